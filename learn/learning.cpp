@@ -1,0 +1,144 @@
+#include "learn/learning.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+namespace quintor {
+
+namespace {
+
+int sign(int v) { return (v > 0) - (v < 0); }
+
+// Sets a cell of the record to "must be empty". The box grows over it, so that every non-3
+// cell and the key cell lie inside the box even when the walk-back reaches outside the five
+// and the merged patterns.
+void clearCellInBox(LossRecord& record, const MoveEntry& move) {
+    record.grid.at(move.x, move.y) = codeEmpty;
+    extendLossBox(record, move.x, move.y, move.x, move.y);
+}
+
+}  // namespace
+
+void showLevel(ViewPort& view, const KnowledgeTable& table) {
+    char text[8];
+    auto end = std::to_chars(text, text + sizeof text, table.patternCount).ptr;
+    view.setText(Field::leveltext, std::string_view(text, end - text));
+}
+
+void showMutation(ViewPort& view, const KnowledgeTable& table, int n, MutationKind kind) {
+    const unsigned level = patternLevel(table.pattern(n));
+    view.showPattern(n);
+    char text[64];
+    const char* prefix = kind == MutationKind::added ? "toegevoegd: " : "verwijderd: ";
+    const int length = std::snprintf(text, sizeof text, "%spatroon %d level %u", prefix, n, level);
+    view.showMessage(styleBlack, std::string_view(text, static_cast<std::size_t>(length)));
+    view.waitForContinue();
+}
+
+void markWinningLine(LossRecord& record, const WinLine& line) {
+    const int sx = sign(line.endX - line.startX);
+    const int sy = sign(line.endY - line.startY);
+    for (int k = 0; k < 5; ++k) record.grid.at(line.startX + k * sx, line.startY + k * sy) = codeStone;
+    extendLossBox(record, std::min(line.startX, line.endX), std::min(line.startY, line.endY),
+                  std::max(line.startX, line.endX), std::max(line.startY, line.endY));
+}
+
+int addLossPattern(LearnContext& ctx) {
+    if (ctx.table.patternCount >= knowledgeCapacity) {
+        ctx.view.showMessage(styleRed, tableFullMessage);
+        return 0;
+    }
+    LossRecord& loss = ctx.loss;
+    int i = ctx.moves.moveCount;
+    std::uint16_t level = 0;
+    // Walk back over the forced sequence: each blue move, and each red answer on a defence
+    // before it, stood on a cell that was empty when the sequence began.
+    for (;;) {
+        ++level;
+        clearCellInBox(loss, ctx.moves.move(i));
+        if (i > 2 && ctx.moves.move(i - 1).mark == markDefence) {
+            clearCellInBox(loss, ctx.moves.move(i - 1));
+            i -= 2;
+            continue;
+        }
+        break;
+    }
+    BoxHeader& h = loss.header;
+    h.moveX = ctx.moves.move(i).x;
+    h.moveY = ctx.moves.move(i).y;
+    h.level = level;
+    h.emptyCount = h.redCount = h.blueCount = 0;
+    for (std::uint8_t code : loss.grid.codes) {
+        if (code == codeEmpty) ++h.emptyCount;
+        else if (code == codeRed) ++h.redCount;
+        else if (code == codeStone) ++h.blueCount;
+    }
+    normaliseBox(loss.grid, h);
+    const int n = findInsertPosition(ctx.table, level);
+    insertPatternSlot(ctx.table, n);
+    ctx.table.pattern(n) = encodePattern(
+        loss.grid, PatternHeader{h.maxX, h.maxY, h.moveX, h.moveY, h.level, h.emptyCount,
+                                 h.redCount, h.blueCount, 0});
+    ctx.table.knowledgeChanged = 1;
+    return n;
+}
+
+void prunePatterns(LearnContext& ctx, int n) {
+    KnowledgeTable& table = ctx.table;
+    ctx.matcher.setMatchMode(MatchMode::both);
+    const PatternHeader added = decodeHeader(table.pattern(n));
+    const Board savedBoard = ctx.board;
+    const BoardCensus savedCensus = ctx.census;
+
+    for (int m = 1; m <= table.patternCount; ++m) {
+        ErrorPattern& candidate = table.pattern(m);
+        const PatternHeader h = decodeHeader(candidate);
+        if (m == n || h.pruneMark == pruneMarked || h.level <= 1 ||
+            h.emptyCount < added.emptyCount || h.blueCount < added.blueCount) {
+            continue;
+        }
+        // Lay pattern m out on the board and look for the new pattern inside it.
+        const CodeGrid cells = decodeCells(candidate);
+        ctx.board.cells = cells.codes;
+        ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
+        for (int s = 0; s <= 7; ++s) {
+            ctx.matcher.loadPatternView(table, n, s);
+            if (ctx.matcher.findPlacement(ctx.board).result == lookupDefence) {
+                setPatternPruneMark(candidate, pruneMarked);
+                break;
+            }
+        }
+    }
+    for (int m = 1; m <= table.patternCount;) {
+        if (patternPruneMark(table.pattern(m)) == pruneMarked) {
+            if (ctx.observer) ctx.observer->patternRemoved(m);
+            if (ctx.view.mutationsShown()) showMutation(ctx.view, table, m, MutationKind::removed);
+            removePattern(table, m);
+        } else {
+            ++m;
+        }
+    }
+    ctx.board = savedBoard;
+    ctx.census = savedCensus;
+    showLevel(ctx.view, table);
+}
+
+void learnFromLoss(LearnContext& ctx, const WinLine& line, bool learningAllowed) {
+    markWinningLine(ctx.loss, line);
+    if (!learningAllowed) return;
+    const int n = addLossPattern(ctx);
+    if (n == 0) return;
+    if (ctx.observer) ctx.observer->patternAdded(n, ctx.table.pattern(n));
+    if (ctx.view.mutationsShown()) {
+        ctx.view.waitForContinue();
+        showMutation(ctx.view, ctx.table, n, MutationKind::added);
+        prunePatterns(ctx, n);
+        showLevel(ctx.view, ctx.table);
+        ctx.view.repaintBoardCells();
+    } else {
+        prunePatterns(ctx, n);
+    }
+}
+
+}  // namespace quintor

@@ -1,0 +1,88 @@
+#pragma once
+// Pattern matching: every stored pattern in the eight symmetries of the square and at every
+// position where its box fits on the board.
+#include <cstdint>
+
+#include "game/board.h"
+#include "game/ports.h"
+#include "learn/knowledge.h"
+
+namespace quintor {
+
+// Box, key cell, level and counts of a pattern being matched or built.
+struct BoxHeader {
+    std::uint8_t boxSet = 0;
+    std::uint8_t minX = 0;
+    std::uint8_t minY = 0;
+    std::uint8_t maxX = 0;
+    std::uint8_t maxY = 0;
+    std::uint8_t moveX = 0;
+    std::uint8_t moveY = 0;
+    std::uint16_t level = 0;
+    std::uint8_t emptyCount = 0;
+    std::uint8_t redCount = 0;
+    std::uint8_t blueCount = 0;
+    friend bool operator==(const BoxHeader&, const BoxHeader&) = default;
+};
+
+// One pattern decoded and turned by one symmetry, its box moved to (0, 0).
+struct PatternView {
+    CodeGrid grid;
+    BoxHeader header;
+};
+
+// The answer of a lookup, in board coordinates.
+struct MatchResult {
+    std::uint8_t originX = 0;
+    std::uint8_t originY = 0;
+    std::uint8_t boxEndX = 0;
+    std::uint8_t boxEndY = 0;
+    std::uint8_t moveX = 0;
+    std::uint8_t moveY = 0;
+    friend bool operator==(const MatchResult&, const MatchResult&) = default;
+};
+
+inline constexpr std::uint8_t lookupNone = 0;
+inline constexpr std::uint8_t lookupAttack = 1;
+inline constexpr std::uint8_t lookupDefence = 2;
+
+enum class MatchMode { both, attackOnly };
+
+struct Placement {
+    std::uint8_t originX = 0;
+    std::uint8_t originY = 0;
+    std::uint8_t result = 0;  // 0 no fit, 1 attack, 2 defence
+};
+
+// Symmetries 0..7, tried in this order: identity, quarter turn, half turn, quarter turn back,
+// mirror left-right, mirror in the anti-diagonal, mirror top-bottom, mirror in the diagonal.
+Cell applySymmetry(int symmetry, Cell cell);
+
+// Moves the box to (0, 0); every cell the box leaves behind becomes code 3.
+void normaliseBox(CodeGrid& grid, BoxHeader& header);
+
+class PatternMatcher {
+public:
+    void setMatchMode(MatchMode mode) { mode_ = mode; }
+    MatchMode matchMode() const { return mode_; }
+
+    void loadPatternView(const KnowledgeTable& table, int n, int symmetry);
+    // First fitting placement of the view: lowest row offset, then lowest column offset.
+    Placement findPlacement(const Board& board) const;
+    // The lookup before a computer move. Clears xlabel, and shows the pattern's level there
+    // on an attack. After a defence the view holds the defending pattern.
+    std::uint8_t findPatternMove(const KnowledgeTable& table, const Board& board,
+                                 const BoardCensus& census, MatchResult& result, ViewPort* view);
+
+    const PatternView& view() const { return view_; }
+    // Number of the pattern behind the last result 1 or 2 (0 after result 0).
+    int matchedPattern() const { return matchedPattern_; }
+
+private:
+    MatchMode mode_ = MatchMode::both;
+    PatternView view_;
+    PatternView saved_;
+    int matchedPattern_ = 0;
+};
+
+}  // namespace quintor

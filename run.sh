@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds Quintor (installing what is missing) and starts it. Arguments go to the program.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+quintor_install "${quintor_packages_build[@]}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake --build build -j2
+exec ./build/tools/quintor-lab --help "$@"

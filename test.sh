@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer and runs them through ctest.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/deps.sh
+quintor_install "${quintor_packages_build[@]}" "${quintor_packages_test[@]}"
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
+  -DQUINTOR_SANITIZE=ON -DQUINTOR_WERROR=$werror >/dev/null
+cmake --build build-test -j2
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd build-test
+ctest --output-on-failure -j2

@@ -1,0 +1,266 @@
+// quintor-lab: the headless command-line face of the engine. Every subcommand prints one JSON
+// object on stdout; bad input exits 2 with one line on stderr and nothing on stdout.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "game/strategy.h"
+#include "game/win.h"
+#include "learn/match.h"
+#include "tools/headless_view.h"
+#include "tools/json.h"
+#include "tools/parse.h"
+#include "tools/selfplay.h"
+
+using namespace quintor;
+using namespace quintor::lab;
+
+namespace {
+
+constexpr const char* helpText = R"(quintor-lab - the headless face of the Quintor engine
+
+Usage: quintor-lab SUBCOMMAND ARGUMENTS...
+
+Every subcommand prints one JSON object on stdout and exits 0. Bad input exits 2 with a
+one-line message on stderr and prints nothing on stdout.
+
+A BOARD is 9 rows separated by '/', row 0 (the top row) first, each row 9 characters with
+column A first: '.' empty, 'R' red, 'B' blue. Example of red five in row 0:
+  RRRRR..../........./........./........./........./........./........./........./.........
+
+A pattern FILE has one pattern a line: nine 32-bit words in hexadecimal ("0x" optional)
+separated by spaces, word 0 first; at most 1000 lines; blank lines and lines starting with
+'#' are ignored.
+
+Subcommands:
+  winline red|blue BOARD
+      The first five in a row of that colour, scanning rows, columns, falling and rising
+      diagonals: {"found":true,"startX":..,"startY":..,"endX":..,"endY":..} or {"found":false}.
+
+  strategy BOARD --move-count N
+      The basic strategy's score table and candidate list before its random draw (N 0..81):
+      {"scores":[[9 numbers] x 9 rows, indexed [y][x]],"best":S,"candidates":[[x,y],...]}.
+
+  lookup --patterns FILE BOARD
+      The computer's pattern lookup on BOARD with the patterns of FILE:
+      {"found":0|1|2,"originX":..,"originY":..,"boxEndX":..,"boxEndY":..,"moveX":..,
+       "moveY":..,"xlabel":"..."}  (0 none, 1 attack, 2 defence).
+
+  selfplay --games N --seed S --opponent random|greedy [--first human|computer|alternate]
+           [--patterns FILE] [--save-patterns FILE] [--log FILE]
+      Plays N games (1..1000000) of the mode "zelflerend" through the game's own engine: the
+      computer is red, a bot plays blue and the computer learns from every blue win. --first
+      defaults to alternate (blue begins game 1). --patterns starts from a pattern file,
+      --save-patterns writes the final table as one, --log writes one JSON line per game.
+      The bot "random" plays a random empty cell; "greedy" completes its own five, else blocks
+      red's five, else plays on the red-free lines holding the most blue stones. The same seed
+      gives the same games.
+      {"games":N,"blueWins":..,"redWins":..,"draws":..,"level":..,
+       "blocks":[{"from":1,"to":100,"blueWins":..,"redWins":..,"draws":..},...]}
+
+  --help
+      This text.
+)";
+
+// The words after the subcommand: options with a value and plain positional arguments.
+struct Arguments {
+    std::map<std::string, std::string> options;
+    std::vector<std::string> positional;
+
+    Arguments(int argc, char** argv, const std::set<std::string>& allowed) {
+        for (int i = 2; i < argc; ++i) {
+            std::string word = argv[i];
+            if (word.rfind("--", 0) == 0) {
+                if (!allowed.count(word)) throw UsageError("unknown option " + word);
+                if (i + 1 >= argc) throw UsageError("option " + word + " needs a value");
+                if (options.count(word)) throw UsageError("option " + word + " given twice");
+                options[word] = argv[++i];
+            } else {
+                positional.push_back(word);
+            }
+        }
+    }
+    void expectPositional(std::size_t n, const char* usage) const {
+        if (positional.size() != n) throw UsageError(std::string("usage: ") + usage);
+    }
+    const std::string* option(const std::string& name) const {
+        auto it = options.find(name);
+        return it == options.end() ? nullptr : &it->second;
+    }
+    const std::string& required(const std::string& name) const {
+        const std::string* v = option(name);
+        if (!v) throw UsageError("missing option " + name);
+        return *v;
+    }
+};
+
+std::string winlineCommand(int argc, char** argv) {
+    Arguments args(argc, argv, {});
+    args.expectPositional(2, "quintor-lab winline red|blue BOARD");
+    const std::string& colourName = args.positional[0];
+    if (colourName != "red" && colourName != "blue")
+        throw UsageError("colour must be red or blue, not '" + colourName + "'");
+    const Board board = parseBoard(args.positional[1]);
+    WinLine line;
+    JsonWriter json;
+    json.beginObject();
+    if (findWinLine(board, colourName == "red" ? cellRed : cellBlue, line)) {
+        json.field("found", true).field("startX", line.startX).field("startY", line.startY);
+        json.field("endX", line.endX).field("endY", line.endY);
+    } else {
+        json.field("found", false);
+    }
+    return json.endObject().str();
+}
+
+std::string strategyCommand(int argc, char** argv) {
+    Arguments args(argc, argv, {"--move-count"});
+    args.expectPositional(1, "quintor-lab strategy BOARD --move-count N");
+    Board board = parseBoard(args.positional[0]);
+    const auto moveCount = parseCount(args.required("--move-count"), "--move-count", 0, 81);
+    LineTable lines;
+    buildLineTable(lines);
+    StrategyAnalysis analysis;
+    analyseStrategy(board, lines, static_cast<std::uint8_t>(moveCount), analysis);
+    JsonWriter json;
+    json.beginObject().key("scores").beginArray();
+    for (int y = 0; y < 9; ++y) {
+        json.beginArray();
+        for (int x = 0; x < 9; ++x) json.value(analysis.scores.at(x, y).score);
+        json.endArray();
+    }
+    json.endArray().field("best", analysis.best).key("candidates").beginArray();
+    for (int i = 0; i < analysis.candidates.length; ++i) {
+        const Cell c = analysis.candidates.cells[i];
+        json.beginArray().value(c.x).value(c.y).endArray();
+    }
+    return json.endArray().endObject().str();
+}
+
+std::string lookupCommand(int argc, char** argv) {
+    Arguments args(argc, argv, {"--patterns"});
+    args.expectPositional(1, "quintor-lab lookup --patterns FILE BOARD");
+    auto table = std::make_unique<KnowledgeTable>();
+    loadPatternFile(args.required("--patterns"), *table);
+    const Board board = parseBoard(args.positional[0]);
+    BoardCensus census;
+    recountBoard(board, census);
+    PatternMatcher matcher;
+    HeadlessView view;
+    MatchResult match;
+    const int found = matcher.findPatternMove(*table, board, census, match, &view);
+    JsonWriter json;
+    json.beginObject().field("found", found);
+    json.field("originX", match.originX).field("originY", match.originY);
+    json.field("boxEndX", match.boxEndX).field("boxEndY", match.boxEndY);
+    json.field("moveX", match.moveX).field("moveY", match.moveY);
+    return json.field("xlabel", view.xlabel).endObject().str();
+}
+
+void writeLogLine(std::ostream& out, const GameLog& log) {
+    JsonWriter json;
+    json.beginObject().field("game", log.game).field("first", log.humanFirst ? "human" : "computer");
+    json.key("moves").beginArray();
+    for (const MoveEntry& m : log.moves) json.beginArray().value(m.x).value(m.y).value(m.mark).endArray();
+    json.endArray().field("winner", log.winner).key("added");
+    if (log.added) {
+        json.beginObject().field("number", log.addedNumber).key("words").beginArray();
+        for (std::uint32_t w : log.addedWords) json.value(std::int64_t{w});
+        json.endArray().endObject();
+    } else {
+        json.null();
+    }
+    json.key("removed").beginArray();
+    for (int n : log.removed) json.value(n);
+    json.endArray().field("level", log.level).endObject();
+    out << json.str() << '\n';
+}
+
+std::string selfplayCommand(int argc, char** argv) {
+    Arguments args(argc, argv, {"--games", "--seed", "--opponent", "--first", "--patterns",
+                                "--save-patterns", "--log"});
+    args.expectPositional(0, "quintor-lab selfplay --games N --seed S --opponent random|greedy ...");
+    const auto games = parseCount(args.required("--games"), "--games", 1, 1000000);
+    const auto seed = parseCount(args.required("--seed"), "--seed", 0, UINT32_MAX);
+    const std::string& opponentName = args.required("--opponent");
+    if (opponentName != "random" && opponentName != "greedy")
+        throw UsageError("--opponent must be random or greedy");
+    FirstMove first = FirstMove::alternate;
+    if (const std::string* f = args.option("--first")) {
+        if (*f == "human") first = FirstMove::human;
+        else if (*f == "computer") first = FirstMove::computer;
+        else if (*f != "alternate") throw UsageError("--first must be human, computer or alternate");
+    }
+    auto play = std::make_unique<SelfPlay>(static_cast<std::uint32_t>(seed),
+                                           opponentName == "random" ? Opponent::random
+                                                                    : Opponent::greedy,
+                                           first);
+    if (const std::string* p = args.option("--patterns")) loadPatternFile(*p, play->knowledge());
+    std::ofstream log;
+    if (const std::string* l = args.option("--log")) {
+        log.open(*l, std::ios::trunc);
+        if (!log) throw UsageError("cannot write log file " + *l);
+    }
+    struct Counts { long long blue = 0, red = 0, draws = 0; };
+    Counts total;
+    std::vector<Counts> blocks;
+    for (long long g = 0; g < games; ++g) {
+        const GameLog result = play->playGame();
+        if (g % 100 == 0) blocks.emplace_back();
+        for (Counts* c : {&total, &blocks.back()}) {
+            if (result.winner == 2) ++c->blue;
+            else if (result.winner == 1) ++c->red;
+            else ++c->draws;
+        }
+        if (log.is_open()) writeLogLine(log, result);
+    }
+    if (log.is_open() && !log.flush()) throw UsageError("cannot write log file");
+    if (const std::string* s = args.option("--save-patterns")) savePatternFile(*s, play->knowledge());
+    JsonWriter json;
+    json.beginObject().field("games", games).field("blueWins", total.blue);
+    json.field("redWins", total.red).field("draws", total.draws);
+    json.field("level", play->knowledge().patternCount).key("blocks").beginArray();
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const long long from = static_cast<long long>(b) * 100 + 1;
+        const long long to = std::min<long long>(from + 99, games);
+        json.beginObject().field("from", from).field("to", to).field("blueWins", blocks[b].blue);
+        json.field("redWins", blocks[b].red).field("draws", blocks[b].draws).endObject();
+    }
+    return json.endArray().endObject().str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        if (argc < 2) throw UsageError("no subcommand; see quintor-lab --help");
+        const std::string command = argv[1];
+        std::string output;
+        if (command == "--help" || command == "help" || command == "-h") {
+            std::cout << helpText;
+            return 0;
+        } else if (command == "winline") {
+            output = winlineCommand(argc, argv);
+        } else if (command == "strategy") {
+            output = strategyCommand(argc, argv);
+        } else if (command == "lookup") {
+            output = lookupCommand(argc, argv);
+        } else if (command == "selfplay") {
+            output = selfplayCommand(argc, argv);
+        } else {
+            throw UsageError("unknown subcommand '" + command + "'; see quintor-lab --help");
+        }
+        std::cout << output << '\n';
+        return 0;
+    } catch (const UsageError& e) {
+        std::cerr << "quintor-lab: " << e.what() << '\n';
+        return 2;
+    } catch (const std::exception& e) {
+        std::cerr << "quintor-lab: internal error: " << e.what() << '\n';
+        return 3;
+    }
+}
