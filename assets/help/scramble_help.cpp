@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
     }
     std::ostringstream stored;
     for (std::size_t i = 0; i < lines.size(); ++i)
-        stored << quintor::help::scrambleLine(lines[i], 0x9E3779B9u ^ static_cast<std::uint32_t>(i)) << '\n';
+        stored << quintor::help::scrambleLine(lines[i], 0x9E3779B9u ^ static_cast<std::uint32_t>(i))
+               << '\n';
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << stored.str();
     if (!out.flush()) {
