@@ -16,6 +16,7 @@ inline constexpr std::uint32_t checksumConstant = 0x9E3779B1u;
 inline constexpr std::uint32_t checksumStart = 0x5A17C0DEu;
 static_assert(std::popcount(checksumConstant) % 2 == 1);
 
+// The definition, one bit at a time.
 constexpr std::uint32_t mixBits(std::uint32_t accumulator, std::uint32_t value, int bits) {
     for (int i = 0; i < bits; ++i) {
         if ((value >> i) & 1u) accumulator ^= checksumConstant;
@@ -24,8 +25,23 @@ constexpr std::uint32_t mixBits(std::uint32_t accumulator, std::uint32_t value, 
     return accumulator;
 }
 
+// A whole word turns the accumulator once round, so it only XORs in the word's contribution:
+// mixWord(a, w) = a ^ mixBits(0, w, 32), which is linear in w and taken from four byte tables.
+namespace detail {
+struct WordTables {
+    std::uint32_t t[4][256]{};
+    constexpr WordTables() {
+        for (int k = 0; k < 4; ++k)
+            for (std::uint32_t b = 0; b < 256; ++b) t[k][b] = mixBits(0, b << (8 * k), 32);
+    }
+};
+inline constexpr WordTables wordTables;
+}  // namespace detail
+
 constexpr std::uint32_t mixWord(std::uint32_t accumulator, std::uint32_t word) {
-    return mixBits(accumulator, word, 32);
+    const auto& t = detail::wordTables.t;
+    return accumulator ^ t[0][word & 0xFF] ^ t[1][(word >> 8) & 0xFF] ^ t[2][(word >> 16) & 0xFF] ^
+           t[3][word >> 24];
 }
 
 constexpr std::uint32_t mixByte(std::uint32_t accumulator, std::uint8_t byte) {
@@ -34,5 +50,6 @@ constexpr std::uint32_t mixByte(std::uint32_t accumulator, std::uint8_t byte) {
 
 static_assert(mixWord(checksumStart, 0) == checksumStart);
 static_assert(mixWord(checksumStart, 1) == (checksumStart ^ std::rotr(checksumConstant, 0)));
+static_assert(mixWord(0x12345678u, 0x89ABCDEFu) == mixBits(0x12345678u, 0x89ABCDEFu, 32));
 
 }  // namespace quintor

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "store/checksum.h"
 #include "tests/store/fakes.h"
 
@@ -128,6 +130,16 @@ TEST_F(KnowledgeFileTest, LoadStatusesFromHeaderLevelMismatch) {
         accumulator = mixWord(accumulator, loadWord(&bytes[at]));
     storeWord(bytes.data(), accumulator);
     EXPECT_EQ(load(bytes).status, FileStatus::formatError);
+}
+
+TEST(Checksum, TableWordStepMatchesTheBitByBitDefinition) {
+    std::mt19937 random(12345);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint32_t accumulator = random(), word = random();
+        ASSERT_EQ(mixWord(accumulator, word), mixBits(accumulator, word, 32)) << word;
+    }
+    // Different words always mix differently: the constant's rotations are independent.
+    EXPECT_NE(mixWord(0, 0x80000000u), mixWord(0, 0x00000001u));
 }
 
 }  // namespace
