@@ -46,6 +46,11 @@ std::optional<std::string> encodePassword(std::string_view password, std::string
     return code;
 }
 
+void wipePassword(std::string& text) {
+    if (!text.empty()) sodium_memzero(text.data(), text.size());
+    text.clear();
+}
+
 std::optional<char32_t> filterPasswordKey(char32_t key) {
     const bool kept = key == 8 || key == '!' || key == '#' || key == '$' || key == '%' ||
                       key == '&' || key == '*' || key == '-' || key == '/' ||

@@ -20,6 +20,9 @@ inline constexpr int passwordMaxLength = 10;           // the password field's l
 // password gives the empty code. Nothing when the hash could not be computed (out of memory).
 std::optional<std::string> encodePassword(std::string_view password, std::string_view ownerName);
 
+// Overwrites a copy of a typed password before it is released.
+void wipePassword(std::string& text);
+
 // Keys the password field accepts: backspace, '!', '#', '$', '%', '&', '*', '-', '/', digits
 // and ASCII letters. Every other key is swallowed (nothing).
 std::optional<char32_t> filterPasswordKey(char32_t key);

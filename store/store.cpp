@@ -119,8 +119,10 @@ bool Store::prepareKnowledgePath() {
 bool Store::saveKnowledge() {
     const std::string name = view_.nameText();
     const CalendarDate date = today();
-    if (!writeKnowledgeFile(paths.knowledgePath, name, view_.passwordText(), table_, date))
-        return false;
+    std::string password = view_.passwordText();
+    const bool written = writeKnowledgeFile(paths.knowledgePath, name, password, table_, date);
+    wipePassword(password);
+    if (!written) return false;
     return quintor::updateHallOfFame(paths.hallOfFamePath, name, table_.patternCount, date);
 }
 
@@ -235,7 +237,9 @@ void Store::startNewName() {
 
 bool Store::passwordMatches(std::string_view code) const {
     // The code of a loaded file was salted with its owner name.
-    const std::optional<std::string> typed = encodePassword(view_.passwordText(), ownerName);
+    std::string password = view_.passwordText();
+    const std::optional<std::string> typed = encodePassword(password, ownerName);
+    wipePassword(password);
     return typed && *typed == code;
 }
 

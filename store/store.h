@@ -55,6 +55,14 @@ struct DataPaths {
 // Keys the name field accepts: backspace, digits and ASCII letters.
 std::optional<char32_t> filterNameKey(char32_t key);
 
+// The main window owns one Store beside its Game and implements StoreView and DialogPort. Its
+// ViewPort::playerRole() answers `playerRole`, and refreshPlayerRole() calls
+// setPlayerRole(playerRole). Its handlers call: OpenImageClick -> openCommand(game.phase),
+// saveImageClick -> saveCommand(game.phase), FormClose -> closeCommand() (waiting 2000 ms on
+// closeAfterPause, staying open on keepOpen), pwBtnClick -> accountEvent(passwordConfirmed),
+// a name key kept by filterNameKey or Delete in the menu -> accountEvent(nameEdited) before
+// the character reaches the field, KNdeleteBtnClick -> accountEvent(knowledgeCleared) after
+// Game::deleteAllKnowledge; the hall-of-fame window -> loadHallOfFame.
 class Store {
   public:
     Store(KnowledgeTable& table, StoreView& view, DialogPort& dialogs);

@@ -335,7 +335,7 @@ int writeCommand(int argc, char** argv, std::string& output) {
     }
     const bool written =
         writeKnowledgeFile(pathArgument(out), name, password, *table, localToday());
-    std::fill(password.begin(), password.end(), '\0');
+    wipePassword(password);
     JsonWriter json;
     json.beginObject();
     if (!written) {
