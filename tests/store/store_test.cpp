@@ -281,6 +281,13 @@ TEST_F(StoreTest, FileSavedWithoutPasswordOpensAsOwnerWhateverIsTyped) {
     store.openCommand(phaseMenu);
     EXPECT_EQ(view.roleText, "eigenaar");
     EXPECT_EQ(view.password, "anything");
+
+    // Saved again, it goes to the data folder, not back where it came from.
+    table.knowledgeChanged = 1;
+    store.saveCommand(phaseMenu);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
+    EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Free.fivo"));
+    EXPECT_EQ(table.knowledgeChanged, 0);
 }
 
 TEST_F(StoreTest, OwnerEditingTheNameAtLevelZeroBecomesNewWithoutUnsavedKnowledge) {
