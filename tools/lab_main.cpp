@@ -1,5 +1,6 @@
-// quintor-lab: the headless command-line face of the engine. Every subcommand prints one JSON
-// object on stdout; bad input exits 2 with one line on stderr and nothing on stdout.
+// quintor-lab: the headless command-line face of the engine and the store. Every subcommand
+// prints one JSON object on stdout; bad input exits 2 with one line on stderr and nothing on
+// stdout.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -11,6 +12,9 @@
 #include "game/strategy.h"
 #include "game/win.h"
 #include "learn/match.h"
+#include "store/hall_of_fame.h"
+#include "store/knowledge_file.h"
+#include "store/password.h"
 #include "tools/headless_view.h"
 #include "tools/json.h"
 #include "tools/parse.h"
@@ -51,16 +55,39 @@ Subcommands:
        "moveY":..,"xlabel":"..."}  (0 none, 1 attack, 2 defence).
 
   selfplay --games N --seed S --opponent random|greedy [--first human|computer|alternate]
-           [--patterns FILE] [--save-patterns FILE] [--log FILE]
+           [--patterns FILE | --knowledge FILE.fivo] [--save-patterns FILE] [--log FILE]
       Plays N games (1..1000000) of the mode "zelflerend" through the game's own engine: the
       computer is red, a bot plays blue and the computer learns from every blue win. --first
       defaults to alternate (blue begins game 1). --patterns starts from a pattern file,
+      --knowledge from the patterns of a knowledge file (which must load without error),
       --save-patterns writes the final table as one, --log writes one JSON line per game.
       The bot "random" plays a random empty cell; "greedy" completes its own five, else blocks
       red's five, else plays on the red-free lines holding the most blue stones. The same seed
       gives the same games.
       {"games":N,"blueWins":..,"redWins":..,"draws":..,"level":..,
        "blocks":[{"from":1,"to":100,"blueWins":..,"redWins":..,"draws":..},...]}
+
+  inspect FILE.fivo
+      Reads a knowledge file as the game loads it and shows what it holds, damaged or not
+      (never the password code); exits 0 whatever the status:
+      {"status":"ok"|"read error"|"checksum error"|"format error","owner":"..",
+       "passwordSet":true|false,"headerLevel":..,"date":"D-M-YYYY","records":..,
+       "patterns":[[9 numbers],...]}  (date "" and no records when the header is missing).
+
+  verify FILE.fivo
+      {"status":..,"level":..}: the level the game plays with after loading it (0 unless
+      the status is ok). Exits 0 when the status is ok, 1 otherwise.
+
+  write --patterns FILE --name NAME --out FILE.fivo [--password-stdin]
+      Writes a knowledge file dated today from a pattern file, through the game's own save;
+      the hall of fame is not touched. NAME: 1 to 10 letters and digits. --password-stdin
+      reads the password (up to 10 characters the password field accepts) from the first
+      line of stdin; without it the file has no password.
+      {"status":"ok","level":..,"bytes":..}, or {"status":"failed"} and exit 1.
+
+  hof FILE
+      The hall of fame as the game reads it, best first:
+      {"entries":[{"rank":1,"name":"..","level":..,"date":"D-M-YYYY"},...]}
 
   --help
       This text.
@@ -71,10 +98,15 @@ struct Arguments {
     std::map<std::string, std::string> options;
     std::vector<std::string> positional;
 
-    Arguments(int argc, char** argv, const std::set<std::string>& allowed) {
+    std::set<std::string> flags;  // options without a value
+
+    Arguments(int argc, char** argv, const std::set<std::string>& allowed,
+              const std::set<std::string>& allowedFlags = {}) {
         for (int i = 2; i < argc; ++i) {
             std::string word = argv[i];
-            if (word.rfind("--", 0) == 0) {
+            if (allowedFlags.count(word)) {
+                if (!flags.insert(word).second) throw UsageError("option " + word + " given twice");
+            } else if (word.rfind("--", 0) == 0) {
                 if (!allowed.count(word)) throw UsageError("unknown option " + word);
                 if (i + 1 >= argc) throw UsageError("option " + word + " needs a value");
                 if (options.count(word)) throw UsageError("option " + word + " given twice");
@@ -161,6 +193,20 @@ std::string lookupCommand(int argc, char** argv) {
     return json.field("xlabel", view.xlabel).endObject().str();
 }
 
+std::string dateText(const CalendarDate& date) {
+    return std::to_string(date.day) + "-" + std::to_string(date.month) + "-" +
+           std::to_string(date.year);
+}
+
+QString pathArgument(const std::string& path) { return QString::fromLocal8Bit(path); }
+
+void loadKnowledgePatterns(const std::string& path, KnowledgeTable& table) {
+    const KnowledgeFileContents contents = readKnowledgeFile(pathArgument(path), table);
+    if (contents.status != FileStatus::ok)
+        throw UsageError("knowledge file " + path + ": " +
+                         std::string(fileStatusText(contents.status)));
+}
+
 void writeLogLine(std::ostream& out, const GameLog& log) {
     JsonWriter json;
     json.beginObject().field("game", log.game).field("first", log.humanFirst ? "human" : "computer");
@@ -182,7 +228,7 @@ void writeLogLine(std::ostream& out, const GameLog& log) {
 
 std::string selfplayCommand(int argc, char** argv) {
     Arguments args(argc, argv, {"--games", "--seed", "--opponent", "--first", "--patterns",
-                                "--save-patterns", "--log"});
+                                "--knowledge", "--save-patterns", "--log"});
     args.expectPositional(0, "quintor-lab selfplay --games N --seed S --opponent random|greedy ...");
     const auto games = parseCount(args.required("--games"), "--games", 1, 1000000);
     const auto seed = parseCount(args.required("--seed"), "--seed", 0, UINT32_MAX);
@@ -199,7 +245,11 @@ std::string selfplayCommand(int argc, char** argv) {
                                            opponentName == "random" ? Opponent::random
                                                                     : Opponent::greedy,
                                            first);
+    if (args.option("--patterns") && args.option("--knowledge"))
+        throw UsageError("give --patterns or --knowledge, not both");
     if (const std::string* p = args.option("--patterns")) loadPatternFile(*p, play->knowledge());
+    if (const std::string* k = args.option("--knowledge"))
+        loadKnowledgePatterns(*k, play->knowledge());
     std::ofstream log;
     if (const std::string* l = args.option("--log")) {
         log.open(*l, std::ios::trunc);
@@ -233,6 +283,86 @@ std::string selfplayCommand(int argc, char** argv) {
     return json.endArray().endObject().str();
 }
 
+std::string inspectCommand(int argc, char** argv) {
+    Arguments args(argc, argv, {});
+    args.expectPositional(1, "quintor-lab inspect FILE.fivo");
+    auto table = std::make_unique<KnowledgeTable>();
+    const KnowledgeFileContents c = readKnowledgeFile(pathArgument(args.positional[0]), *table);
+    JsonWriter json;
+    json.beginObject().field("status", fileStatusText(c.status)).field("owner", c.ownerName);
+    json.field("passwordSet", !c.passwordCode.empty()).field("headerLevel", c.headerLevel);
+    json.field("date", c.headerRead ? dateText(dateOf(c.levelDate)) : std::string());
+    json.field("records", c.records).key("patterns").beginArray();
+    for (int n = 1; n <= c.records; ++n) {
+        json.beginArray();
+        for (std::uint32_t w : table->pattern(n)) json.value(std::int64_t{w});
+        json.endArray();
+    }
+    return json.endArray().endObject().str();
+}
+
+int verifyCommand(int argc, char** argv, std::string& output) {
+    Arguments args(argc, argv, {});
+    args.expectPositional(1, "quintor-lab verify FILE.fivo");
+    auto table = std::make_unique<KnowledgeTable>();
+    const KnowledgeFileContents c = readKnowledgeFile(pathArgument(args.positional[0]), *table);
+    const bool ok = c.status == FileStatus::ok;
+    JsonWriter json;
+    json.beginObject().field("status", fileStatusText(c.status));
+    output = json.field("level", ok ? c.records : 0).endObject().str();
+    return ok ? 0 : 1;
+}
+
+int writeCommand(int argc, char** argv, std::string& output) {
+    Arguments args(argc, argv, {"--patterns", "--name", "--out"}, {"--password-stdin"});
+    args.expectPositional(
+        0, "quintor-lab write --patterns FILE --name NAME --out FILE.fivo [--password-stdin]");
+    const std::string& name = args.required("--name");
+    if (name.empty() || name.size() > 10 || !nameCharactersValid(name))
+        throw UsageError("--name must be 1 to 10 letters and digits");
+    auto table = std::make_unique<KnowledgeTable>();
+    loadPatternFile(args.required("--patterns"), *table);
+    const std::string& out = args.required("--out");
+    std::string password;
+    if (args.flags.count("--password-stdin")) {
+        std::getline(std::cin, password);
+        if (!password.empty() && password.back() == '\r') password.pop_back();
+        bool valid = password.size() <= static_cast<std::size_t>(passwordMaxLength);
+        for (char c : password) valid = valid && c != 8 && filterPasswordKey(char32_t(c));
+        if (!valid)
+            throw UsageError(
+                "the password must be up to 10 of the characters !#$%&*-/, digits and letters");
+    }
+    const bool written =
+        writeKnowledgeFile(pathArgument(out), name, password, *table, localToday());
+    wipePassword(password);
+    JsonWriter json;
+    json.beginObject();
+    if (!written) {
+        output = json.field("status", "failed").endObject().str();
+        return 1;
+    }
+    json.field("status", "ok").field("level", table->patternCount);
+    json.field("bytes", headerBytes + recordBytes * table->patternCount);
+    output = json.endObject().str();
+    return 0;
+}
+
+std::string hofCommand(int argc, char** argv) {
+    Arguments args(argc, argv, {});
+    args.expectPositional(1, "quintor-lab hof FILE");
+    auto list = std::make_unique<HallOfFame>();
+    loadHallOfFame(pathArgument(args.positional[0]), *list);
+    JsonWriter json;
+    json.beginObject().key("entries").beginArray();
+    for (int i = 0; i < list->hallOfFameCount; ++i) {
+        const HallOfFameEntry& e = list->entries[i];
+        json.beginObject().field("rank", i + 1).field("name", e.nameText());
+        json.field("level", e.level()).field("date", dateText(e.date())).endObject();
+    }
+    return json.endArray().endObject().str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -251,6 +381,15 @@ int main(int argc, char** argv) {
             output = lookupCommand(argc, argv);
         } else if (command == "selfplay") {
             output = selfplayCommand(argc, argv);
+        } else if (command == "inspect") {
+            output = inspectCommand(argc, argv);
+        } else if (command == "hof") {
+            output = hofCommand(argc, argv);
+        } else if (command == "verify" || command == "write") {
+            const int status = command == "verify" ? verifyCommand(argc, argv, output)
+                                                   : writeCommand(argc, argv, output);
+            std::cout << output << '\n';
+            return status;
         } else {
             throw UsageError("unknown subcommand '" + command + "'; see quintor-lab --help");
         }

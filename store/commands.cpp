@@ -1,0 +1,64 @@
+// The knowledge file commands of the main window: open, save or delete, and the offer to save
+// when the window closes.
+#include <QFileInfo>
+
+#include "game/flow.h"
+#include "store/store.h"
+
+namespace quintor {
+
+void Store::openCommand(std::uint8_t gamePhase) {
+    if (gamePhase != phaseMenu) return;
+    const QString start = paths.dataFolder.isEmpty() ? paths.programFolder : paths.dataFolder;
+    if (const std::optional<QString> chosen = dialogs_.chooseKnowledgeFile(start)) {
+        if (QFileInfo::exists(*chosen)) {
+            paths.knowledgePath = *chosen;
+            openKnowledgeFile();
+            table_.knowledgeChanged = 0;
+        } else {
+            view_.showMessage(styleRed, "file niet gevonden");
+        }
+    }
+    view_.repaintBoardCells();
+}
+
+void Store::saveCommand(std::uint8_t gamePhase) {
+    if (gamePhase != phaseMenu) return;
+    if (!prepareKnowledgePath()) return;
+    if (table_.patternCount > 0) {
+        if (saveKnowledge()) {
+            view_.showMessage(styleBlack, "kennis opgeslagen");
+            table_.knowledgeChanged = 0;
+            accountEvent(AccountEvent::knowledgeSaved);
+        } else {
+            view_.showMessage(styleRed, "schrijffout");
+        }
+        return;
+    }
+    if (!dialogs_.askOkCancel("kennis verwijderen?")) return;
+    if (deleteKnowledgeFile()) {
+        view_.showMessage(styleBlack, "kennisfile verwijderd");
+        table_.knowledgeChanged = 0;
+        paths.knowledgePath.clear();
+        accountEvent(AccountEvent::fileDeleted);
+    } else {
+        view_.showMessage(styleRed, "verwijderen KNfile mislukt");
+    }
+}
+
+CloseDecision Store::closeCommand() {
+    const bool offer = (playerRole == roleNew || playerRole == roleOwner) &&
+                       table_.knowledgeChanged != 0 && !view_.nameText().empty();
+    if (!offer || !dialogs_.askOkCancel("kennisfile opslaan?")) return CloseDecision::close;
+    // A refused or failed save keeps the window open with its message, so nothing learned is
+    // lost; the player can choose another name or free the disk and close again.
+    if (!prepareKnowledgePath()) return CloseDecision::keepOpen;
+    if (!saveKnowledge()) {
+        view_.showMessage(styleRed, "schrijffout");
+        return CloseDecision::keepOpen;
+    }
+    view_.showMessage(styleBlack, "kennis opgeslagen, programmma sluit af...");
+    return CloseDecision::closeAfterPause;
+}
+
+}  // namespace quintor

@@ -1,0 +1,73 @@
+#pragma once
+// The hall of fame: up to 100 players ranked by level and date, best first, in the file
+// "quintor_hall_of_fame". The file is a plain run of 20-byte entries, numbers little-endian:
+//
+//   offset  0  name length  0..10
+//   offset  1  name         10 bytes; zero bytes after the name's characters
+//   offset 11  padding      zero
+//   offset 12  rankWord     bits 0-4 day, 5-9 month, 10-21 year, 22-31 level
+//   offset 16  check        the checksum of the name's characters (mixByte), then of rankWord
+//
+// Compared as unsigned numbers, rankWords order by level, then year, month and day.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "store/files.h"
+
+namespace quintor {
+
+inline constexpr int hallOfFameEntryBytes = 20;
+inline constexpr int hallOfFameCapacity = 100;
+inline constexpr int hallOfFameNameBytes = 10;
+inline constexpr std::string_view hallOfFameFileName = "quintor_hall_of_fame";
+
+struct HallOfFameEntry {
+    std::uint8_t nameLength = 0;
+    std::array<std::uint8_t, hallOfFameNameBytes> name{};
+    std::uint32_t rankWord = 0;
+    std::uint32_t check = 0;
+
+    std::string nameText() const;
+    unsigned level() const { return rankWord >> 22; }
+    CalendarDate date() const;
+};
+
+struct HallOfFame {
+    std::array<HallOfFameEntry, hallOfFameCapacity> entries{};  // rank n is entries[n - 1]
+    std::uint8_t hallOfFameCount = 0;
+};
+
+std::uint32_t packRankWord(unsigned level, const CalendarDate& date);
+// The check value of the entry's name (as its length says) and rankWord.
+std::uint32_t entryCheck(const HallOfFameEntry& entry);
+// The entry of a player: the name cut to 10 characters, the level and date, its check value.
+HallOfFameEntry makeHallOfFameEntry(std::string_view name, unsigned level,
+                                    const CalendarDate& date);
+
+// Fills the list from the bytes of the file in file order: at most 100 whole entries, bytes
+// after the last whole entry ignored. Entries whose check value does not match, whose name is
+// empty or longer than 10 characters are left out; the others keep their order.
+void readHallOfFame(std::span<const std::uint8_t> bytes, HallOfFame& list);
+
+// Takes the first entry of the same name (capitals counting) out of the list and, unless the
+// level is 0, puts the entry in above the first entry whose rankWord is lower or equal; a full
+// list loses its last entry.
+void enterHallOfFame(HallOfFame& list, const HallOfFameEntry& entry);
+
+Bytes encodeHallOfFame(const HallOfFame& list);
+
+// Reads the file into the list; false when it does not exist or cannot be read, the list then
+// holding what could be read.
+bool loadHallOfFame(const QString& path, HallOfFame& list);
+
+// Enters the player with the level and date into the file at `path` and rewrites it
+// atomically. A missing file counts as an empty list; one that cannot be read or written is a
+// failure and stays as it was.
+bool updateHallOfFame(const QString& path, std::string_view name, unsigned level,
+                      const CalendarDate& date);
+
+}  // namespace quintor

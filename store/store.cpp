@@ -1,0 +1,263 @@
+#include "store/store.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <charconv>
+
+#include "store/password.h"
+
+namespace quintor {
+
+namespace {
+
+QString withSeparator(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
+    return folder;
+}
+
+QString fromText(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string_view roleWord(PlayerRole role) {
+    switch (role) {
+        case roleNew:
+            return "nieuw";
+        case roleUser:
+            return "gebruiker";
+        case roleOwner:
+            return "eigenaar";
+        default:
+            return "";
+    }
+}
+
+}  // namespace
+
+std::optional<char32_t> filterNameKey(char32_t key) {
+    const bool kept = key == 8 || (key >= '0' && key <= '9') || (key >= 'A' && key <= 'Z') ||
+                      (key >= 'a' && key <= 'z');
+    if (!kept) return std::nullopt;
+    return key;
+}
+
+Store::Store(KnowledgeTable& table, StoreView& view, DialogPort& dialogs)
+    : table_(table), view_(view), dialogs_(dialogs) {}
+
+// ---- Data folder and file names ----
+
+void Store::initDataFolder() {
+    initDataFolder(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1),
+                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+void Store::initDataFolder(const QString& executableFolder, const QStringList& arguments,
+                           const QString& appDataFolder) {
+    paths.dataFolder.clear();
+    paths.hallOfFamePath.clear();
+    paths.knowledgePath.clear();
+    paths.programFolder = withSeparator(executableFolder);
+    // A read-only install keeps its data in the user's application data location instead.
+    const QFileInfo programInfo(paths.programFolder);
+    const bool besideProgram =
+        (programInfo.isDir() && programInfo.isWritable()) || appDataFolder.isEmpty();
+    dataParent_ = besideProgram ? paths.programFolder : withSeparator(appDataFolder);
+    const QString hallOfFameName = fromText(hallOfFameFileName);
+    if (arguments.isEmpty()) {
+        const QString folder = dataParent_ + fromText(dataFolderName);
+        if (QFileInfo(folder).isDir()) {
+            paths.dataFolder = folder;
+            paths.hallOfFamePath = folder + hallOfFameName;
+        }
+    } else if (arguments.size() == 1) {
+        const QString& file = arguments.front();
+        paths.dataFolder = withSeparator(QFileInfo(file).path());
+        paths.hallOfFamePath = paths.dataFolder + hallOfFameName;
+        paths.knowledgePath = file;
+        openKnowledgeFile();
+    }
+}
+
+bool Store::prepareKnowledgePath() {
+    const std::string name = view_.nameText();
+    // A name that the name field could not hold (pasted text) is refused like a missing one:
+    // it becomes a file name.
+    if (name.empty() || name.size() > nameMaxLength || !nameCharactersValid(name)) {
+        view_.showMessage(styleRed, "geen naam opgegeven");
+        return false;
+    }
+    if (playerRole == roleUser) {
+        view_.showMessage(styleRed, "geen toestemming");
+        return false;
+    }
+    if (paths.dataFolder.isEmpty()) {
+        const QString folder = dataParent_ + fromText(dataFolderName);
+        // One level only, and a folder that already exists counts as a failure; only the
+        // user's application data location may have to be made first.
+        const bool made = (dataParent_ == paths.programFolder || QDir().mkpath(dataParent_)) &&
+                          QDir().mkdir(folder);
+        if (!made) {
+            view_.showMessage(styleRed, "maken quintor map mislukt");
+            return false;
+        }
+        paths.dataFolder = folder;
+        paths.hallOfFamePath = folder + fromText(hallOfFameFileName);
+    }
+    paths.knowledgePath = paths.dataFolder + fromText(name) + QStringLiteral(".fivo");
+    if (playerRole == roleNew && QFileInfo::exists(paths.knowledgePath)) {
+        view_.showMessage(styleRed, "file bestaat al, kies andere naam");
+        return false;
+    }
+    return true;
+}
+
+// ---- The knowledge file ----
+
+bool Store::saveKnowledge() {
+    const std::string name = view_.nameText();
+    const CalendarDate date = today();
+    std::string password = view_.passwordText();
+    const bool written = writeKnowledgeFile(paths.knowledgePath, name, password, table_, date);
+    wipePassword(password);
+    if (!written) return false;
+    return quintor::updateHallOfFame(paths.hallOfFamePath, name, table_.patternCount, date);
+}
+
+FileStatus Store::loadKnowledge() {
+    const KnowledgeFileContents contents = readKnowledgeFile(paths.knowledgePath, table_);
+    if (contents.headerRead) {
+        ownerName = contents.ownerName;
+        storedPasswordCode = contents.passwordCode;
+        headerLevel = contents.headerLevel;
+    }
+    accountEvent(contents.status == FileStatus::ok ? AccountEvent::fileLoaded
+                                                   : AccountEvent::loadFailed);
+    return contents.status;
+}
+
+void Store::openKnowledgeFile() {
+    switch (loadKnowledge()) {
+        case FileStatus::ok:
+            view_.showMessage(styleBlack, "kennis geladen");
+            break;
+        case FileStatus::readError:
+            view_.showMessage(styleRed, "leesfout");
+            break;
+        case FileStatus::checksumError:
+            view_.showMessage(styleRed, "checksum error");
+            break;
+        case FileStatus::formatError:
+            view_.showMessage(styleRed, "format error");
+            break;
+    }
+}
+
+bool Store::deleteKnowledgeFile() {
+    const bool deleted = !paths.knowledgePath.isEmpty() && QFile::remove(paths.knowledgePath);
+    const bool updated = updateHallOfFame();
+    return deleted && updated;
+}
+
+// ---- Names, roles and passwords ----
+
+void Store::setPlayerRole(PlayerRole role) {
+    playerRole = role;
+    view_.setRoleText(roleWord(role));
+    view_.setNameEnabled(role == roleNew || role == roleOwner);
+}
+
+void Store::accountEvent(AccountEvent event) {
+    switch (event) {
+        case AccountEvent::nameEdited:
+            if (playerRole == roleUser)
+                view_.setNameText(ownerName);
+            else if (playerRole == roleOwner)
+                startNewName();
+            break;
+        case AccountEvent::passwordConfirmed:
+            if (playerRole == roleUser) checkPassword();
+            break;
+        case AccountEvent::fileLoaded:
+            applyLoadedOwner();
+            break;
+        case AccountEvent::loadFailed:
+            resetAccount();
+            break;
+        case AccountEvent::knowledgeCleared:
+            if (playerRole == roleUser) resetAccount();
+            break;
+        case AccountEvent::knowledgeSaved:
+            if (playerRole == roleNew) setPlayerRole(roleOwner);
+            break;
+        case AccountEvent::fileDeleted:
+            if (playerRole == roleOwner) {
+                setPlayerRole(roleNew);
+                view_.setNameText("");
+            }
+            break;
+    }
+}
+
+void Store::applyLoadedOwner() {
+    view_.setNameText(ownerName);
+    if (storedPasswordCode.empty() || passwordMatches(storedPasswordCode)) {
+        setPlayerRole(roleOwner);
+    } else {
+        view_.setPasswordText("");
+        setPlayerRole(roleUser);
+    }
+    showLevel();
+}
+
+void Store::checkPassword() {
+    if (passwordMatches(storedPasswordCode)) {
+        view_.showMessage(styleBlack, "password OK");
+        setPlayerRole(roleOwner);
+    } else {
+        view_.showMessage(styleRed, "password fout, geen schrijfpermissie");
+    }
+}
+
+void Store::resetAccount() {
+    view_.setNameText("");
+    view_.setPasswordText("");
+    table_.patternCount = 0;
+    showLevel();
+    setPlayerRole(roleNew);
+}
+
+void Store::startNewName() {
+    setPlayerRole(roleNew);
+    if (table_.patternCount > 0) table_.knowledgeChanged = 1;
+    view_.setPasswordText("");
+}
+
+bool Store::passwordMatches(std::string_view code) const {
+    // The code of a loaded file was salted with its owner name.
+    std::string password = view_.passwordText();
+    const std::optional<std::string> typed = encodePassword(password, ownerName);
+    wipePassword(password);
+    return typed && *typed == code;
+}
+
+void Store::showLevel() {
+    char text[8];
+    const auto end = std::to_chars(text, text + sizeof text, table_.patternCount).ptr;
+    view_.setLevelText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+// ---- The hall of fame ----
+
+bool Store::updateHallOfFame() {
+    return quintor::updateHallOfFame(paths.hallOfFamePath, view_.nameText(), table_.patternCount,
+                                     today());
+}
+
+bool Store::loadHallOfFame(HallOfFame& list) const {
+    return quintor::loadHallOfFame(paths.hallOfFamePath, list);
+}
+
+}  // namespace quintor

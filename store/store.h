@@ -1,0 +1,122 @@
+#pragma once
+// Storage and accounts: the data folder and file names, the player's knowledge file, the
+// player role with its state machine, the hall of fame, and the knowledge file commands of the
+// main window. The knowledge table belongs to the game; the store works on it by reference.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "game/ports.h"
+#include "learn/knowledge.h"
+#include "store/files.h"
+#include "store/hall_of_fame.h"
+#include "store/knowledge_file.h"
+#include "store/ports.h"
+
+namespace quintor {
+
+// PlayerRole values are roleNew (1, "nieuw"), roleUser (2, "gebruiker") and roleOwner
+// (3, "eigenaar") of game/ports.h; 0 shows nothing.
+using PlayerRole = std::uint8_t;
+
+enum class AccountEvent : std::uint8_t {
+    nameEdited = 0,
+    passwordConfirmed = 1,
+    fileLoaded = 2,
+    loadFailed = 3,
+    knowledgeCleared = 4,
+    knowledgeSaved = 5,
+    fileDeleted = 6,
+};
+
+// What the main window does after the close offer.
+enum class CloseDecision : std::uint8_t {
+    close,            // close at once
+    closeAfterPause,  // the knowledge was saved: wait 2000 ms (waitMilliseconds), then close
+    keepOpen,         // the offered save was refused or failed: its message stands
+};
+
+inline constexpr std::string_view dataFolderName = "quintordata/";
+inline constexpr int nameMaxLength = 10;
+
+// The data paths; a folder path ends in '/', so a file name can be appended. Paths keep the
+// case they were given in.
+struct DataPaths {
+    QString programFolder;
+    QString dataFolder;  // empty while none is known
+    QString knowledgePath;
+    QString hallOfFamePath;
+};
+
+// Keys the name field accepts: backspace, digits and ASCII letters.
+std::optional<char32_t> filterNameKey(char32_t key);
+
+// The main window owns one Store beside its Game and implements StoreView and DialogPort. Its
+// ViewPort::playerRole() answers `playerRole`, and refreshPlayerRole() calls
+// setPlayerRole(playerRole). Its handlers call: OpenImageClick -> openCommand(game.phase),
+// saveImageClick -> saveCommand(game.phase), FormClose -> closeCommand() (waiting 2000 ms on
+// closeAfterPause, staying open on keepOpen), pwBtnClick -> accountEvent(passwordConfirmed),
+// a name key kept by filterNameKey or Delete in the menu -> accountEvent(nameEdited) before
+// the character reaches the field, KNdeleteBtnClick -> accountEvent(knowledgeCleared) after
+// Game::deleteAllKnowledge; the hall-of-fame window -> loadHallOfFame.
+class Store {
+  public:
+    Store(KnowledgeTable& table, StoreView& view, DialogPort& dialogs);
+
+    // Data folder and file names.
+    // Start-up with the program's folder and command-line arguments (without the program).
+    // The data folder lives beside the program when its folder is writable, otherwise in
+    // `appDataFolder` (the user's application data location).
+    void initDataFolder(const QString& executableFolder, const QStringList& arguments,
+                        const QString& appDataFolder);
+    void initDataFolder();  // from QCoreApplication and QStandardPaths
+    bool prepareKnowledgePath();
+
+    // The knowledge file.
+    bool saveKnowledge();
+    FileStatus loadKnowledge();
+    void openKnowledgeFile();
+    bool deleteKnowledgeFile();
+
+    // Names, roles and passwords.
+    void setPlayerRole(PlayerRole role);
+    void accountEvent(AccountEvent event);
+    void applyLoadedOwner();
+    void checkPassword();
+    void resetAccount();
+    void startNewName();
+    bool passwordMatches(std::string_view code) const;
+
+    // The hall of fame: the player of the name field with the current level and today's date.
+    bool updateHallOfFame();
+    bool loadHallOfFame(HallOfFame& list) const;
+
+    // The knowledge file commands of the main window: "openen" (OpenImageClick), "bewaren"
+    // (saveImageClick) and the offer to save on closing (FormClose). The first two act only
+    // in the menu phase.
+    void openCommand(std::uint8_t gamePhase);
+    void saveCommand(std::uint8_t gamePhase);
+    CloseDecision closeCommand();
+
+    DataPaths paths;
+    PlayerRole playerRole = roleNew;
+    std::string ownerName;           // of the last file loaded
+    std::string storedPasswordCode;  // of the last file loaded
+    std::uint16_t headerLevel = 0;
+    // The local calendar date; tests set a fixed one.
+    std::function<CalendarDate()> today = localToday;
+
+  private:
+    void showLevel();
+
+    KnowledgeTable& table_;
+    StoreView& view_;
+    DialogPort& dialogs_;
+    QString dataParent_;  // where the data folder is looked for and made
+};
+
+}  // namespace quintor

@@ -1,0 +1,146 @@
+// The knowledge file byte for byte: layout, checksum, and the status of damaged files.
+#include "store/knowledge_file.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "store/checksum.h"
+#include "tests/store/fakes.h"
+
+namespace quintor {
+namespace {
+
+using testing::fillTable;
+
+constexpr CalendarDate saveDate{14, 12, 2026};
+
+class KnowledgeFileTest : public ::testing::Test {
+  protected:
+    Bytes saved(int count, std::string_view name = "Anna", std::string_view code = "") {
+        fillTable(source, count);
+        return encodeKnowledgeFile(name, code, source, saveDate);
+    }
+    KnowledgeFileContents load(const Bytes& bytes) { return decodeKnowledgeFile(bytes, loaded); }
+
+    KnowledgeTable source;
+    KnowledgeTable loaded;
+};
+
+TEST_F(KnowledgeFileTest, LayoutIsLittleEndianWordsWithHeaderFields) {
+    const Bytes bytes = saved(2, "Anna", "abcdefghijklmnop");
+    ASSERT_EQ(bytes.size(), 36u + 2 * 36u);
+    EXPECT_EQ(std::string(bytes.begin() + 4, bytes.begin() + 16),
+              std::string("Anna\0\0\0\0\0\0\0\0", 12));
+    EXPECT_EQ(std::string(bytes.begin() + 16, bytes.begin() + 32), "abcdefghijklmnop");
+    const std::uint32_t levelDate = 2 | 14u << 10 | 12u << 15 | 2026u << 20;
+    EXPECT_EQ(bytes[32], levelDate & 0xFF);
+    EXPECT_EQ(bytes[35], levelDate >> 24);
+    const std::uint32_t w = source.pattern(2)[3];
+    EXPECT_EQ(bytes[36 + 36 + 12], w & 0xFF);
+    EXPECT_EQ(bytes[36 + 36 + 15], w >> 24);
+
+    std::uint32_t accumulator = checksumStart;
+    for (std::size_t at = 4; at < bytes.size(); at += 4)
+        accumulator = mixWord(accumulator, loadWord(&bytes[at]));
+    EXPECT_EQ(loadWord(bytes.data()), accumulator);
+}
+
+TEST_F(KnowledgeFileTest, RoundTripRestoresPatternsOwnerCodeLevelAndDate) {
+    for (int count : {0, 1, 7, knowledgeCapacity}) {
+        const Bytes bytes = saved(count, "Speler10ab", "./Zz09");
+        const KnowledgeFileContents c = load(bytes);
+        EXPECT_EQ(c.status, FileStatus::ok) << count;
+        EXPECT_EQ(c.ownerName, "Speler10ab");
+        EXPECT_EQ(c.passwordCode, "./Zz09");
+        EXPECT_EQ(c.headerLevel, count);
+        EXPECT_EQ(dateOf(c.levelDate), saveDate);
+        ASSERT_EQ(loaded.patternCount, count);
+        for (int n = 1; n <= count; ++n) ASSERT_EQ(loaded.pattern(n), source.pattern(n)) << n;
+        EXPECT_EQ(encodeKnowledgeFile("Speler10ab", "./Zz09", loaded, saveDate), bytes);
+    }
+    EXPECT_EQ(saved(0).size(), 36u);
+}
+
+TEST_F(KnowledgeFileTest, EverySingleBitFlipIsAChecksumError) {
+    const Bytes bytes = saved(2, "Bob", "ABCD");
+    for (std::size_t bit = 0; bit < bytes.size() * 8; ++bit) {
+        Bytes damaged = bytes;
+        damaged[bit / 8] ^= static_cast<std::uint8_t>(1u << (bit % 8));
+        ASSERT_EQ(load(damaged).status, FileStatus::checksumError) << "bit " << bit;
+    }
+}
+
+TEST_F(KnowledgeFileTest, UpToThreeTrailingBytesAreIgnored) {
+    for (int extra = 1; extra <= 3; ++extra) {
+        Bytes bytes = saved(0);
+        bytes.resize(bytes.size() + extra, 0xAB);
+        EXPECT_EQ(load(bytes).status, FileStatus::ok) << extra;
+        EXPECT_EQ(loaded.patternCount, 0);
+    }
+}
+
+TEST_F(KnowledgeFileTest, TruncatedFilesAreReadErrors) {
+    const Bytes bytes = saved(2);
+    for (std::size_t size = 0; size < bytes.size(); ++size) {
+        if (size == 36 || size == 72) continue;  // whole records: a shorter, valid-looking file
+        if (size > 36 && (size - 36) % 36 < 4) continue;  // trailing bytes after a record
+        const Bytes cut(bytes.begin(), bytes.begin() + static_cast<long>(size));
+        EXPECT_EQ(load(cut).status, FileStatus::readError) << size;
+    }
+    // A whole record missing keeps the checksum test first.
+    EXPECT_EQ(load(Bytes(bytes.begin(), bytes.begin() + 72)).status, FileStatus::checksumError);
+}
+
+TEST_F(KnowledgeFileTest, AppendedRecordsAreFormatOrChecksumErrors) {
+    Bytes zeros = saved(1);
+    zeros.resize(zeros.size() + 36, 0);
+    EXPECT_EQ(load(zeros).status, FileStatus::formatError);
+    EXPECT_EQ(loaded.patternCount, 2);
+
+    Bytes other = saved(1);
+    const Bytes copy(other.begin() + 36, other.end());
+    other.insert(other.end(), copy.begin(), copy.end());
+    EXPECT_EQ(load(other).status, FileStatus::checksumError);
+}
+
+TEST_F(KnowledgeFileTest, MoreRecordsThanTheTableHoldsFillItAndAreAFormatError) {
+    Bytes bytes = saved(knowledgeCapacity);
+    bytes.resize(bytes.size() + 4 * 36, 0x5C);
+    const KnowledgeFileContents c = load(bytes);
+    EXPECT_EQ(c.status, FileStatus::formatError);
+    EXPECT_EQ(c.records, knowledgeCapacity);
+    EXPECT_EQ(loaded.patternCount, knowledgeCapacity);
+    EXPECT_EQ(loaded.pattern(knowledgeCapacity), source.pattern(knowledgeCapacity));
+}
+
+TEST_F(KnowledgeFileTest, OwnerNameOtherThanLettersAndDigitsIsAFormatError) {
+    for (std::string_view name : {"../etc", "a b", "x/y"})
+        EXPECT_EQ(load(saved(1, name)).status, FileStatus::formatError) << name;
+    EXPECT_EQ(load(saved(1, "")).status, FileStatus::ok);
+    EXPECT_EQ(load(saved(1, "Twaalf12abcd")).status, FileStatus::ok);
+}
+
+TEST_F(KnowledgeFileTest, LoadStatusesFromHeaderLevelMismatch) {
+    Bytes bytes = saved(3);
+    // Rewrite the level to 2 and fix the checksum: the records then disagree with the header.
+    storeWord(&bytes[32], (loadWord(&bytes[32]) & ~0x3FFu) | 2);
+    std::uint32_t accumulator = checksumStart;
+    for (std::size_t at = 4; at < bytes.size(); at += 4)
+        accumulator = mixWord(accumulator, loadWord(&bytes[at]));
+    storeWord(bytes.data(), accumulator);
+    EXPECT_EQ(load(bytes).status, FileStatus::formatError);
+}
+
+TEST(Checksum, TableWordStepMatchesTheBitByBitDefinition) {
+    std::mt19937 random(12345);
+    for (int i = 0; i < 100000; ++i) {
+        const std::uint32_t accumulator = random(), word = random();
+        ASSERT_EQ(mixWord(accumulator, word), mixBits(accumulator, word, 32)) << word;
+    }
+    // Different words always mix differently: the constant's rotations are independent.
+    EXPECT_NE(mixWord(0, 0x80000000u), mixWord(0, 0x00000001u));
+}
+
+}  // namespace
+}  // namespace quintor

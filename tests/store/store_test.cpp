@@ -1,0 +1,477 @@
+// The store driven as the main window drives it: data folder, account roles, and the open,
+// save and close commands, with a recording view and scripted dialogs.
+#include "store/store.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "game/flow.h"
+#include "store/password.h"
+#include "tests/store/fakes.h"
+
+namespace quintor {
+namespace {
+
+using testing::FakeView;
+using testing::fillTable;
+using testing::Message;
+using testing::ScriptedDialogs;
+
+constexpr CalendarDate saveDate{14, 12, 2026};
+const Message noMessage{-1, ""};
+
+class StoreTest : public ::testing::Test {
+  protected:
+    StoreTest() {
+        store.today = [] { return saveDate; };
+        program = root.path() + "/Program/";
+        appData = root.path() + "/AppData";
+        QDir().mkpath(program);
+    }
+
+    void start(const QStringList& arguments = {}) {
+        store.setPlayerRole(roleNew);
+        store.initDataFolder(program, arguments, appData);
+    }
+    QString dataFolder() const { return program + "quintordata/"; }
+    // A knowledge file written by the save code, outside the store under test.
+    void writeFile(const QString& path, std::string_view owner, std::string_view password,
+                   int count) {
+        auto table = std::make_unique<KnowledgeTable>();
+        fillTable(*table, count);
+        ASSERT_TRUE(writeKnowledgeFile(path, owner, password, *table, saveDate));
+    }
+    Message lastMessage() const { return view.messages.empty() ? noMessage : view.messages.back(); }
+    HallOfFame hallOfFame() {
+        HallOfFame list;
+        store.loadHallOfFame(list);
+        return list;
+    }
+
+    QTemporaryDir root;
+    QString program;
+    QString appData;
+    KnowledgeTable table;
+    FakeView view;
+    ScriptedDialogs dialogs;
+    Store store{table, view, dialogs};
+};
+
+// ---- Data folder ----
+
+TEST_F(StoreTest, StartWithoutArgumentsFindsTheDataFolderOnlyWhenItExists) {
+    start();
+    EXPECT_EQ(store.paths.programFolder, program);
+    EXPECT_TRUE(store.paths.dataFolder.isEmpty());
+    EXPECT_TRUE(store.paths.hallOfFamePath.isEmpty());
+
+    QDir().mkdir(dataFolder());
+    start();
+    EXPECT_EQ(store.paths.dataFolder, dataFolder());
+    EXPECT_EQ(store.paths.hallOfFamePath, dataFolder() + "quintor_hall_of_fame");
+    EXPECT_TRUE(store.paths.knowledgePath.isEmpty());
+}
+
+TEST_F(StoreTest, StartWithOneArgumentOpensThatFileAndUsesItsFolderKeepingCase) {
+    QDir().mkpath(root.path() + "/Elders");
+    const QString file = root.path() + "/Elders/MixedCase.fivo";
+    writeFile(file, "Anna", "", 3);
+    start({file});
+    EXPECT_EQ(store.paths.dataFolder, root.path() + "/Elders/");
+    EXPECT_EQ(store.paths.hallOfFamePath, root.path() + "/Elders/quintor_hall_of_fame");
+    EXPECT_EQ(store.paths.knowledgePath, file);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis geladen"}));
+    EXPECT_EQ(view.name, "Anna");
+    EXPECT_EQ(view.roleText, "eigenaar");
+    EXPECT_EQ(table.patternCount, 3);
+
+    // A later save goes to the data folder under the name in the name field.
+    table.knowledgeChanged = 1;
+    store.saveCommand(phaseMenu);
+    EXPECT_TRUE(QFileInfo::exists(root.path() + "/Elders/Anna.fivo"));
+}
+
+TEST_F(StoreTest, StartWithAMissingFileReportsReadErrorAndANewPlayer) {
+    view.name = "Typed";
+    start({root.path() + "/nothing.fivo"});
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "leesfout"}));
+    EXPECT_EQ(view.name, "");
+    EXPECT_EQ(view.roleText, "nieuw");
+    EXPECT_EQ(view.levelText, "0");
+}
+
+TEST_F(StoreTest, StartWithTwoArgumentsIgnoresThemAndTheFirstSaveFailsOnTheExistingFolder) {
+    QDir().mkdir(dataFolder());
+    start({"a.fivo", "b.fivo"});
+    EXPECT_TRUE(store.paths.dataFolder.isEmpty());
+    EXPECT_TRUE(view.messages.empty());
+    view.name = "Anna";
+    EXPECT_FALSE(store.prepareKnowledgePath());
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "maken quintor map mislukt"}));
+}
+
+TEST_F(StoreTest, FirstSaveCreatesTheDataFolderBesideTheProgram) {
+    start();
+    view.name = "Anna";
+    fillTable(table, 2);
+    store.saveCommand(phaseMenu);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
+    EXPECT_EQ(store.paths.dataFolder, dataFolder());
+    EXPECT_EQ(store.paths.knowledgePath, dataFolder() + "Anna.fivo");
+    EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 2 * 36);
+    EXPECT_EQ(hallOfFame().hallOfFameCount, 1);
+}
+
+TEST_F(StoreTest, ReadOnlyProgramFolderKeepsTheDataInTheApplicationDataLocation) {
+    program = root.path() + "/not-there/";  // a folder the program cannot write to
+    start();
+    view.name = "Anna";
+    fillTable(table, 1);
+    store.saveCommand(phaseMenu);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
+    EXPECT_EQ(store.paths.dataFolder, appData + "/quintordata/");
+    EXPECT_TRUE(QFileInfo::exists(appData + "/quintordata/Anna.fivo"));
+    start();  // the next run finds it there
+    EXPECT_EQ(store.paths.dataFolder, appData + "/quintordata/");
+}
+
+TEST_F(StoreTest, PrepareKnowledgePathRefusesInOrder) {
+    struct Case {
+        std::string name;
+        PlayerRole role;
+        bool folderExists;  // the data folder exists but is not yet known
+        bool fileExists;
+        std::string message;  // empty: accepted
+    };
+    const Case cases[] = {
+        {"", roleUser, true, true, "geen naam opgegeven"},
+        {"a-b", roleNew, false, false, "geen naam opgegeven"},
+        {"Anna", roleUser, true, true, "geen toestemming"},
+        {"Anna", roleNew, true, true, "maken quintor map mislukt"},
+        {"Anna", roleOwner, true, true, "maken quintor map mislukt"},
+        {"Anna", roleNew, false, true, "file bestaat al, kies andere naam"},
+        {"Anna", roleOwner, false, true, ""},
+        {"Anna", roleNew, false, false, ""},
+    };
+    for (const Case& c : cases) {
+        QDir(dataFolder()).removeRecursively();
+        start();
+        if (c.folderExists) QDir().mkdir(dataFolder());
+        // A file of the name exists where the save will look for it.
+        if (c.fileExists) {
+            QDir().mkdir(dataFolder());
+            writeFile(dataFolder() + "Anna.fivo", "Anna", "", 1);
+            if (!c.folderExists) start();  // the folder is then found at start-up
+        }
+        store.setPlayerRole(c.role);
+        view.name = c.name;
+        view.messages.clear();
+        const bool accepted = store.prepareKnowledgePath();
+        EXPECT_EQ(accepted, c.message.empty()) << c.name << " role " << int(c.role);
+        if (c.message.empty()) {
+            EXPECT_TRUE(view.messages.empty());
+            EXPECT_EQ(store.paths.knowledgePath, dataFolder() + "Anna.fivo");
+        } else {
+            EXPECT_EQ(lastMessage(), (Message{styleRed, c.message}))
+                << c.name << " role " << int(c.role);
+        }
+    }
+}
+
+// ---- Roles ----
+
+TEST_F(StoreTest, AccountEventsInEveryRole) {
+    const std::string ownerCode = *encodePassword("secret", "Owner");
+    struct Case {
+        AccountEvent event;
+        PlayerRole role;
+        PlayerRole role2;
+        std::string name;
+        std::string password;
+        int count;
+        int changed;
+        std::string message;
+    };
+    using E = AccountEvent;
+    const std::string wrong = "password fout, geen schrijfpermissie";
+    const Case cases[] = {
+        {E::nameEdited, roleNew, roleNew, "Typed", "wrong", 5, 0, ""},
+        {E::nameEdited, roleUser, roleUser, "Owner", "wrong", 5, 0, ""},
+        {E::nameEdited, roleOwner, roleNew, "Typed", "", 5, 1, ""},
+        {E::passwordConfirmed, roleNew, roleNew, "Typed", "wrong", 5, 0, ""},
+        {E::passwordConfirmed, roleUser, roleUser, "Typed", "wrong", 5, 0, wrong},
+        {E::passwordConfirmed, roleOwner, roleOwner, "Typed", "wrong", 5, 0, ""},
+        {E::fileLoaded, roleNew, roleUser, "Owner", "", 5, 0, ""},
+        {E::fileLoaded, roleUser, roleUser, "Owner", "", 5, 0, ""},
+        {E::fileLoaded, roleOwner, roleUser, "Owner", "", 5, 0, ""},
+        {E::loadFailed, roleNew, roleNew, "", "", 0, 0, ""},
+        {E::loadFailed, roleUser, roleNew, "", "", 0, 0, ""},
+        {E::loadFailed, roleOwner, roleNew, "", "", 0, 0, ""},
+        {E::knowledgeCleared, roleNew, roleNew, "Typed", "wrong", 5, 0, ""},
+        {E::knowledgeCleared, roleUser, roleNew, "", "", 0, 0, ""},
+        {E::knowledgeCleared, roleOwner, roleOwner, "Typed", "wrong", 5, 0, ""},
+        {E::knowledgeSaved, roleNew, roleOwner, "Typed", "wrong", 5, 0, ""},
+        {E::knowledgeSaved, roleUser, roleUser, "Typed", "wrong", 5, 0, ""},
+        {E::knowledgeSaved, roleOwner, roleOwner, "Typed", "wrong", 5, 0, ""},
+        {E::fileDeleted, roleNew, roleNew, "Typed", "wrong", 5, 0, ""},
+        {E::fileDeleted, roleUser, roleUser, "Typed", "wrong", 5, 0, ""},
+        {E::fileDeleted, roleOwner, roleNew, "", "wrong", 5, 0, ""},
+    };
+    const char* roleWords[] = {"", "nieuw", "gebruiker", "eigenaar"};
+    for (const Case& c : cases) {
+        const std::string label =
+            "event " + std::to_string(int(c.event)) + " role " + std::to_string(int(c.role));
+        store.ownerName = "Owner";
+        store.storedPasswordCode = ownerCode;
+        store.setPlayerRole(c.role);
+        view.name = "Typed";
+        view.password = "wrong";
+        view.messages.clear();
+        table.patternCount = 5;
+        table.knowledgeChanged = 0;
+        store.accountEvent(c.event);
+        EXPECT_EQ(store.playerRole, c.role2) << label;
+        EXPECT_EQ(view.roleText, roleWords[c.role2]) << label;
+        EXPECT_EQ(view.nameEnabled, c.role2 != roleUser) << label;
+        EXPECT_EQ(view.name, c.name) << label;
+        EXPECT_EQ(view.password, c.password) << label;
+        EXPECT_EQ(table.patternCount, c.count) << label;
+        EXPECT_EQ(table.knowledgeChanged, c.changed) << label;
+        if (c.message.empty()) {
+            EXPECT_TRUE(view.messages.empty()) << label;
+        } else {
+            EXPECT_EQ(lastMessage(), (Message{styleRed, c.message})) << label;
+        }
+    }
+}
+
+TEST_F(StoreTest, PasswordTypedBeforeOrAfterOpening) {
+    const QString file = root.path() + "/Owner.fivo";
+    writeFile(file, "Owner", "Pw!9$abcde", 2);
+    start();
+    dialogs.chosenFile = file;
+
+    view.password = "Pw!9$abcde";
+    store.openCommand(phaseMenu);
+    EXPECT_EQ(view.roleText, "eigenaar");
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis geladen"}));
+    EXPECT_EQ(view.levelText, "2");
+
+    view.password = "";
+    store.openCommand(phaseMenu);
+    EXPECT_EQ(view.roleText, "gebruiker");
+    EXPECT_FALSE(view.nameEnabled);
+    view.password = "Pw!9$abcde";
+    store.accountEvent(AccountEvent::passwordConfirmed);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "password OK"}));
+    EXPECT_EQ(view.roleText, "eigenaar");
+}
+
+TEST_F(StoreTest, FileSavedWithoutPasswordOpensAsOwnerWhateverIsTyped) {
+    const QString file = root.path() + "/Free.fivo";
+    writeFile(file, "Free", "", 1);
+    start();
+    view.password = "anything";
+    dialogs.chosenFile = file;
+    store.openCommand(phaseMenu);
+    EXPECT_EQ(view.roleText, "eigenaar");
+    EXPECT_EQ(view.password, "anything");
+
+    // Saved again, it goes to the data folder, not back where it came from.
+    table.knowledgeChanged = 1;
+    store.saveCommand(phaseMenu);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
+    EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Free.fivo"));
+    EXPECT_EQ(table.knowledgeChanged, 0);
+}
+
+TEST_F(StoreTest, OwnerEditingTheNameAtLevelZeroBecomesNewWithoutUnsavedKnowledge) {
+    store.setPlayerRole(roleOwner);
+    table.patternCount = 0;
+    store.accountEvent(AccountEvent::nameEdited);
+    EXPECT_EQ(store.playerRole, roleNew);
+    EXPECT_EQ(table.knowledgeChanged, 0);
+}
+
+// ---- Commands ----
+
+TEST_F(StoreTest, CommandsOutsideTheMenuDoNothing) {
+    start();
+    view.name = "Anna";
+    fillTable(table, 1);
+    dialogs.chosenFile = program + "x.fivo";
+    for (std::uint8_t phase : {phaseStartup, phaseComputer, phaseHuman, phaseOver}) {
+        store.openCommand(phase);
+        store.saveCommand(phase);
+    }
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(view.repaints, 0);
+    EXPECT_TRUE(dialogs.startFolders.empty());
+    EXPECT_FALSE(QFileInfo::exists(dataFolder()));
+}
+
+TEST_F(StoreTest, OpenRepaintsWhetherCancelledMissingOrLoaded) {
+    start();
+    dialogs.chosenFile.reset();
+    store.openCommand(phaseMenu);
+    EXPECT_EQ(view.repaints, 1);
+    EXPECT_TRUE(view.messages.empty());
+    EXPECT_EQ(dialogs.startFolders.back(), program);
+
+    dialogs.chosenFile = root.path() + "/Missing.fivo";
+    store.openCommand(phaseMenu);
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "file niet gevonden"}));
+    EXPECT_EQ(view.repaints, 2);
+
+    QDir().mkdir(dataFolder());
+    start();
+    const QString damaged = dataFolder() + "Damaged.fivo";
+    writeFile(damaged, "Damaged", "", 1);
+    QFile f(damaged);
+    ASSERT_TRUE(f.open(QIODevice::Append));
+    f.write("\0\0\0\0", 4);
+    f.close();
+    table.knowledgeChanged = 1;
+    dialogs.chosenFile = damaged;
+    store.openCommand(phaseMenu);
+    EXPECT_EQ(dialogs.startFolders.back(), dataFolder());
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "leesfout"}));
+    EXPECT_EQ(table.knowledgeChanged, 0);
+    EXPECT_EQ(table.patternCount, 0);
+    EXPECT_EQ(view.repaints, 3);
+}
+
+TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
+    start();
+    view.name = "Anna";
+    fillTable(table, 2);
+    store.saveCommand(phaseMenu);
+    ASSERT_EQ(store.playerRole, roleOwner);
+    ASSERT_EQ(hallOfFame().hallOfFameCount, 1);
+
+    table.patternCount = 0;
+    table.knowledgeChanged = 1;
+    dialogs.answerOk = false;
+    store.saveCommand(phaseMenu);
+    EXPECT_EQ(dialogs.questions.back(), "kennis verwijderen?");
+    EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Anna.fivo"));
+    EXPECT_EQ(table.knowledgeChanged, 1);
+
+    dialogs.answerOk = true;
+    store.saveCommand(phaseMenu);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennisfile verwijderd"}));
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + "Anna.fivo"));
+    EXPECT_TRUE(store.paths.knowledgePath.isEmpty());
+    EXPECT_EQ(table.knowledgeChanged, 0);
+    EXPECT_EQ(view.roleText, "nieuw");
+    EXPECT_EQ(view.name, "");
+    EXPECT_EQ(hallOfFame().hallOfFameCount, 0);
+
+    // A new player has no file to delete.
+    view.name = "Bert";
+    store.saveCommand(phaseMenu);
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "verwijderen KNfile mislukt"}));
+}
+
+TEST_F(StoreTest, UserMayNeitherSaveNorDelete) {
+    start();
+    store.setPlayerRole(roleUser);
+    view.name = "Owner";
+    for (int count : {0, 3}) {
+        table.patternCount = static_cast<std::uint16_t>(count);
+        store.saveCommand(phaseMenu);
+        EXPECT_EQ(lastMessage(), (Message{styleRed, "geen toestemming"}));
+    }
+    EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST_F(StoreTest, SavingTwiceOnOneDayGivesTheSameBytes) {
+    start();
+    view.name = "Anna";
+    view.password = "geheim";
+    fillTable(table, 4);
+    store.saveCommand(phaseMenu);
+    QFile file(dataFolder() + "Anna.fivo");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray first = file.readAll();
+    file.close();
+    store.saveCommand(phaseMenu);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), first);
+}
+
+TEST_F(StoreTest, CloseOffersToSaveOnlyUnsavedKnowledgeOfANamedNewPlayerOrOwner) {
+    start();
+    fillTable(table, 1);
+    struct Case {
+        PlayerRole role;
+        const char* name;
+        int changed;
+        bool offered;
+    };
+    const Case cases[] = {{roleUser, "Anna", 1, false},
+                          {roleNew, "", 1, false},
+                          {roleOwner, "Anna", 0, false},
+                          {roleNew, "Anna", 1, true},
+                          {roleOwner, "Anna", 1, true}};
+    dialogs.answerOk = false;
+    for (const Case& c : cases) {
+        store.setPlayerRole(c.role);
+        view.name = c.name;
+        table.knowledgeChanged = static_cast<std::uint8_t>(c.changed);
+        dialogs.questions.clear();
+        EXPECT_EQ(store.closeCommand(), CloseDecision::close);
+        EXPECT_EQ(dialogs.questions.size(), c.offered ? 1u : 0u) << int(c.role) << c.name;
+    }
+    EXPECT_FALSE(QFileInfo::exists(dataFolder()));
+}
+
+TEST_F(StoreTest, CloseSavesOrKeepsTheWindowOpenWhenTheSaveIsRefusedOrFails) {
+    start();
+    view.name = "Anna";
+    fillTable(table, 3);
+    table.knowledgeChanged = 1;
+    dialogs.answerOk = true;
+    EXPECT_EQ(store.closeCommand(), CloseDecision::closeAfterPause);
+    EXPECT_EQ(dialogs.questions.back(), "kennisfile opslaan?");
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen, programmma sluit af..."}));
+    EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 3 * 36);
+
+    // A new player under a name whose file exists: refused, nothing written, window stays.
+    start();
+    EXPECT_EQ(store.playerRole, roleNew);
+    fillTable(table, 5);
+    table.knowledgeChanged = 1;
+    EXPECT_EQ(store.closeCommand(), CloseDecision::keepOpen);
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "file bestaat al, kies andere naam"}));
+    EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 3 * 36);
+
+    // A write that fails: the name's file is taken by a folder.
+    view.name = "Bert";
+    QDir().mkdir(dataFolder() + "Bert.fivo");
+    store.setPlayerRole(roleOwner);
+    EXPECT_EQ(store.closeCommand(), CloseDecision::keepOpen);
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"}));
+    EXPECT_EQ(table.knowledgeChanged, 1);
+}
+
+TEST_F(StoreTest, CloseAtLevelZeroWritesAnEmptyFileAndLeavesTheHallOfFame) {
+    start();
+    view.name = "Anna";
+    fillTable(table, 2);
+    store.saveCommand(phaseMenu);
+    ASSERT_EQ(hallOfFame().hallOfFameCount, 1);
+    table.patternCount = 0;  // the pattern removed again with "X 1"
+    table.knowledgeChanged = 1;
+    EXPECT_EQ(store.closeCommand(), CloseDecision::closeAfterPause);
+    EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36);
+    EXPECT_EQ(hallOfFame().hallOfFameCount, 0);
+}
+
+}  // namespace
+}  // namespace quintor
