@@ -11,7 +11,7 @@ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
 cmake --build build-test -j2
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The file readers under libFuzzer, about 30 s each (QUINTOR_FUZZ_SECONDS), side by side.
+scripts/fuzz.sh
 cd build-test
 ctest --output-on-failure -j2
-# The file readers under libFuzzer, about 30 s each (QUINTOR_FUZZ_SECONDS), side by side.
-../scripts/fuzz.sh
