@@ -1,5 +1,6 @@
 #include "learn/match.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -19,20 +20,36 @@ constexpr std::array<std::uint8_t, 16> matchTableBoth = {
 };
 constexpr int blueOnBlue = 2 + 4 * 2;
 
+// A pattern from a file may carry any header. Matching one whose box leaves the grid, or whose
+// key cell lies outside its box or is not a must-be-empty cell, would read outside the grids or
+// put the computer's stone off the board or on a stone; such a pattern never applies.
+bool usablePattern(const ErrorPattern& p, const PatternHeader& h) {
+    return h.extentX <= 8 && h.extentY <= 8 && h.moveX <= h.extentX && h.moveY <= h.extentY &&
+           decodeCells(p).at(h.moveX, h.moveY) == codeEmpty;
+}
+
 }  // namespace
 
 Cell applySymmetry(int s, Cell c) {
     const std::uint8_t x = c.x, y = c.y;
     const std::uint8_t rx = 8 - x, ry = 8 - y;
     switch (s) {
-        case 0: return {x, y};
-        case 1: return {y, rx};
-        case 2: return {rx, ry};
-        case 3: return {ry, x};
-        case 4: return {rx, y};
-        case 5: return {ry, rx};
-        case 6: return {x, ry};
-        default: return {y, x};
+        case 0:
+            return {x, y};
+        case 1:
+            return {y, rx};
+        case 2:
+            return {rx, ry};
+        case 3:
+            return {ry, x};
+        case 4:
+            return {rx, y};
+        case 5:
+            return {ry, rx};
+        case 6:
+            return {x, ry};
+        default:
+            return {y, x};
     }
 }
 
@@ -56,13 +73,28 @@ void PatternMatcher::loadPatternView(const KnowledgeTable& table, int n, int s) 
     const ErrorPattern& p = table.pattern(n);
     const PatternHeader ph = decodeHeader(p);
     BoxHeader& h = view_.header;
-    h = BoxHeader{1, 0, 0, ph.extentX, ph.extentY, ph.moveX, ph.moveY,
-                  ph.level, ph.emptyCount, ph.redCount, ph.blueCount};
+    // Extents and key cell are kept on the grid whatever the stored header says.
+    auto onGrid = [](std::uint8_t v) { return std::min<std::uint8_t>(v, 8); };
+    h = BoxHeader{1,
+                  0,
+                  0,
+                  onGrid(ph.extentX),
+                  onGrid(ph.extentY),
+                  onGrid(ph.moveX),
+                  onGrid(ph.moveY),
+                  ph.level,
+                  ph.emptyCount,
+                  ph.redCount,
+                  ph.blueCount};
     const Cell lo = applySymmetry(s, {h.minX, h.minY});
     const Cell hi = applySymmetry(s, {h.maxX, h.maxY});
     const Cell key = applySymmetry(s, {h.moveX, h.moveY});
-    h.minX = lo.x; h.minY = lo.y; h.maxX = hi.x; h.maxY = hi.y;
-    h.moveX = key.x; h.moveY = key.y;
+    h.minX = lo.x;
+    h.minY = lo.y;
+    h.maxX = hi.x;
+    h.maxY = hi.y;
+    h.moveX = key.x;
+    h.moveY = key.y;
     if (h.minX > h.maxX) std::swap(h.minX, h.maxX);
     if (h.minY > h.maxY) std::swap(h.minY, h.maxY);
     const CodeGrid stored = decodeCells(p);
@@ -118,6 +150,7 @@ std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
               (census.redCount >= ph.redCount || census.blueCount >= ph.blueCount))) {
             continue;
         }
+        if (!usablePattern(p, ph)) continue;
         int s = 0;
         while (going && s <= 7) {
             loadPatternView(table, n, s);

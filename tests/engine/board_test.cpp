@@ -1,10 +1,11 @@
 // Board, census, move record, line table, five in a row and the full board.
+#include "game/board.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <set>
 
-#include "game/board.h"
 #include "game/win.h"
 #include "support.h"
 
@@ -58,7 +59,9 @@ TEST(LineTable, NumberingKindsAndCellCounts) {
     buildLineTable(table);
     ASSERT_EQ(table.lineCount, 140);
 
-    auto cells = [&](int n) { return std::vector<Cell>(table.line(n).begin(), table.line(n).end()); };
+    auto cells = [&](int n) {
+        return std::vector<Cell>(table.line(n).begin(), table.line(n).end());
+    };
     EXPECT_EQ(cells(1), (std::vector<Cell>{{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}}));
     EXPECT_EQ(cells(2), (std::vector<Cell>{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}));
     EXPECT_EQ(cells(3), (std::vector<Cell>{{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 4}}));
@@ -113,8 +116,10 @@ TEST_P(FindWinLine, ReportsTheFirstFiveInScanOrder) {
     const Board board = boardFrom(c.board);
     WinLine line{9, 9, 9, 9};
     EXPECT_EQ(findWinLine(board, c.colour, line), c.found);
-    if (c.found) EXPECT_EQ(line, c.line);
-    else EXPECT_EQ(line, (WinLine{9, 9, 9, 9}));  // left unwritten
+    if (c.found)
+        EXPECT_EQ(line, c.line);
+    else
+        EXPECT_EQ(line, (WinLine{9, 9, 9, 9}));  // left unwritten
 }
 
 // clang-format off
@@ -158,7 +163,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FindWinLine, ::testing::Values(
 TEST(FindWinLine, DiagonalBeatsColumnBeatsRisingDiagonal) {
     // A column five and a falling diagonal: the column is scanned first.
     Board board = boardFrom(
-        "R......../.R......./..R....../...R...../....R..../........./........./........./.........");
+        "R......../.R......./..R....../...R...../....R..../........./........./........./"
+        ".........");
     for (int y = 4; y <= 8; ++y) board.at(8, y) = cellRed;
     WinLine line;
     ASSERT_TRUE(findWinLine(board, cellRed, line));

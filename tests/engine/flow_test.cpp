@@ -96,8 +96,8 @@ TEST_F(Flow, HumanBeginsWithTheBlueMarkerOnTheCorner) {
     EXPECT_EQ(view().markerCell, (Cell{0, 0}));
     EXPECT_EQ(view().markerColour, FrameColour::markerBlue);
     EXPECT_EQ(view().text(Field::gameBtn), "stop");
-    for (Control c : {Control::nameEdit, Control::pwEdit, Control::modusgroup,
-                      Control::move1group, Control::EPgroupBox})
+    for (Control c : {Control::nameEdit, Control::pwEdit, Control::modusgroup, Control::move1group,
+                      Control::EPgroupBox})
         EXPECT_FALSE(view().enabled(c));
 }
 

@@ -139,7 +139,8 @@ TEST(SelfLearningGame, StrategyOrAttackBetweenDefencesDiscardsTheFirst) {
 // A blue win adds exactly one pattern (pruning may take older ones away in the same step);
 // every other game leaves the level alone.
 TEST(SelfLearningGame, EveryBlueWinAddsExactlyOnePattern) {
-    auto play = std::make_unique<lab::SelfPlay>(77, lab::Opponent::greedy, lab::FirstMove::alternate);
+    auto play =
+        std::make_unique<lab::SelfPlay>(77, lab::Opponent::greedy, lab::FirstMove::alternate);
     int level = 0, blueWins = 0;
     for (int g = 0; g < 40; ++g) {
         const lab::GameLog log = play->playGame();
@@ -209,7 +210,8 @@ TEST(SelfLearningGame, LearnedDefeatIsNotRepeated) {
 struct Browser : ::testing::Test {
     void SetUp() override {
         h->toMenu();
-        for (unsigned i = 1; i <= 5; ++i) test::addPatterns(h->game.knowledge, {makePattern({"BK"}, i)});
+        for (unsigned i = 1; i <= 5; ++i)
+            test::addPatterns(h->game.knowledge, {makePattern({"BK"}, i)});
     }
     // Presses a paging button and releases it at once; returns the pattern drawn, or -1.
     int press(std::uint8_t tag) {
@@ -253,7 +255,8 @@ TEST_F(Browser, EmptyTableDrawsNothing) {
 }
 
 TEST_F(Browser, HoldingNextRepeatsFasterDownToTwoHundredMilliseconds) {
-    for (unsigned i = 6; i <= 10; ++i) test::addPatterns(h->game.knowledge, {makePattern({"BK"}, i)});
+    for (unsigned i = 6; i <= 10; ++i)
+        test::addPatterns(h->game.knowledge, {makePattern({"BK"}, i)});
     const std::uint64_t pressed = h->timers.now();
     h->game.browserButtonDown(browseNext);
     EXPECT_EQ(h->view.shownPatterns.back(), 1);
@@ -266,7 +269,8 @@ TEST_F(Browser, HoldingNextRepeatsFasterDownToTwoHundredMilliseconds) {
         last = h->timers.now();
         shown.push_back(h->view.shownPatterns.back());
     }
-    EXPECT_EQ(gaps, (std::vector<std::uint64_t>{500, 450, 400, 350, 300, 250, 200, 200, 200, 200, 200}));
+    EXPECT_EQ(gaps,
+              (std::vector<std::uint64_t>{500, 450, 400, 350, 300, 250, 200, 200, 200, 200, 200}));
     // At the last pattern each tick draws it again.
     EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10}));
     h->game.browserButtonUp();

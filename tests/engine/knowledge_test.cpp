@@ -1,9 +1,9 @@
 // The knowledge table: insertion by level, removal, encoding and decoding of the nine words.
+#include "learn/knowledge.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
-
-#include "learn/knowledge.h"
 
 namespace quintor {
 namespace {
@@ -17,7 +17,7 @@ ErrorPattern tagged(unsigned level, std::uint32_t tag) {
 }
 
 class Knowledge : public ::testing::Test {
-protected:
+  protected:
     void fill(std::initializer_list<unsigned> levels) {
         std::uint32_t tag = 1;
         for (unsigned level : levels) {
@@ -58,7 +58,8 @@ TEST_F(Knowledge, InsertMovesTheTailUpByOne) {
 }
 
 TEST_F(Knowledge, FullTableRefusesInsertion) {
-    for (int i = 0; i < knowledgeCapacity; ++i) table->patterns[i] = tagged(1, std::uint32_t(i + 1));
+    for (int i = 0; i < knowledgeCapacity; ++i)
+        table->patterns[i] = tagged(1, std::uint32_t(i + 1));
     table->patternCount = knowledgeCapacity;
     const auto before = table->patterns;
     insertPatternSlot(*table, 1);
@@ -68,7 +69,8 @@ TEST_F(Knowledge, FullTableRefusesInsertion) {
 }
 
 TEST_F(Knowledge, InsertIntoTheLastFreeSlot) {
-    for (int i = 0; i < knowledgeCapacity - 1; ++i) table->patterns[i] = tagged(2, std::uint32_t(i + 1));
+    for (int i = 0; i < knowledgeCapacity - 1; ++i)
+        table->patterns[i] = tagged(2, std::uint32_t(i + 1));
     table->patternCount = knowledgeCapacity - 1;
     insertPatternSlot(*table, 1);
     EXPECT_EQ(table->patternCount, knowledgeCapacity);
@@ -92,7 +94,8 @@ TEST_F(Knowledge, RemoveShiftsDownAndLeavesTheOldSlot) {
 }
 
 TEST_F(Knowledge, RemoveAtFullCapacity) {
-    for (int i = 0; i < knowledgeCapacity; ++i) table->patterns[i] = tagged(1, std::uint32_t(i + 1));
+    for (int i = 0; i < knowledgeCapacity; ++i)
+        table->patterns[i] = tagged(1, std::uint32_t(i + 1));
     table->patternCount = knowledgeCapacity;
     removePattern(*table, 1);
     EXPECT_EQ(table->patternCount, knowledgeCapacity - 1);
@@ -148,10 +151,10 @@ TEST(PatternCoding, RoundTripOfRandomGrids) {
     for (int round = 0; round < 200; ++round) {
         CodeGrid grid;
         for (auto& c : grid.codes) c = std::uint8_t(next() >> 30);
-        const PatternHeader h{std::uint8_t(next() % 9), std::uint8_t(next() % 9),
-                              std::uint8_t(next() % 9), std::uint8_t(next() % 9),
-                              std::uint16_t(next() % 4096), std::uint8_t(next() % 82),
-                              std::uint8_t(next() % 82), std::uint8_t(next() % 82), 0};
+        const PatternHeader h{
+            std::uint8_t(next() % 9),  std::uint8_t(next() % 9),     std::uint8_t(next() % 9),
+            std::uint8_t(next() % 9),  std::uint16_t(next() % 4096), std::uint8_t(next() % 82),
+            std::uint8_t(next() % 82), std::uint8_t(next() % 82),    0};
         const ErrorPattern p = encodePattern(grid, h);
         ASSERT_EQ(decodeCells(p), grid);
         ASSERT_EQ(decodeHeader(p), h);

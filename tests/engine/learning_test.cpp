@@ -1,10 +1,11 @@
 // The loss record and learning from a lost game: building the new pattern, the walk-back over
 // the defences, the full table, and pruning.
+#include "learn/learning.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "learn/learning.h"
 #include "support.h"
 
 namespace quintor {
@@ -15,7 +16,7 @@ using test::makePattern;
 const ErrorPattern horizontalFive = makePattern({"BBBBK"}, 1);
 
 class RecordingObserver : public LearnObserver {
-public:
+  public:
     void patternAdded(int n, const ErrorPattern&) override { added.push_back(n); }
     void patternRemoved(int n) override { removed.push_back(n); }
     std::vector<int> added, removed;
@@ -35,7 +36,8 @@ struct LearnBench {
     }
     // Blue's stones, each answered by red far away on cells that form no line of four.
     void blueWithRedAway(std::initializer_list<Cell> blue) {
-        static constexpr Cell away[] = {{8, 8}, {6, 7}, {8, 6}, {6, 5}, {8, 4}, {6, 3}, {8, 2}, {6, 1}};
+        static constexpr Cell away[] = {{8, 8}, {6, 7}, {8, 6}, {6, 5},
+                                        {8, 4}, {6, 3}, {8, 2}, {6, 1}};
         for (Cell c : blue) {
             play(markBlue, c.x, c.y);
             play(markRed, away[redAway].x, away[redAway].y);
@@ -45,8 +47,10 @@ struct LearnBench {
     // The computer's lookup as it happens before its move; a defence is merged.
     std::uint8_t lookup() {
         const std::uint8_t r = matcher.findPatternMove(*table, board, census, match, &view);
-        if (r == lookupDefence) mergeMatchedPattern(loss, matcher.view(), match);
-        else resetLossRecord(loss);
+        if (r == lookupDefence)
+            mergeMatchedPattern(loss, matcher.view(), match);
+        else
+            resetLossRecord(loss);
         return r;
     }
     WinLine blueFive() {
@@ -127,8 +131,9 @@ TEST(Learning, HorizontalFiveGivesALevelOnePattern) {
     const CodeGrid g = decodeCells(b.table->pattern(1));
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
-            const std::uint8_t want = y == 0 && x < 4 ? codeStone : y == 0 && x == 4 ? codeEmpty
-                                                                                      : codeAny;
+            const std::uint8_t want = y == 0 && x < 4    ? codeStone
+                                      : y == 0 && x == 4 ? codeEmpty
+                                                         : codeAny;
             EXPECT_EQ(g.at(x, y), want) << x << "," << y;
         }
     }
@@ -300,9 +305,8 @@ TEST(Pruning, RemovesOnlyLongerPatternsThatContainTheNewOne) {
 
     // Pattern 3 goes first; pattern 6 is then number 5.
     EXPECT_EQ(b.observer.removed, (std::vector<int>{3, 5}));
-    EXPECT_EQ(b.view.messages,
-              (std::vector<std::string>{"verwijderd: patroon 3 level 2",
-                                        "verwijderd: patroon 5 level 3"}));
+    EXPECT_EQ(b.view.messages, (std::vector<std::string>{"verwijderd: patroon 3 level 2",
+                                                         "verwijderd: patroon 5 level 3"}));
     EXPECT_EQ(b.view.shownPatterns, (std::vector<int>{3, 5}));
     EXPECT_EQ(b.view.continueWaits, 2);
     ASSERT_EQ(b.table->patternCount, 4);

@@ -1,11 +1,12 @@
 // Pattern matching: symmetries, placements, defence and attack, and a slow reference lookup
 // compared with the real one on many random positions.
+#include "learn/match.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <optional>
 
-#include "learn/match.h"
 #include "support.h"
 
 namespace quintor {
@@ -38,8 +39,9 @@ TEST(Matching, EmptyTableFindsNothingAndClearsXlabel) {
 }
 
 TEST(Matching, BlueFourIsADefenceAtTheOpenEnd) {
-    Lookup l(boardFrom(
-        "........./........./........./..BBBB.../........./........./........./........./........."));
+    Lookup l(
+        boardFrom("........./........./........./..BBBB.../........./........./........./........./"
+                  "........."));
     test::addPatterns(*l.table, {horizontalFive});
     ASSERT_EQ(l.run(), lookupDefence);
     EXPECT_EQ(l.match, (MatchResult{2, 3, 6, 3, 6, 3}));
@@ -48,8 +50,9 @@ TEST(Matching, BlueFourIsADefenceAtTheOpenEnd) {
 }
 
 TEST(Matching, RedFourIsAnAttackThatCompletesFive) {
-    Lookup l(boardFrom(
-        "........./........./........./..RRRR.../........./........./........./........./........."));
+    Lookup l(
+        boardFrom("........./........./........./..RRRR.../........./........./........./........./"
+                  "........."));
     test::addPatterns(*l.table, {horizontalFive});
     ASSERT_EQ(l.run(), lookupAttack);
     EXPECT_EQ(l.match, (MatchResult{2, 3, 6, 3, 6, 3}));
@@ -57,8 +60,9 @@ TEST(Matching, RedFourIsAnAttackThatCompletesFive) {
 }
 
 TEST(Matching, BlockedRightEndIsFoundByTheHalfTurn) {
-    Lookup l(boardFrom(
-        "........./........./........./..BBBBR../........./........./........./........./........."));
+    Lookup l(
+        boardFrom("........./........./........./..BBBBR../........./........./........./........./"
+                  "........."));
     test::addPatterns(*l.table, {horizontalFive});
     ASSERT_EQ(l.run(), lookupDefence);
     // The half turn puts the key cell at the left end of the box.
@@ -78,8 +82,9 @@ TEST(Matching, VerticalFourIsFoundByAQuarterTurn) {
 }
 
 TEST(Matching, MixedStonesDoNotFit) {
-    Lookup l(boardFrom(
-        "........./........./........./..BRBB.../........./........./........./........./........."));
+    Lookup l(
+        boardFrom("........./........./........./..BRBB.../........./........./........./........./"
+                  "........."));
     test::addPatterns(*l.table, {horizontalFive});
     EXPECT_EQ(l.run(), lookupNone);
 }
@@ -104,7 +109,8 @@ class Priority : public ::testing::TestWithParam<PriorityCase> {};
 TEST_P(Priority, DefenceAndAttackByLevel) {
     const PriorityCase& c = GetParam();
     Lookup l(boardFrom(priorityBoard));
-    for (auto [attack, level] : c.patterns) test::addPatterns(*l.table, {priorityPattern(attack, level)});
+    for (auto [attack, level] : c.patterns)
+        test::addPatterns(*l.table, {priorityPattern(attack, level)});
     EXPECT_EQ(l.run(), c.result);
     EXPECT_EQ(l.matcher.matchedPattern(), c.matched);
     EXPECT_EQ(l.match.moveY, c.result == lookupAttack ? 6 : 1);
@@ -121,16 +127,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Matching, LowerRowOffsetThenLowerColumnOffsetWins) {
-    Lookup l(boardFrom(
-        "........./........./.....BBBB/........./BBBB...../........./BBBB...../........./........."));
+    Lookup l(
+        boardFrom("........./........./.....BBBB/........./BBBB...../........./BBBB...../........./"
+                  "........."));
     test::addPatterns(*l.table, {horizontalFive});
     ASSERT_EQ(l.run(), lookupDefence);
     // Row 2 cannot hold the unturned pattern (no room to the right) but row 4 can; the half
     // turn would fit row 2, yet symmetries are tried in order and the first that fits wins.
     EXPECT_EQ(l.match, (MatchResult{0, 4, 4, 4, 4, 4}));
 
-    Lookup twoInARow(boardFrom(
-        "........./BBBB.BBBB/........./........./........./........./........./........./........."));
+    Lookup twoInARow(
+        boardFrom("........./BBBB.BBBB/........./........./........./........./........./........./"
+                  "........."));
     test::addPatterns(*twoInARow.table, {horizontalFive});
     ASSERT_EQ(twoInARow.run(), lookupDefence);
     EXPECT_EQ(twoInARow.match.originX, 0);
@@ -153,8 +161,9 @@ TEST(Matching, NineWideBoxHasOneColumnOffset) {
 }
 
 TEST(Matching, ViewHoldsTheDefendingPatternAfterwards) {
-    Lookup l(boardFrom(
-        "........./........./........./..BBBB.../........./........./........./........./........."));
+    Lookup l(
+        boardFrom("........./........./........./..BBBB.../........./........./........./........./"
+                  "........."));
     // Pattern 2 has the same level and is examined for an attack after the defence.
     test::addPatterns(*l.table, {horizontalFive, makePattern({"B.B", "...", "KBB"}, 1)});
     ASSERT_EQ(l.run(), lookupDefence);
@@ -191,11 +200,57 @@ TEST(Matching, NormaliseMovesTheBoxAndFillsWhatItLeaves) {
     EXPECT_EQ(rh.moveX, 7);
 }
 
+// Patterns read from a file can carry any header; a broken one must never put the computer's
+// stone off the board or on a stone, nor make the lookup leave its grids.
+struct BrokenCase {
+    const char* name;
+    int word;
+    std::uint32_t value;  // replaces the top byte
+};
+
+class BrokenPattern : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenPattern, NeverApplies) {
+    ErrorPattern p = horizontalFive;
+    const BrokenCase& c = GetParam();
+    p[c.word] = (p[c.word] & 0x00FFFFFFu) | (c.value << 24);
+    Lookup l(
+        boardFrom("........./........./........./..BBBB.../........./........./........./........./"
+                  "........."));
+    test::addPatterns(*l.table, {p, p});
+    EXPECT_EQ(l.run(), lookupNone);
+    for (int s = 0; s < 8; ++s) {
+        l.matcher.loadPatternView(*l.table, 1, s);
+        const BoxHeader& h = l.matcher.view().header;
+        EXPECT_LE(h.maxX, 8);
+        EXPECT_LE(h.maxY, 8);
+        l.matcher.findPlacement(l.board);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenPattern,
+                         ::testing::Values(BrokenCase{"BoxWiderThanTheBoard", 0, 20},
+                                           BrokenCase{"BoxTallerThanTheBoard", 1, 255},
+                                           BrokenCase{"KeyRightOfTheBox", 2, 7},
+                                           BrokenCase{"KeyBelowTheBox", 3, 1},
+                                           BrokenCase{"KeyOnAStoneCell", 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Matching, KeyOnAnAnyCellNeverApplies) {
+    Lookup l(
+        boardFrom("........./........./........./..BBBB.../........./........./........./........./"
+                  "........."));
+    ErrorPattern p = makePattern({"BBBB-"}, 1);
+    p[2] = (p[2] & 0x00FFFFFFu) | (4u << 24);  // key cell (4, 0), coded "any"
+    test::addPatterns(*l.table, {p});
+    EXPECT_EQ(l.run(), lookupNone);
+}
+
 // ---- The slow reference -------------------------------------------------------------------
 
 // Symmetry s as a matrix on (x, y) around the board's centre.
 Cell referenceImage(int s, int x, int y) {
-    static constexpr int m[8][4] = {{1, 0, 0, 1},  {0, 1, -1, 0}, {-1, 0, 0, -1}, {0, -1, 1, 0},
+    static constexpr int m[8][4] = {{1, 0, 0, 1},  {0, 1, -1, 0},  {-1, 0, 0, -1}, {0, -1, 1, 0},
                                     {-1, 0, 0, 1}, {0, -1, -1, 0}, {1, 0, 0, -1},  {0, 1, 1, 0}};
     const int cx = x - 4, cy = y - 4;
     return Cell{std::uint8_t(4 + m[s][0] * cx + m[s][1] * cy),
@@ -203,7 +258,7 @@ Cell referenceImage(int s, int x, int y) {
 }
 
 struct Turned {
-    int width = 0, height = 0;  // extents
+    int width = 0, height = 0;                              // extents
     std::vector<std::tuple<int, int, std::uint8_t>> cells;  // (x, y, code) of every non-any cell
     int keyX = 0, keyY = 0;
 };
@@ -268,9 +323,9 @@ Found referenceLookup(const KnowledgeTable& table, const Board& board) {
                 Found f;
                 f.result = r;
                 f.pattern = n;
-                f.match = MatchResult{std::uint8_t(ox), std::uint8_t(oy),
+                f.match = MatchResult{std::uint8_t(ox),           std::uint8_t(oy),
                                       std::uint8_t(ox + t.width), std::uint8_t(oy + t.height),
-                                      std::uint8_t(ox + t.keyX), std::uint8_t(oy + t.keyY)};
+                                      std::uint8_t(ox + t.keyX),  std::uint8_t(oy + t.keyY)};
                 f.view = t;
                 return f;
             }
@@ -295,7 +350,7 @@ Found referenceLookup(const KnowledgeTable& table, const Board& board) {
 
 // Random positions with patterns cut from a board (so that many fit) and random ones.
 class RandomCases {
-public:
+  public:
     explicit RandomCases(std::uint32_t seed) : random_(seed) {}
 
     Board board() {
@@ -303,7 +358,7 @@ public:
         const int emptyShare = 30 + int(random_.below(50));
         for (auto& v : b.cells) {
             v = random_.below(100) < std::uint32_t(emptyShare) ? cellEmpty
-                                                              : std::uint8_t(1 + random_.below(2));
+                                                               : std::uint8_t(1 + random_.below(2));
         }
         return b;
     }
@@ -321,9 +376,12 @@ public:
                 char& c = rows[y][x];
                 if (cut) {
                     const std::uint8_t v = source.at(x0 + x, y0 + y);
-                    if (random_.below(4) == 0) c = '-';
-                    else if (v == cellEmpty) c = '.';
-                    else if (v == own) c = 'B';
+                    if (random_.below(4) == 0)
+                        c = '-';
+                    else if (v == cellEmpty)
+                        c = '.';
+                    else if (v == own)
+                        c = 'B';
                 } else {
                     const std::uint32_t r = random_.below(40);
                     c = r < 12 ? '.' : r < 20 ? 'B' : r < 21 ? 'R' : '-';
@@ -348,7 +406,7 @@ public:
 
     std::uint32_t below(std::uint32_t n) { return random_.below(n); }
 
-private:
+  private:
     SeededRandom random_;
 };
 

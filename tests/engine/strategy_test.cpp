@@ -1,9 +1,10 @@
 // The basic strategy: line-count scores, the best candidates, the random draw among them.
+#include "game/strategy.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "game/strategy.h"
 #include "support.h"
 
 namespace quintor {
@@ -13,7 +14,7 @@ using test::boardOf;
 
 // Answers every draw with a fixed index and remembers the bounds it was asked for.
 class FixedRandom : public RandomSource {
-public:
+  public:
     explicit FixedRandom(std::uint32_t pick) : pick_(pick) {}
     std::uint32_t below(std::uint32_t bound) override {
         bounds.push_back(bound);
@@ -23,12 +24,12 @@ public:
     std::vector<std::uint32_t> bounds;
     int seeds = 0;
 
-private:
+  private:
     std::uint32_t pick_;
 };
 
 class Strategy : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { buildLineTable(lines); }
     LineTable lines;
 };
@@ -159,7 +160,8 @@ TEST_F(Strategy, BlueFourIsNotBlockedWhenTheBlockScoresLess) {
     analyseStrategy(board, lines, 7, a);
     EXPECT_LT(a.scores.at(4, 8).score, a.best);
     SeededRandom random(3);
-    for (int i = 0; i < 20; ++i) EXPECT_NE(chooseStrategyMove(board, lines, 7, random), (Cell{4, 8}));
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(chooseStrategyMove(board, lines, 7, random), (Cell{4, 8}));
 }
 
 TEST_F(Strategy, OneEmptyCellLeft) {

@@ -13,7 +13,9 @@
 namespace quintor::test {
 
 // Nine rows joined by '/', row 0 first: '.' empty, 'R' red, 'B' blue.
-inline Board boardFrom(std::string_view rows) { return lab::parseBoard(rows); }
+inline Board boardFrom(std::string_view rows) {
+    return lab::parseBoard(rows);
+}
 
 inline Board boardOf(std::initializer_list<Cell> red, std::initializer_list<Cell> blue) {
     Board b;
@@ -24,7 +26,7 @@ inline Board boardOf(std::initializer_list<Cell> red, std::initializer_list<Cell
 
 // Remembers every call the engine makes on the screen.
 class RecordingView : public ViewPort {
-public:
+  public:
     struct Frame {
         FrameColour colour;
         Cell cell;
@@ -113,8 +115,10 @@ struct Harness {
         timers.advance(ms, [this](TimerId id) { fire(id); });
     }
     void fire(TimerId id) {
-        if (id == TimerId::timer1) game.Timer1Timer();
-        else game.Timer2Timer();
+        if (id == TimerId::timer1)
+            game.Timer1Timer();
+        else
+            game.Timer2Timer();
     }
     // A human stone at (x, y), then the 500 ms until its event.
     void play(int x, int y, bool wait = true) {
@@ -148,11 +152,21 @@ inline ErrorPattern makePattern(std::vector<std::string> rows, unsigned level) {
         for (int x = 0; x < int(rows[y].size()); ++x) {
             std::uint8_t code = codeAny;
             switch (rows[y][x]) {
-                case 'K': h.moveX = std::uint8_t(x); h.moveY = std::uint8_t(y); [[fallthrough]];
-                case '.': code = codeEmpty; break;
-                case 'B': code = codeStone; break;
-                case 'R': code = codeRed; break;
-                default: break;
+                case 'K':
+                    h.moveX = std::uint8_t(x);
+                    h.moveY = std::uint8_t(y);
+                    [[fallthrough]];
+                case '.':
+                    code = codeEmpty;
+                    break;
+                case 'B':
+                    code = codeStone;
+                    break;
+                case 'R':
+                    code = codeRed;
+                    break;
+                default:
+                    break;
             }
             grid.at(x, y) = code;
         }
