@@ -266,5 +266,57 @@ TEST_F(Flow, TwoPlayersMarkerAdvancesAndRedWins) {
     EXPECT_EQ(view().text(Field::gameBtn), "stop");
 }
 
+TEST_F(Flow, LastEmptyCellCompletingFiveIsAWin) {
+    view().mode = 1;
+    game().modusgroupClick();
+    game().gameBtnClick();
+    game().board = test::boardFrom(
+        "RRRR.BBRR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/"
+        "RRBBRRBBR");
+    game().moves.moveCount = 80;
+    h->play(4, 0);
+    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(view().message, "rood heeft gewonnen");
+    EXPECT_EQ(view().winLines, std::vector<WinLine>{(WinLine{0, 0, 4, 0})});
+}
+
+TEST_F(Flow, StoneOnAnOccupiedCellIsRefused) {
+    game().gameBtnClick();
+    h->play(4, 4, false);
+    h->advance(500);
+    h->finishComputerMove();
+    ASSERT_EQ(game().phase, phaseHuman);
+    const MoveRecord before = game().moves;
+    for (Cell c : {Cell{4, 4}, Cell{game().moves.move(2).x, game().moves.move(2).y}}) {
+        h->play(c.x, c.y, false);
+        EXPECT_EQ(game().moves.moveCount, before.moveCount);
+        EXPECT_EQ(game().inputLocked, 0);
+        EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer2));
+    }
+}
+
+TEST_F(Flow, GameButtonDuringAWaitOnlyEndsTheWait) {
+    game().gameBtnClick();
+    view().waitPending = true;
+    game().gameBtnClick();
+    EXPECT_EQ(view().waitsEnded, 1);
+    EXPECT_EQ(game().phase, phaseHuman);
+}
+
+TEST_F(Flow, NameFieldFollowsTheRoleInTheMenu) {
+    for (std::uint8_t role : {roleNew, roleUser, roleOwner}) {
+        view().role = role;
+        game().gameBtnClick();
+        game().gameBtnClick();
+        EXPECT_EQ(view().enabled(Control::nameEdit), role != roleUser) << int(role);
+        EXPECT_TRUE(view().enabled(Control::pwEdit));
+    }
+    view().mode = 1;
+    game().modusgroupClick();
+    EXPECT_FALSE(view().enabled(Control::nameEdit));
+    EXPECT_FALSE(view().enabled(Control::pwEdit));
+    EXPECT_FALSE(view().enabled(Control::move1group));
+}
+
 }  // namespace
 }  // namespace quintor

@@ -64,6 +64,25 @@ TEST(SelfLearningGame, HumanWinIsAnnouncedThenLearned) {
     FAIL() << "no seed gave a blue win";
 }
 
+TEST(SelfLearningGame, UserRoleWinLearnsNothing) {
+    for (std::uint32_t seed = 1; seed < 50; ++seed) {
+        auto h = std::make_unique<Harness>(seed);
+        h->toMenu();
+        h->view.role = roleUser;
+        SeededRandom botRandom(seed);
+        h->game.gameBtnClick();
+        playOut(*h, lab::Opponent::greedy, botRandom);
+        WinLine line;
+        if (!findWinLine(h->game.board, cellBlue, line)) continue;
+        EXPECT_EQ(h->view.message, "Gefeliciteerd! Je hebt gewonnen");
+        EXPECT_EQ(h->game.knowledge.patternCount, 0);
+        EXPECT_EQ(h->game.knowledge.knowledgeChanged, 0);
+        EXPECT_EQ(h->view.text(Field::leveltext), "");
+        return;
+    }
+    FAIL() << "no seed gave a blue win";
+}
+
 TEST(SelfLearningGame, ComputerWinLearnsNothing) {
     for (std::uint32_t seed = 1; seed < 50; ++seed) {
         auto h = std::make_unique<Harness>(seed);

@@ -66,8 +66,11 @@ class RecordingView : public ViewPort {
     bool mutationsShown() const override { return mutations; }
     void dropFocus() override {}
     void waitForContinue() override { ++continueWaits; }
-    bool continueWaitPending() const override { return false; }
-    void endContinueWait() override {}
+    bool continueWaitPending() const override { return waitPending; }
+    void endContinueWait() override {
+        waitPending = false;
+        ++waitsEnded;
+    }
     std::uint8_t playerRole() const override { return role; }
     void refreshPlayerRole() override { ++roleRefreshes; }
 
@@ -98,6 +101,8 @@ class RecordingView : public ViewPort {
     int repaints = 0;
     std::uint8_t toMove = 0;
     int continueWaits = 0;
+    bool waitPending = false;
+    int waitsEnded = 0;
     int roleRefreshes = 0;
 };
 
