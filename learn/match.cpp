@@ -1,5 +1,6 @@
 #include "learn/match.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <utility>
@@ -18,6 +19,14 @@ constexpr std::array<std::uint8_t, 16> matchTableBoth = {
     0, 0, 0, 0,  // pattern 3 (any)
 };
 constexpr int blueOnBlue = 2 + 4 * 2;
+
+// A pattern from a file may carry any header. Matching one whose box leaves the grid, or whose
+// key cell lies outside its box or is not a must-be-empty cell, would read outside the grids or
+// put the computer's stone off the board or on a stone; such a pattern never applies.
+bool usablePattern(const ErrorPattern& p, const PatternHeader& h) {
+    return h.extentX <= 8 && h.extentY <= 8 && h.moveX <= h.extentX && h.moveY <= h.extentY &&
+           decodeCells(p).at(h.moveX, h.moveY) == codeEmpty;
+}
 
 }  // namespace
 
@@ -56,8 +65,10 @@ void PatternMatcher::loadPatternView(const KnowledgeTable& table, int n, int s) 
     const ErrorPattern& p = table.pattern(n);
     const PatternHeader ph = decodeHeader(p);
     BoxHeader& h = view_.header;
-    h = BoxHeader{1, 0, 0, ph.extentX, ph.extentY, ph.moveX, ph.moveY,
-                  ph.level, ph.emptyCount, ph.redCount, ph.blueCount};
+    // Extents and key cell are kept on the grid whatever the stored header says.
+    auto onGrid = [](std::uint8_t v) { return std::min<std::uint8_t>(v, 8); };
+    h = BoxHeader{1, 0, 0, onGrid(ph.extentX), onGrid(ph.extentY), onGrid(ph.moveX),
+                  onGrid(ph.moveY), ph.level, ph.emptyCount, ph.redCount, ph.blueCount};
     const Cell lo = applySymmetry(s, {h.minX, h.minY});
     const Cell hi = applySymmetry(s, {h.maxX, h.maxY});
     const Cell key = applySymmetry(s, {h.moveX, h.moveY});
@@ -118,6 +129,7 @@ std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
               (census.redCount >= ph.redCount || census.blueCount >= ph.blueCount))) {
             continue;
         }
+        if (!usablePattern(p, ph)) continue;
         int s = 0;
         while (going && s <= 7) {
             loadPatternView(table, n, s);

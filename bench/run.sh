@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds the benchmarks in Release (build-bench/) and runs them; prints the aggregates of
+# several repetitions and then the medians alone. Extra arguments go to the benchmark program,
+# e.g. --benchmark_filter=prune. REPETITIONS sets the number of repetitions (default 9).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/deps.sh
+quintor_install "${quintor_packages_build[@]}" "${quintor_packages_test[@]}"
+cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
+  -DQUINTOR_SANITIZE=OFF -DQUINTOR_WERROR=OFF >/dev/null
+cmake --build build-bench -j2 --target engine_bench
+out="$(mktemp)"
+trap 'rm -f "$out"' EXIT
+./build-bench/bench/engine_bench --benchmark_repetitions="${REPETITIONS:-9}" \
+  --benchmark_report_aggregates_only=true "$@" | tee "$out"
+echo
+echo "medians:"
+grep '_median' "$out"

@@ -1,0 +1,322 @@
+// The flow controller headless: a recording view and a manual clock drive whole games.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support.h"
+#include "tools/selfplay.h"
+
+namespace quintor {
+namespace {
+
+using test::Harness;
+using test::makePattern;
+
+constexpr std::string_view menuText = "menu: maak selecties en ...start...";
+
+struct Flow : ::testing::Test {
+    void SetUp() override { h->toMenu(); }
+    Game& game() { return h->game; }
+    test::RecordingView& view() { return h->view; }
+    int stones() const {
+        BoardCensus c;
+        recountBoard(h->game.board, c);
+        return c.redCount + c.blueCount;
+    }
+    std::unique_ptr<Harness> h = std::make_unique<Harness>(11);
+};
+
+TEST(FlowStartup, MenuAfterTwoSeconds) {
+    Harness h;
+    h.game.initialise();
+    h.game.scheduleEvent(eventStartupOver, startupDelayMs);
+    h.advance(startupDelayMs - 1);
+    EXPECT_EQ(h.game.phase, phaseStartup);
+    h.game.gameBtnClick();  // ignored in phase 0
+    EXPECT_EQ(h.game.phase, phaseStartup);
+    EXPECT_TRUE(h.view.messages.empty());
+    h.advance(1);
+    EXPECT_EQ(h.game.phase, phaseMenu);
+    EXPECT_EQ(h.view.message, menuText);
+    EXPECT_EQ(h.view.text(Field::gameBtn), "start");
+    EXPECT_TRUE(h.view.enabled(Control::EPgroupBox));
+    EXPECT_TRUE(h.view.enabled(Control::move1group));
+    EXPECT_FALSE(h.timers.timerEnabled(TimerId::timer2));
+}
+
+struct ModeCase {
+    int mode;
+    std::string_view message;
+};
+
+class FlowModeClick : public ::testing::TestWithParam<ModeCase> {};
+
+TEST_P(FlowModeClick, InPhaseZeroShowsTheModeAndDropsTheStartupEvent) {
+    Harness h;
+    h.game.initialise();
+    h.view.texts[static_cast<int>(Field::KNtext)] = "eigenaar";
+    h.game.scheduleEvent(eventStartupOver, startupDelayMs);
+    h.advance(500);
+    h.view.mode = GetParam().mode;
+    h.game.modusgroupClick();
+    EXPECT_EQ(h.game.phase, phaseMenu);
+    EXPECT_EQ(h.view.message, GetParam().message);
+    EXPECT_FALSE(h.timers.timerEnabled(TimerId::timer2));
+    const std::size_t shown = h.view.messages.size();
+    h.advance(5000);
+    EXPECT_EQ(h.view.messages.size(), shown);
+    EXPECT_EQ(h.view.enabled(Control::move1group), GetParam().mode == 0);
+    if (GetParam().mode == 1) {
+        EXPECT_EQ(h.view.text(Field::KNtext), "");
+    } else {
+        EXPECT_EQ(h.view.roleRefreshes, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FlowModeClick,
+                         ::testing::Values(ModeCase{0, "speler tegen computer ... klik START"},
+                                           ModeCase{1, "2 spelers modus ... klik START"}));
+
+TEST(FlowStartup, TwoPlayerModeIgnoresTheStartupEvent) {
+    Harness h;
+    h.view.mode = 1;
+    h.game.initialise();
+    h.game.scheduleEvent(eventStartupOver, startupDelayMs);
+    h.advance(startupDelayMs);
+    EXPECT_EQ(h.game.phase, phaseStartup);
+}
+
+TEST_F(Flow, HumanBeginsWithTheBlueMarkerOnTheCorner) {
+    game().gameBtnClick();
+    EXPECT_EQ(game().phase, phaseHuman);
+    EXPECT_EQ(game().inputLocked, 0);
+    EXPECT_EQ(view().message, "blauw aan zet ...");
+    EXPECT_EQ(view().toMove, cellBlue);
+    EXPECT_TRUE(view().markerShown);
+    EXPECT_EQ(view().markerCell, (Cell{0, 0}));
+    EXPECT_EQ(view().markerColour, FrameColour::markerBlue);
+    EXPECT_EQ(view().text(Field::gameBtn), "stop");
+    for (Control c : {Control::nameEdit, Control::pwEdit, Control::modusgroup, Control::move1group,
+                      Control::EPgroupBox})
+        EXPECT_FALSE(view().enabled(c));
+}
+
+TEST_F(Flow, ComputerMoveBlinksTwiceThenPlacesTheStoneInTheSameTick) {
+    view().firstMove = 1;
+    game().gameBtnClick();
+    EXPECT_EQ(game().phase, phaseComputer);
+    EXPECT_EQ(view().message, "computer aan zet ...");
+    EXPECT_EQ(game().inputLocked, 1);
+    const Cell chosen{game().pendingMove.x, game().pendingMove.y};
+    struct Tick {
+        unsigned at;
+        bool marker;
+    };
+    unsigned now = 0;
+    for (Tick t : {Tick{200, true}, Tick{400, false}, Tick{600, true}, Tick{800, false}}) {
+        h->advance(t.at - 1 - now);
+        EXPECT_EQ(view().markerShown, !t.marker) << "just before " << t.at;
+        h->advance(1);
+        now = t.at;
+        EXPECT_EQ(view().markerShown, t.marker) << "at " << t.at;
+        if (t.marker) {
+            EXPECT_EQ(view().markerCell, chosen);
+            EXPECT_EQ(view().markerColour, FrameColour::markerRed);
+        }
+        EXPECT_EQ(stones(), 0);
+    }
+    h->advance(199);
+    EXPECT_EQ(stones(), 0);
+    EXPECT_EQ(game().phase, phaseComputer);
+    h->advance(1);
+    // The stone and event 2 in the same tick: the human is to move.
+    EXPECT_EQ(game().board.at(chosen), cellRed);
+    EXPECT_EQ(game().moves.moveCount, 1);
+    EXPECT_EQ(game().moves.move(1), (MoveEntry{chosen.x, chosen.y, markRed}));
+    EXPECT_EQ(game().phase, phaseHuman);
+    EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer1));
+    // The marker moved on to the next empty cell after the stone.
+    EXPECT_TRUE(view().markerShown);
+    EXPECT_EQ(view().markerColour, FrameColour::markerBlue);
+    EXPECT_NE(view().markerCell, chosen);
+    EXPECT_EQ(game().board.at(view().markerCell), cellEmpty);
+}
+
+TEST_F(Flow, HumanStoneIsJudgedAfterHalfASecond) {
+    game().gameBtnClick();
+    h->play(4, 4, false);
+    EXPECT_EQ(game().board.at(4, 4), cellBlue);
+    EXPECT_EQ(game().moves.move(1), (MoveEntry{4, 4, markBlue}));
+    EXPECT_EQ(game().inputLocked, 1);
+    EXPECT_EQ(view().message, "");
+    EXPECT_EQ(view().toMove, 0);
+    h->advance(499);
+    EXPECT_EQ(game().phase, phaseHuman);
+    h->advance(1);
+    EXPECT_EQ(game().phase, phaseComputer);
+    EXPECT_EQ(view().message, "computer aan zet ...");
+    // The marker stays on the human's stone until the computer's animation moves it.
+    EXPECT_EQ(view().markerCell, (Cell{4, 4}));
+}
+
+TEST_F(Flow, StopDuringTheComputersAnimationLeavesNoLateStone) {
+    view().firstMove = 1;
+    game().gameBtnClick();
+    h->advance(700);
+    game().gameBtnClick();
+    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(view().message, menuText);
+    EXPECT_FALSE(view().markerShown);
+    const std::size_t drawn = view().drawn.size();
+    h->advance(10000);
+    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(stones(), 0);
+    EXPECT_EQ(game().moves.moveCount, 0);
+    EXPECT_EQ(view().drawn.size(), drawn);
+    EXPECT_EQ(view().message, menuText);
+}
+
+TEST_F(Flow, StopRightAfterAHumanStoneLeavesNoTurnChange) {
+    game().gameBtnClick();
+    h->play(2, 2, false);
+    h->advance(300);
+    game().gameBtnClick();
+    EXPECT_EQ(game().phase, phaseMenu);
+    h->advance(10000);
+    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(stones(), 0);
+    EXPECT_EQ(view().message, menuText);
+    EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer1));
+}
+
+TEST_F(Flow, EventsInPhasesThatDoNotHandleThemChangeNothing) {
+    for (std::uint8_t event : {eventStartupOver, eventComputerStone, eventHumanStone}) {
+        const std::size_t shown = view().messages.size();
+        game().handleGameEvent(event);
+        EXPECT_EQ(game().phase, phaseMenu) << int(event);
+        EXPECT_EQ(view().messages.size(), shown);
+    }
+    game().gameBtnClick();  // human to move
+    for (std::uint8_t event : {eventStartupOver, eventComputerStone}) {
+        game().handleGameEvent(event);
+        EXPECT_EQ(game().phase, phaseHuman) << int(event);
+        EXPECT_EQ(stones(), 0);
+    }
+}
+
+TEST_F(Flow, TwoPlayersFillTheBoardWithoutFive) {
+    // Pairs of columns alternate per row: no line holds five of one colour; red has 41.
+    const char* rows[9] = {"RRBBRRBBR", "BBRRBBRRB", "RRBBRRBBR", "BBRRBBRRB", "RRBBRRBBR",
+                           "BBRRBBRRB", "RRBBRRBBR", "BBRRBBRRB", "RRBBRRBBR"};
+    std::vector<Cell> red, blue;
+    for (std::uint8_t y = 0; y < 9; ++y)
+        for (std::uint8_t x = 0; x < 9; ++x) (rows[y][x] == 'R' ? red : blue).push_back({x, y});
+    view().mode = 1;
+    game().modusgroupClick();
+    game().gameBtnClick();
+    EXPECT_EQ(game().phase, phaseRed);
+    EXPECT_EQ(view().message, "rood aan zet ... ");
+    EXPECT_EQ(view().markerCell, (Cell{0, 0}));
+    EXPECT_EQ(view().markerColour, FrameColour::markerRed);
+    for (std::size_t i = 0; i < red.size(); ++i) {
+        ASSERT_EQ(game().phase, phaseRed);
+        h->play(red[i].x, red[i].y);
+        if (i == red.size() - 1) break;
+        ASSERT_EQ(game().phase, phaseBlue);
+        EXPECT_EQ(view().message, "blauw aan zet ...");
+        h->play(blue[i].x, blue[i].y);
+    }
+    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(view().message, "einde spel");
+    EXPECT_TRUE(view().winLines.empty());
+    EXPECT_EQ(game().moves.moveCount, 81);
+    game().gameBtnClick();
+    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(stones(), 0);
+}
+
+TEST_F(Flow, TwoPlayersMarkerAdvancesAndRedWins) {
+    view().mode = 1;
+    game().modusgroupClick();
+    game().gameBtnClick();
+    h->play(3, 3);
+    // Red's stone, then the marker on the next empty cell after it, blue.
+    EXPECT_EQ(game().phase, phaseBlue);
+    EXPECT_EQ(view().markerCell, (Cell{4, 3}));
+    EXPECT_EQ(view().markerColour, FrameColour::markerBlue);
+    h->play(4, 3);
+    EXPECT_EQ(view().markerCell, (Cell{5, 3}));
+    h->play(8, 8);
+    EXPECT_EQ(view().markerCell, (Cell{0, 0}));  // wraps to the top
+    for (int x = 0; x < 4; ++x) {
+        h->play(x, 0);  // blue
+        h->play(x, 6);  // red
+    }
+    ASSERT_EQ(game().phase, phaseBlue);
+    h->play(5, 5);
+    h->play(4, 6);
+    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(view().message, "rood heeft gewonnen");
+    ASSERT_EQ(view().winLines.size(), 1u);
+    EXPECT_EQ(view().winLines[0], (WinLine{0, 6, 4, 6}));
+    // The win needs the button; nothing else happens meanwhile.
+    const std::size_t shown = view().messages.size();
+    h->advance(10000);
+    EXPECT_EQ(view().messages.size(), shown);
+    EXPECT_EQ(view().text(Field::gameBtn), "stop");
+}
+
+TEST_F(Flow, LastEmptyCellCompletingFiveIsAWin) {
+    view().mode = 1;
+    game().modusgroupClick();
+    game().gameBtnClick();
+    game().board = test::boardFrom(
+        "RRRR.BBRR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/"
+        "RRBBRRBBR");
+    game().moves.moveCount = 80;
+    h->play(4, 0);
+    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(view().message, "rood heeft gewonnen");
+    EXPECT_EQ(view().winLines, std::vector<WinLine>{(WinLine{0, 0, 4, 0})});
+}
+
+TEST_F(Flow, StoneOnAnOccupiedCellIsRefused) {
+    game().gameBtnClick();
+    h->play(4, 4, false);
+    h->advance(500);
+    h->finishComputerMove();
+    ASSERT_EQ(game().phase, phaseHuman);
+    const MoveRecord before = game().moves;
+    for (Cell c : {Cell{4, 4}, Cell{game().moves.move(2).x, game().moves.move(2).y}}) {
+        h->play(c.x, c.y, false);
+        EXPECT_EQ(game().moves.moveCount, before.moveCount);
+        EXPECT_EQ(game().inputLocked, 0);
+        EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer2));
+    }
+}
+
+TEST_F(Flow, GameButtonDuringAWaitOnlyEndsTheWait) {
+    game().gameBtnClick();
+    view().waitPending = true;
+    game().gameBtnClick();
+    EXPECT_EQ(view().waitsEnded, 1);
+    EXPECT_EQ(game().phase, phaseHuman);
+}
+
+TEST_F(Flow, NameFieldFollowsTheRoleInTheMenu) {
+    for (std::uint8_t role : {roleNew, roleUser, roleOwner}) {
+        view().role = role;
+        game().gameBtnClick();
+        game().gameBtnClick();
+        EXPECT_EQ(view().enabled(Control::nameEdit), role != roleUser) << int(role);
+        EXPECT_TRUE(view().enabled(Control::pwEdit));
+    }
+    view().mode = 1;
+    game().modusgroupClick();
+    EXPECT_FALSE(view().enabled(Control::nameEdit));
+    EXPECT_FALSE(view().enabled(Control::pwEdit));
+    EXPECT_FALSE(view().enabled(Control::move1group));
+}
+
+}  // namespace
+}  // namespace quintor

@@ -1,0 +1,355 @@
+// Whole self-learning games through the flow controller, the computer's defences, the pattern
+// browser's paging, and what learning does to the next game.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "support.h"
+#include "tools/selfplay.h"
+
+namespace quintor {
+namespace {
+
+using test::Harness;
+using test::makePattern;
+
+// Plays a self-learning game to its end with a bot as blue.
+void playOut(Harness& h, lab::Opponent bot, SeededRandom& botRandom,
+             std::vector<Cell>* blueMoves = nullptr) {
+    while (h.game.phase != phaseOver) {
+        if (h.game.phase == phaseHuman && !h.game.inputLocked) {
+            const Cell c = lab::botMove(bot, h.game.board, h.game.lines, botRandom);
+            if (blueMoves) blueMoves->push_back(c);
+            h.play(c.x, c.y, false);
+        } else {
+            ASSERT_TRUE(h.timers.fireNext([&h](TimerId id) { h.fire(id); }));
+        }
+    }
+}
+
+TEST(SelfLearningGame, HumanWinIsAnnouncedThenLearned) {
+    for (std::uint32_t seed = 1; seed < 50; ++seed) {
+        auto h = std::make_unique<Harness>(seed);
+        h->toMenu();
+        h->view.mutations = true;
+        SeededRandom botRandom(seed);
+        h->game.gameBtnClick();
+        playOut(*h, lab::Opponent::greedy, botRandom);
+        WinLine line;
+        if (!findWinLine(h->game.board, cellBlue, line)) continue;
+
+        EXPECT_EQ(h->view.winLines, std::vector<WinLine>{line});
+        // Announced first, then the finished game waits, then the added pattern is shown.
+        const auto& m = h->view.messages;
+        ASSERT_GE(m.size(), 2u);
+        EXPECT_EQ(m[m.size() - 2], "Gefeliciteerd! Je hebt gewonnen");
+        EXPECT_EQ(m.back(), "toegevoegd: patroon 1 level 1");
+        EXPECT_EQ(h->view.continueWaits, 2);
+        EXPECT_EQ(h->game.knowledge.patternCount, 1);
+        EXPECT_EQ(h->game.knowledge.knowledgeChanged, 1);
+        EXPECT_EQ(h->view.text(Field::leveltext), "1");
+        // The key cell is blue's winning move, learned as a level 1 pattern.
+        const MoveEntry last = h->game.moves.move(h->game.moves.moveCount);
+        EXPECT_EQ(last.mark, markBlue);
+        EXPECT_EQ(patternLevel(h->game.knowledge.pattern(1)), 1u);
+        // The finished game stays until the button is clicked.
+        const Board finished = h->game.board;
+        h->advance(10000);
+        EXPECT_EQ(h->game.phase, phaseOver);
+        EXPECT_EQ(h->game.board.cells, finished.cells);
+        h->game.gameBtnClick();
+        EXPECT_EQ(h->game.phase, phaseMenu);
+        return;
+    }
+    FAIL() << "no seed gave a blue win";
+}
+
+TEST(SelfLearningGame, UserRoleWinLearnsNothing) {
+    for (std::uint32_t seed = 1; seed < 50; ++seed) {
+        auto h = std::make_unique<Harness>(seed);
+        h->toMenu();
+        h->view.role = roleUser;
+        SeededRandom botRandom(seed);
+        h->game.gameBtnClick();
+        playOut(*h, lab::Opponent::greedy, botRandom);
+        WinLine line;
+        if (!findWinLine(h->game.board, cellBlue, line)) continue;
+        EXPECT_EQ(h->view.message, "Gefeliciteerd! Je hebt gewonnen");
+        EXPECT_EQ(h->game.knowledge.patternCount, 0);
+        EXPECT_EQ(h->game.knowledge.knowledgeChanged, 0);
+        EXPECT_EQ(h->view.text(Field::leveltext), "");
+        return;
+    }
+    FAIL() << "no seed gave a blue win";
+}
+
+TEST(SelfLearningGame, ComputerWinLearnsNothing) {
+    for (std::uint32_t seed = 1; seed < 50; ++seed) {
+        auto h = std::make_unique<Harness>(seed);
+        h->toMenu();
+        h->view.firstMove = 1;
+        SeededRandom botRandom(seed);
+        h->game.gameBtnClick();
+        playOut(*h, lab::Opponent::random, botRandom);
+        WinLine line;
+        if (!findWinLine(h->game.board, cellRed, line)) continue;
+        EXPECT_EQ(h->view.message, "de computer heeft gewonnen");
+        EXPECT_EQ(h->view.winLines, std::vector<WinLine>{line});
+        EXPECT_EQ(h->game.knowledge.patternCount, 0);
+        EXPECT_EQ(h->game.moves.move(1).mark, markRed);  // the computer began
+        EXPECT_EQ(h->game.moves.move(h->game.moves.moveCount).mark, markRed);
+        return;
+    }
+    FAIL() << "no seed gave a red win";
+}
+
+TEST(SelfLearningGame, DefenceIsRecordedWithMarkThree) {
+    Harness h;
+    h.toMenu();
+    test::addPatterns(h.game.knowledge, {makePattern({"BK"}, 1)});
+    h.game.gameBtnClick();
+    h.play(4, 4);
+    EXPECT_EQ(h.game.phase, phaseComputer);
+    h.finishComputerMove();
+    ASSERT_EQ(h.game.moves.moveCount, 2);
+    EXPECT_EQ(h.game.moves.move(2), (MoveEntry{5, 4, markDefence}));
+    EXPECT_EQ(h.view.text(Field::xlabel), "");
+    EXPECT_EQ(h.game.loss.header.boxSet, 1);
+    EXPECT_EQ(h.game.loss.grid.at(4, 4), codeStone);
+    EXPECT_EQ(h.game.loss.grid.at(5, 4), codeEmpty);
+}
+
+TEST(SelfLearningGame, StrategyOrAttackBetweenDefencesDiscardsTheFirst) {
+    Harness h;
+    h.toMenu();
+    test::addPatterns(h.game.knowledge, {makePattern({"BBK"}, 1)});
+    Game& g = h.game;
+    auto lookupOn = [&](std::initializer_list<Cell> red, std::initializer_list<Cell> blue) {
+        g.board = test::boardOf(red, blue);
+        recountBoard(g.board, g.census);
+        g.moves.moveCount = 10;
+        g.chooseComputerMove();
+        return Cell{g.pendingMove.x, g.pendingMove.y};
+    };
+    EXPECT_EQ(lookupOn({}, {{0, 0}, {1, 0}}), (Cell{2, 0}));
+    EXPECT_EQ(g.lastLookupResult, lookupDefence);
+    EXPECT_EQ(g.loss.grid.at(0, 0), codeStone);
+
+    lookupOn({{2, 0}}, {{0, 0}, {1, 0}});  // nothing fits: the strategy moves
+    EXPECT_EQ(g.lastLookupResult, lookupNone);
+    EXPECT_EQ(g.loss.header.boxSet, 0);
+    EXPECT_EQ(g.loss.grid.at(0, 0), codeAny);
+
+    EXPECT_EQ(lookupOn({}, {{5, 5}, {6, 5}}), (Cell{7, 5}));
+    EXPECT_EQ(lookupOn({{0, 8}, {1, 8}}, {{5, 5}, {6, 5}}), (Cell{2, 8}));  // red's attack first
+    EXPECT_EQ(g.lastLookupResult, lookupAttack);
+    EXPECT_EQ(h.view.text(Field::xlabel), "1");
+    EXPECT_EQ(g.loss.header.boxSet, 0);
+    EXPECT_EQ(g.loss.grid.at(5, 5), codeAny);
+
+    // Two defences in a row are merged.
+    lookupOn({}, {{0, 0}, {1, 0}});
+    lookupOn({{2, 0}}, {{0, 0}, {1, 0}, {4, 4}, {4, 5}});
+    EXPECT_EQ(g.lastLookupResult, lookupDefence);
+    EXPECT_EQ(g.loss.grid.at(0, 0), codeStone);
+    EXPECT_EQ(g.loss.grid.at(4, 5), codeStone);
+}
+
+// A blue win adds exactly one pattern (pruning may take older ones away in the same step);
+// every other game leaves the level alone.
+TEST(SelfLearningGame, EveryBlueWinAddsExactlyOnePattern) {
+    auto play =
+        std::make_unique<lab::SelfPlay>(77, lab::Opponent::greedy, lab::FirstMove::alternate);
+    int level = 0, blueWins = 0;
+    for (int g = 0; g < 40; ++g) {
+        const lab::GameLog log = play->playGame();
+        if (log.winner == cellBlue) {
+            ++blueWins;
+            EXPECT_TRUE(log.added);
+            EXPECT_EQ(log.level, level + 1 - int(log.removed.size()));
+        } else {
+            EXPECT_FALSE(log.added);
+            EXPECT_EQ(log.level, level);
+        }
+        level = log.level;
+    }
+    EXPECT_GT(blueWins, 0);
+    EXPECT_EQ(play->game().phase, phaseMenu);
+}
+
+// The computer's moves depend only on the seed while no pattern fits, so the second game
+// follows the first until the learned pattern fits: the computer then takes the key cell.
+TEST(SelfLearningGame, LearnedDefeatIsNotRepeated) {
+    for (std::uint32_t seed = 1; seed < 60; ++seed) {
+        auto h = std::make_unique<Harness>(seed);
+        h->toMenu();
+        SeededRandom botRandom(seed);
+        std::vector<Cell> blue;
+        h->random.reseed(seed);
+        h->game.gameBtnClick();
+        playOut(*h, lab::Opponent::greedy, botRandom, &blue);
+        WinLine firstWin;
+        if (!findWinLine(h->game.board, cellBlue, firstWin)) continue;
+        ASSERT_EQ(h->game.knowledge.patternCount, 1);
+        const MoveRecord first = h->game.moves;
+        const Cell winningCell = blue.back();
+
+        h->game.gameBtnClick();  // menu
+        h->random.reseed(seed);
+        h->game.gameBtnClick();
+        std::size_t next = 0;
+        while (h->game.phase != phaseOver) {
+            if (h->game.phase == phaseHuman && !h->game.inputLocked) {
+                if (next == blue.size() || h->game.board.at(blue[next]) != cellEmpty) break;
+                h->play(blue[next].x, blue[next].y, false);
+                ++next;
+            } else {
+                ASSERT_TRUE(h->timers.fireNext([&](TimerId id) { h->fire(id); }));
+            }
+        }
+        // The first move that differs is the computer's defence on blue's winning cell.
+        const MoveRecord& second = h->game.moves;
+        int differs = 1;
+        while (differs <= second.moveCount && second.move(differs) == first.move(differs))
+            ++differs;
+        ASSERT_LE(differs, second.moveCount) << "seed " << seed;
+        EXPECT_EQ(second.move(differs), (MoveEntry{winningCell.x, winningCell.y, markDefence}))
+            << "seed " << seed;
+        WinLine secondWin;
+        if (findWinLine(h->game.board, cellBlue, secondWin)) {
+            EXPECT_NE(secondWin, firstWin);
+        }
+        return;
+    }
+    FAIL() << "no seed gave a blue win";
+}
+
+// ---- Pattern browser ----------------------------------------------------------------------
+
+struct Browser : ::testing::Test {
+    void SetUp() override {
+        h->toMenu();
+        for (unsigned i = 1; i <= 5; ++i)
+            test::addPatterns(h->game.knowledge, {makePattern({"BK"}, i)});
+    }
+    // Presses a paging button and releases it at once; returns the pattern drawn, or -1.
+    int press(std::uint8_t tag) {
+        const std::size_t before = h->view.shownPatterns.size();
+        h->game.browserButtonDown(tag);
+        if (tag == browsePrevious || tag == browseNext) h->game.browserButtonUp();
+        return h->view.shownPatterns.size() == before ? -1 : h->view.shownPatterns.back();
+    }
+    std::unique_ptr<Harness> h = std::make_unique<Harness>();
+};
+
+TEST_F(Browser, PagingStaysWithinTheTable) {
+    struct Step {
+        std::uint8_t tag;
+        int shown;
+    };
+    // After a return to the menu the position is 0; "<" then shows pattern 1.
+    for (Step s : {Step{browsePrevious, 1}, Step{browseNext, 2}, Step{browseLast, 5},
+                   Step{browseNext, 5}, Step{browseFirst, 1}, Step{browsePrevious, 1},
+                   Step{browseNext, 2}, Step{browseNext, 3}, Step{browsePrevious, 2}}) {
+        EXPECT_EQ(press(s.tag), s.shown) << int(s.tag);
+        EXPECT_EQ(h->game.browseIndex, s.shown);
+    }
+    h->game.gameBtnClick();  // a game and back to the menu resets the position
+    h->game.gameBtnClick();
+    EXPECT_EQ(h->game.browseIndex, 0);
+    EXPECT_EQ(press(browseNext), 1);
+}
+
+TEST_F(Browser, EmptyTableDrawsNothing) {
+    h->game.knowledge.patternCount = 0;
+    h->game.browseIndex = 3;
+    for (std::uint8_t tag : {browseFirst, browsePrevious, browseNext, browseLast}) {
+        EXPECT_EQ(press(tag), -1);
+        EXPECT_EQ(h->game.browseIndex, 0);
+    }
+    const std::size_t shown = h->view.messages.size();
+    h->game.deleteBrowsedPattern();
+    EXPECT_EQ(h->view.messages.size(), shown);
+    EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer1));
+}
+
+TEST_F(Browser, HoldingNextRepeatsFasterDownToTwoHundredMilliseconds) {
+    for (unsigned i = 6; i <= 10; ++i)
+        test::addPatterns(h->game.knowledge, {makePattern({"BK"}, i)});
+    const std::uint64_t pressed = h->timers.now();
+    h->game.browserButtonDown(browseNext);
+    EXPECT_EQ(h->view.shownPatterns.back(), 1);
+    std::vector<std::uint64_t> gaps;
+    std::vector<int> shown;
+    std::uint64_t last = pressed;
+    for (int tick = 0; tick < 11; ++tick) {
+        ASSERT_TRUE(h->timers.fireNext([this](TimerId id) { h->fire(id); }));
+        gaps.push_back(h->timers.now() - last);
+        last = h->timers.now();
+        shown.push_back(h->view.shownPatterns.back());
+    }
+    EXPECT_EQ(gaps,
+              (std::vector<std::uint64_t>{500, 450, 400, 350, 300, 250, 200, 200, 200, 200, 200}));
+    // At the last pattern each tick draws it again.
+    EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10}));
+    h->game.browserButtonUp();
+    EXPECT_EQ(h->game.animationStep, browseReleased);
+    EXPECT_FALSE(h->timers.fireNext([this](TimerId id) { h->fire(id); }));
+}
+
+TEST_F(Browser, PositionIsClampedWhenTheTableShrankBehindIt) {
+    press(browseLast);
+    h->game.knowledge.patternCount = 3;  // a shorter table was loaded
+    EXPECT_EQ(press(browsePrevious), 2);
+
+    press(browseLast);
+    h->game.knowledge.patternCount = 4;
+    h->game.browseIndex = 5;
+    EXPECT_EQ(press(browseNext), 4);
+
+    h->game.browseIndex = 5;
+    h->game.knowledge.patternCount = 3;
+    h->game.deleteBrowsedPattern();  // removes pattern 3, not the stale slot 5
+    EXPECT_EQ(h->game.knowledge.patternCount, 2);
+    EXPECT_EQ(patternLevel(h->game.knowledge.pattern(2)), 2u);
+    EXPECT_EQ(h->view.shownPatterns.back(), 2);
+}
+
+TEST_F(Browser, DeleteOneOnTheLastAndOnTheOnlyPattern) {
+    h->game.knowledge.patternCount = 4;
+    press(browseLast);
+    h->game.knowledge.knowledgeChanged = 0;
+    h->game.deleteBrowsedPattern();
+    EXPECT_EQ(h->game.knowledge.patternCount, 3);
+    EXPECT_EQ(h->game.browseIndex, 3);
+    EXPECT_EQ(h->view.shownPatterns.back(), 3);
+    EXPECT_EQ(h->view.message, "patroon verwijderd");
+    EXPECT_EQ(h->view.text(Field::leveltext), "3");
+    EXPECT_EQ(h->game.knowledge.knowledgeChanged, 0);
+
+    h->game.knowledge.patternCount = 1;
+    press(browseFirst);
+    h->game.deleteBrowsedPattern();
+    EXPECT_EQ(h->game.knowledge.patternCount, 0);
+    EXPECT_EQ(h->game.browseIndex, 0);
+    EXPECT_EQ(h->view.shownPatterns.back(), 0);
+    EXPECT_EQ(h->view.text(Field::leveltext), "0");
+}
+
+TEST_F(Browser, DeleteAllShowsTheBlankGridAndKeepsThePosition) {
+    press(browseFirst);
+    press(browseNext);
+    h->game.knowledge.knowledgeChanged = 1;
+    h->game.deleteAllKnowledge();
+    EXPECT_EQ(h->game.knowledge.patternCount, 0);
+    EXPECT_EQ(h->game.knowledge.knowledgeChanged, 0);
+    EXPECT_EQ(h->view.message, "kennis is gewist");
+    EXPECT_EQ(h->view.text(Field::leveltext), "0");
+    EXPECT_EQ(h->view.shownPatterns.back(), 0);
+    EXPECT_EQ(h->game.browseIndex, 2);
+    EXPECT_EQ(press(browseNext), -1);
+    EXPECT_EQ(h->game.browseIndex, 0);
+}
+
+}  // namespace
+}  // namespace quintor

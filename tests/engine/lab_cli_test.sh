@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# quintor-lab's command line: each subcommand prints one JSON object; bad input exits 2 with one
+# line on stderr and nothing on stdout; self-play is deterministic for a seed.
+set -u
+lab="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+# expect_json NAME EXPECTED ARGS...
+expect_json() {
+  local name="$1" expected="$2"
+  shift 2
+  local out rc
+  out="$("$lab" "$@" 2>"$work/err")"
+  rc=$?
+  [ "$rc" -eq 0 ] || fail "$name: exit $rc"
+  [ -s "$work/err" ] && fail "$name: stderr: $(cat "$work/err")"
+  [ "$out" = "$expected" ] || fail "$name: got $out"
+}
+
+# expect_usage NAME ARGS...: exit 2, one line on stderr, empty stdout.
+expect_usage() {
+  local name="$1"
+  shift
+  "$lab" "$@" >"$work/out" 2>"$work/err"
+  local rc=$?
+  [ "$rc" -eq 2 ] || fail "$name: exit $rc, expected 2"
+  [ -s "$work/out" ] && fail "$name: stdout not empty: $(cat "$work/out")"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$name: stderr is not one line: $(cat "$work/err")"
+  grep -q '^quintor-lab: ' "$work/err" || fail "$name: stderr: $(cat "$work/err")"
+}
+
+empty="........./........./........./........./........./........./........./........./........."
+redRow0="RRRRR..../........./........./........./........./........./........./........./........."
+rising="........./........./........./........./........R/.......R./......R../.....R.../....R...."
+
+expect_json winline-red '{"found":true,"startX":0,"startY":0,"endX":4,"endY":0}' winline red "$redRow0"
+expect_json winline-blue '{"found":false}' winline blue "$redRow0"
+expect_json winline-rising '{"found":true,"startX":8,"startY":4,"endX":4,"endY":8}' winline red "$rising"
+
+expect_json strategy-centre-pair \
+  '{"scores":[[0,38,39,40,42,41,40,39,38],[38,40,42,44,46,44,42,41,39],[39,42,44,47,49,47,45,42,40],[40,44,47,49,52,50,47,44,41],[42,46,49,52,0,52,49,46,42],[41,44,47,50,0,49,47,44,40],[40,42,45,47,49,47,44,42,39],[39,41,42,44,46,44,42,40,38],[38,39,40,41,42,40,39,38,0]],"best":52,"candidates":[[4,3],[3,4],[5,4]]}' \
+  strategy "B......../........./........./........./....R..../....R..../........./........./........B" --move-count 4
+out="$("$lab" strategy "RB......./........./........./........./........./........./........./........./R.......B" --move-count 4)"
+case "$out" in
+  *'"best":24,"candidates":[[4,4]]}') ;;
+  *) fail "strategy-centre: $out" ;;
+esac
+out="$("$lab" strategy "$empty" --move-count 3)"
+case "$out" in
+  *'"best":100,'*) ;;
+  *) fail "strategy-opening: $out" ;;
+esac
+
+# The horizontal five: four stones and the key cell at the right end, level 1.
+printf '# the horizontal five\n\n0x0403FCAA 0x0003FFFF 0x0403FFFF 0x0003FFFF 0x0013FFFF 0x0103FFFF 0x0003FFFF 0x0403FFFF 3FFFF\n' >"$work/five.txt"
+row3() { echo "........./........./........./$1/........./........./........./........./........."; }
+expect_json lookup-defence '{"found":2,"originX":2,"originY":3,"boxEndX":6,"boxEndY":3,"moveX":6,"moveY":3,"xlabel":""}' \
+  lookup --patterns "$work/five.txt" "$(row3 ..BBBB...)"
+expect_json lookup-attack '{"found":1,"originX":2,"originY":3,"boxEndX":6,"boxEndY":3,"moveX":6,"moveY":3,"xlabel":"1"}' \
+  lookup --patterns "$work/five.txt" "$(row3 ..RRRR...)"
+expect_json lookup-half-turn '{"found":2,"originX":1,"originY":3,"boxEndX":5,"boxEndY":3,"moveX":1,"moveY":3,"xlabel":""}' \
+  lookup --patterns "$work/five.txt" "$(row3 ..BBBBR..)"
+# With nothing found the cells carry no meaning.
+out="$("$lab" lookup --patterns "$work/five.txt" "$(row3 ..BRBB...)")"
+case "$out" in
+  '{"found":0,'*'"xlabel":""}') ;;
+  *) fail "lookup-none: $out" ;;
+esac
+
+expect_usage board-short winline red "RRRR"
+expect_usage board-long-row winline red "RRRRR.....${redRow0:9}"
+expect_usage board-ten-rows winline red "$redRow0/........."
+expect_usage board-character winline red "RRRRX${redRow0:5}"
+expect_usage colour winline green "$redRow0"
+printf '1 2 3 4 5 6 7 8\n' >"$work/eight.txt"
+expect_usage pattern-eight-words lookup --patterns "$work/eight.txt" "$empty"
+printf '1 2 3 4 5 6 7 8 1FFFFFFFF\n' >"$work/wide.txt"
+expect_usage pattern-33-bits lookup --patterns "$work/wide.txt" "$empty"
+printf '1 2 3 4 5 6 7 8 zz\n' >"$work/hex.txt"
+expect_usage pattern-not-hex lookup --patterns "$work/hex.txt" "$empty"
+expect_usage pattern-missing lookup --patterns "$work/none.txt" "$empty"
+expect_usage move-count-high strategy "$empty" --move-count 82
+expect_usage move-count-negative strategy "$empty" --move-count -1
+expect_usage games-zero selfplay --games 0 --seed 1 --opponent greedy
+expect_usage seed-too-big selfplay --games 1 --seed 4294967296 --opponent greedy
+expect_usage unknown-option selfplay --gmaes 5 --seed 1 --opponent greedy
+expect_usage unknown-opponent selfplay --games 1 --seed 1 --opponent clever
+expect_usage unknown-subcommand perft
+expect_usage no-subcommand
+
+# Self-play: the same seed gives the same games, and a fixed seed its known summary.
+args=(selfplay --games 200 --seed 2026 --opponent greedy)
+first="$("$lab" "${args[@]}" --log "$work/log1" --save-patterns "$work/p1")"
+second="$("$lab" "${args[@]}" --log "$work/log2" --save-patterns "$work/p2")"
+[ "$first" = "$second" ] || fail "selfplay summary differs between two runs"
+cmp -s "$work/log1" "$work/log2" || fail "selfplay log differs between two runs"
+cmp -s "$work/p1" "$work/p2" || fail "selfplay patterns differ between two runs"
+[ "$(wc -l <"$work/log1")" -eq 200 ] || fail "selfplay log has not one line a game"
+golden='{"games":200,"blueWins":13,"redWins":187,"draws":0,"level":13,"blocks":[{"from":1,"to":100,"blueWins":11,"redWins":89,"draws":0},{"from":101,"to":200,"blueWins":2,"redWins":98,"draws":0}]}'
+[ "$first" = "$golden" ] || fail "selfplay signature changed: $first"
+sum="$(sha256sum <"$work/p1" | cut -d' ' -f1)"
+[ "$sum" = "5b1b06f3ac43db2883975342b969e2dcef2e93525953f0938c7762da4b50e8b6" ] ||
+  fail "selfplay learned patterns changed: $sum"
+# The saved table loads back and carries its level into the next run.
+out="$("$lab" selfplay --games 1 --seed 5 --opponent random --first computer --patterns "$work/p1")"
+case "$out" in
+  *'"level":1'[3-4]*) ;;
+  *) fail "selfplay from saved patterns: $out" ;;
+esac
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "quintor-lab command line: all checks passed"
