@@ -1,0 +1,195 @@
+#include "ui/help/help_viewer.h"
+
+#include <cctype>
+
+#include "ui/help/help_codec.h"
+
+namespace quintor::help {
+
+void HelpViewer::showHelp(std::vector<std::string> storedLines) {
+    lines_ = std::move(storedLines);
+    currentPage_ = 1;
+    surface_.setPageNumber("1");
+    pageCount_ = static_cast<int>(lines_.size() / linesPerPage) + 1;
+}
+
+void HelpViewer::helpboxPaint() {
+    surface_.fillRect(0, 0, boxWidth, boxHeight, pageColour);
+    // A sunken frame three pixels wide: dark at the top and left, light at the bottom and right.
+    constexpr Rgb dark{0, 0, 0};
+    constexpr Rgb light{240, 240, 240};
+    for (int i = 0; i < 3; ++i) {
+        const int right = boxWidth - 1 - i;
+        const int bottom = boxHeight - 1 - i;
+        surface_.drawLine(right, i, i, i, dark, 1);
+        surface_.drawLine(i, i, i, bottom, dark, 1);
+        surface_.drawLine(i, bottom, right, bottom, light, 1);
+        surface_.drawLine(right, bottom, right, i, light, 1);
+    }
+    drawPage();
+}
+
+void HelpViewer::clearPage() {
+    surface_.fillRect(5, 5, 795, 605, pageColour);
+}
+
+void HelpViewer::drawPage() {
+    links_.fill(0);
+    highlighted_ = 0;
+    const std::size_t first = static_cast<std::size_t>(currentPage_ - 1) * linesPerPage;
+    for (int position = 0; position < linesPerPage && first + position < lines_.size();
+         ++position) {
+        const std::string plain = unscrambleLine(lines_[first + position]);
+        if (position == 0)
+            surface_.setSubtitle(plain);
+        else
+            drawHelpLine(position, plain);
+    }
+}
+
+void HelpViewer::turnPage(int direction) {
+    if (direction != 0) lastTurn_ = direction;
+    if (lastTurn_ == 1 && currentPage_ < pageCount_)
+        ++currentPage_;
+    else if (lastTurn_ == 2 && currentPage_ > 1)
+        --currentPage_;
+    else
+        return;
+    clearPage();
+    surface_.setPageNumber(std::to_string(currentPage_));
+    drawPage();
+}
+
+void HelpViewer::goToFirstPage() {
+    clearPage();
+    currentPage_ = 1;
+    surface_.setPageNumber("1");
+    drawPage();
+}
+
+void HelpViewer::pagenrdisplayMouseDown(MouseButton button) {
+    turnPage(button == MouseButton::right ? 2 : 1);
+    surface_.setRepeatTimer(true);
+}
+
+void HelpViewer::pagenrdisplayMouseUp() {
+    surface_.setRepeatTimer(false);
+}
+
+void HelpViewer::helpboxMouseMove(int y) {
+    const int line = y / lineHeight;
+    if (line == highlighted_) return;
+    auto band = [this](int l) {
+        surface_.invertBand(10, lineHeight * l, 791, lineHeight * l + 20, linkColour);
+    };
+    if (highlighted_) {
+        band(highlighted_);
+        highlighted_ = 0;
+    }
+    if (line >= 1 && line < linesPerPage && links_[line]) {
+        band(line);
+        highlighted_ = line;
+    }
+}
+
+void HelpViewer::helpboxMouseDown() {
+    if (!highlighted_) return;
+    const int target = links_[highlighted_];
+    if (target < 1 || target > pageCount_) return;
+    currentPage_ = target;
+    clearPage();
+    drawPage();
+    surface_.setPageNumber(std::to_string(currentPage_));
+}
+
+void HelpViewer::drawBoxEdges(int top, int fromX, int toX) {
+    surface_.drawLine(fromX, top - 5, toX, top - 5, boxColour, 2);
+    surface_.drawLine(fromX, top + 25, toX, top + 25, boxColour, 2);
+}
+
+void HelpViewer::drawHelpLine(int position, const std::string& plain) {
+    int x = 10;
+    const int top = lineHeight * position;
+    int offset = 0;
+    bool boxOpen = false;
+    int boxStartX = 0;
+    HelpFont font;  // every body line starts from the normal style
+    bool marker = false;
+    bool codeFollows = false;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if (c == '\\') {
+            codeFollows = true;
+            continue;
+        }
+        if (codeFollows) {
+            codeFollows = false;
+            switch (std::toupper(static_cast<unsigned char>(c))) {
+                case 'B':
+                    font.cellHeight = 17;
+                    offset = 7;
+                    break;
+                case 'F':
+                    font.bold = true;
+                    font.italic = false;
+                    break;
+                case 'I':
+                    font.italic = true;
+                    font.bold = false;
+                    break;
+                case 'L':
+                    font.cellHeight = 24;
+                    offset = 0;
+                    break;
+                case 'M':
+                    marker = true;
+                    break;
+                case 'N':
+                    font = HelpFont{};
+                    marker = false;
+                    boxOpen = false;
+                    offset = 0;
+                    break;
+                case 'P':
+                    font.cellHeight = 17;
+                    offset = -5;
+                    break;
+                case 'S':
+                    font.cellHeight = 17;
+                    offset = 0;
+                    break;
+                case 'T':
+                    x = (x / 150 + 1) * 150;
+                    break;
+                case '[':
+                    if (boxOpen) drawBoxEdges(top, boxStartX, x);
+                    boxOpen = true;
+                    boxStartX = x;
+                    surface_.drawLine(x, top - 5, x, top + 25, boxColour, 2);
+                    x += 5;
+                    break;
+                case 'K': {
+                    // A link: the page number that follows is read, not drawn.
+                    int target = 0;
+                    while (i + 1 < plain.size() &&
+                           std::isdigit(static_cast<unsigned char>(plain[i + 1])) && target < 100) {
+                        target = target * 10 + (plain[++i] - '0');
+                    }
+                    links_[position] = target;
+                    break;
+                }
+                default:
+                    break;
+            }
+            continue;
+        }
+        surface_.drawChar(x, top + offset, c, font, marker ? &markerColour : nullptr);
+        if (boxOpen) {
+            drawBoxEdges(top, boxStartX, x);
+            boxStartX = x;
+        }
+        x += surface_.charWidth(c, font);
+    }
+}
+
+}  // namespace quintor::help

@@ -1,0 +1,97 @@
+#pragma once
+// The help viewer's logic: pages of 25 lines (a title and 24 body lines), turning pages, and
+// drawing a body line character by character under its inline style codes. The window draws
+// through HelpSurface, so the logic runs and is tested without a screen.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quintor::help {
+
+struct Rgb {
+    std::uint8_t r = 0, g = 0, b = 0;
+    friend bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The font of the following characters: Arial at a cell height (internal leading included).
+struct HelpFont {
+    int cellHeight = 20;
+    bool bold = false;
+    bool italic = false;
+    friend bool operator==(const HelpFont&, const HelpFont&) = default;
+};
+
+class HelpSurface {
+  public:
+    virtual ~HelpSurface() = default;
+    // Fills x1..x2-1, y1..y2-1.
+    virtual void fillRect(int x1, int y1, int x2, int y2, Rgb colour) = 0;
+    // A line from (x1, y1) up to, not including, (x2, y2).
+    virtual void drawLine(int x1, int y1, int x2, int y2, Rgb colour, int penWidth) = 0;
+    // One character (Latin-1) with its top-left corner at (x, y); `background` is null for a
+    // transparent background.
+    virtual void drawChar(int x, int y, char c, const HelpFont& font, const Rgb* background) = 0;
+    virtual int charWidth(char c, const HelpFont& font) = 0;
+    // Combines the band with the screen so that doing it twice restores the screen.
+    virtual void invertBand(int x1, int y1, int x2, int y2, Rgb colour) = 0;
+    virtual void setSubtitle(std::string_view text) = 0;
+    virtual void setPageNumber(std::string_view text) = 0;
+    virtual void setRepeatTimer(bool enabled) = 0;
+};
+
+inline constexpr int linesPerPage = 25;
+inline constexpr int lineHeight = 24;
+inline constexpr int boxWidth = 800;
+inline constexpr int boxHeight = 610;
+inline constexpr Rgb pageColour{255, 255, 224};
+inline constexpr Rgb markerColour{216, 216, 216};
+inline constexpr Rgb boxColour{96, 96, 96};
+inline constexpr Rgb linkColour{0, 0, 160};
+
+enum class MouseButton { left, middle, right };
+
+class HelpViewer {
+  public:
+    explicit HelpViewer(HelpSurface& surface) : surface_(surface) {}
+
+    // `showHelp` before the window is shown: takes the stored lines, page 1.
+    void showHelp(std::vector<std::string> storedLines);
+
+    void helpboxPaint();  // frame, background and the current page
+    void drawPage();
+    void clearPage();
+    void turnPage(int direction);  // 0 the last direction again, 1 forward, 2 back
+    void goToFirstPage();
+
+    void pageDown() { turnPage(1); }
+    void pageUp() { turnPage(2); }
+    void pagenrdisplayMouseDown(MouseButton button);
+    void pagenrdisplayMouseUp();
+    void Timer1Timer() { turnPage(0); }
+
+    // Line links: a line holding the code \K and a page number jumps to that page.
+    void helpboxMouseMove(int y);
+    void helpboxMouseDown();
+
+    int currentPage() const { return currentPage_; }
+    int pageCount() const { return pageCount_; }
+    int lastTurn() const { return lastTurn_; }
+    int linkTarget(int line) const { return links_[line]; }
+    int highlightedLine() const { return highlighted_; }
+
+  private:
+    void drawHelpLine(int position, const std::string& plain);
+    void drawBoxEdges(int top, int fromX, int toX);
+
+    HelpSurface& surface_;
+    std::vector<std::string> lines_;
+    int currentPage_ = 1;
+    int pageCount_ = 1;
+    int lastTurn_ = 1;
+    std::array<int, linesPerPage> links_{};
+    int highlighted_ = 0;
+};
+
+}  // namespace quintor::help
