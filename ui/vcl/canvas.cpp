@@ -147,6 +147,12 @@ void Canvas::draw(int x, int y, const Picture& picture) {
     touched(r);
 }
 
+void Canvas::edit(const QRect& area, const std::function<void(QImage&)>& draw) {
+    if (!image_) return;
+    draw(*image_);
+    touched(area);
+}
+
 QColor Canvas::pixel(int x, int y) const {
     if (!image_) return {};
     const qreal dpr = image_->devicePixelRatio();

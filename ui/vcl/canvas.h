@@ -86,6 +86,11 @@ class Canvas {
 
     QColor pixel(int x, int y) const;  // logical pixel, for tests
 
+    // Hands the image to `draw` for drawing the toolkit's operations do not cover (other fonts,
+    // raster operations); `area` is the logical rectangle it changes. The image carries its
+    // device pixel ratio, so a QPainter on it works in logical pixels.
+    void edit(const QRect& area, const std::function<void(QImage&)>& draw);
+
   private:
     void line(QPoint from, QPoint to);
     void touched(const QRect& r);
