@@ -95,9 +95,8 @@ void Tdebugform::drawSnapshotStones() {
 }
 
 void Tdebugform::drawMoveList() {
-    vcl::Canvas& c = listbox_->canvas();
-    c.fillRect(0, 0, listbox_->width(), listbox_->height(), palette().color(QPalette::Button));
-    drawMoves(c);
+    listbox_->invalidate();
+    listbox_->paintNow();
 }
 
 // The moves in columns of 27, in the colour of their mark; positions are in the window's

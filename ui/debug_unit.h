@@ -45,7 +45,7 @@ class Tdebugform : public QWidget, public quintor::LookupObserver {
     vcl::PaintBox* gamebox;
 
     static constexpr int cellPitch = 55;
-    static constexpr int listLeft = 512;  // where the move list's surface starts in the window
+    static constexpr int listLeft = 504;  // where the move list's surface starts in the window
 
   private:
     void drawMoves(vcl::Canvas& c);
