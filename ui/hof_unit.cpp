@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+#include <algorithm>
 
 Thofform::Thofform(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
@@ -32,16 +33,18 @@ Thofform::Thofform(QWidget* parent)
     ScrollBar1->setFocusPolicy(Qt::NoFocus);
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
 
-    Label5 = new QLabel(QStringLiteral("rangorde"), this);
-    vcl::place(Label5, 24, 8, 58, 17);
-    Label2 = new QLabel(QStringLiteral("naam"), this);
-    vcl::place(Label2, 104, 8, 37, 17);
-    Label3 = new QLabel(QStringLiteral("level"), this);
-    vcl::place(Label3, 328, 8, 29, 17);
-    Label4 = new QLabel(QStringLiteral("datum"), this);
-    vcl::place(Label4, 408, 8, 41, 17);
-    Label1 = new QLabel(QStringLiteral("<ESC> om te sluiten"), this);
-    vcl::place(Label1, 16, 688, 136, 17);
+    // Labels size themselves to their text, at least to their designed size.
+    auto label = [this](const char* text, int left, int top, int width, int height) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        const QSize hint = l->sizeHint();
+        vcl::place(l, left, top, std::max(width, hint.width()), std::max(height, hint.height()));
+        return l;
+    };
+    Label5 = label("rangorde", 24, 8, 58, 17);
+    Label2 = label("naam", 104, 8, 37, 17);
+    Label3 = label("level", 328, 8, 29, 17);
+    Label4 = label("datum", 408, 8, 41, 17);
+    Label1 = label("<ESC> om te sluiten", 16, 688, 136, 17);
 
     Timer1 = new vcl::Timer(25, this);
     Timer1->onTimer = [this] { Timer1Timer(); };
