@@ -179,7 +179,7 @@ void Thelpform::drawChar(int x, int y, char c, const HelpFont& font, const Rgb* 
     const QFontMetrics m(f);
     const QString text(QChar(static_cast<unsigned char>(c)));
     const QRect area(x, y, m.horizontalAdvance(text), m.height());
-    helpbox->canvas().edit(area.adjusted(-2, 0, 2, 0), [&](QImage& image) {
+    helpbox->canvas().edit(area.adjusted(-4, 0, 4, 0), [&](QImage& image) {  // italic overhang
         QPainter p(&image);
         if (background) p.fillRect(area, toColor(*background));
         p.setFont(f);
