@@ -1,0 +1,55 @@
+#pragma once
+// The developer's debug view "debug": a board of its own with the matched rectangle and key cell
+// of the computer's last pattern lookup, and the live move list of the current game.
+#include <QWidget>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/board.h"
+#include "game/flow.h"
+#include "ui/vcl/controls.h"
+
+struct DebugSnapshot {
+    std::array<std::uint8_t, quintor::cellCount> cells{};  // cell (x, y) at 9x + y
+    // The highlighted rectangle, first and last column and row inclusive.
+    std::uint8_t regionX1 = 0, regionY1 = 0;
+    std::uint8_t regionX2 = 0, regionY2 = 0;
+    std::uint8_t markX = 0, markY = 0;  // the crossed cell
+    std::string captionSuffix;
+};
+
+class Tdebugform : public QWidget, public quintor::LookupObserver {
+    Q_OBJECT
+  public:
+    explicit Tdebugform(const quintor::MoveRecord& moves, QWidget* parent = nullptr);
+
+    // Shows the window (not modally) and brings it to the front.
+    void showDebug();
+
+    void gameboxPaint();
+    void drawSnapshotBoard();
+    void drawSnapshotStones();
+    void drawMoveList();
+
+    // Every pattern lookup of the computer: the board as it was looked at, the matched
+    // rectangle and key cell, and which pattern answered.
+    void patternLookedUp(const quintor::Board& board, std::uint8_t result,
+                         const quintor::MatchResult& match, int patternNumber,
+                         unsigned patternLevel) override;
+
+    // A pixel of the window's client area right of the board (the move list), for tests.
+    QColor listPixel(int x, int y) const;
+
+    DebugSnapshot snapshot;
+    vcl::PaintBox* gamebox;
+
+    static constexpr int cellPitch = 55;
+    static constexpr int listLeft = 504;  // where the move list's surface starts in the window
+
+  private:
+    void drawMoves(vcl::Canvas& c);
+
+    const quintor::MoveRecord& moves_;
+    vcl::PaintBox* listbox_;
+};

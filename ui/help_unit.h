@@ -1,0 +1,67 @@
+#pragma once
+// The help viewer window "quintor - help": the page title, the page number with its held-button
+// repeat, the "1" button and the text area, drawn by the help viewer's logic.
+#include <QDialog>
+#include <QLabel>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "ui/help/help_viewer.h"
+#include "ui/vcl/controls.h"
+
+class Thelpform : public QDialog, private quintor::help::HelpSurface {
+    Q_OBJECT
+  public:
+    explicit Thelpform(QWidget* parent = nullptr);
+
+    // Loads the help content that ships with the program and shows the window modally at
+    // page 1; returns when it has been closed.
+    void showHelp();
+    // Everything showHelp does before the window is shown, for given stored lines.
+    void prepareHelp(std::vector<std::string> storedLines);
+    // The stored help content built into the program, one scrambled line per item.
+    static std::vector<std::string> storedHelpContent();
+
+    quintor::help::HelpViewer& viewer() { return viewer_; }
+
+    // Handlers.
+    void helpboxPaint() { viewer_.helpboxPaint(); }
+    void FormKeyDown(int key);
+    void FormKeyPress(int character);
+    void page1btnClick() { viewer_.goToFirstPage(); }
+    void pagenrdisplayMouseDown(Qt::MouseButton button);
+    void pagenrdisplayMouseUp() { viewer_.pagenrdisplayMouseUp(); }
+    void Timer1Timer() { viewer_.Timer1Timer(); }
+
+    vcl::PaintBox* helpbox;
+    vcl::StaticText* subtitle;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    vcl::SpeedButton* page1btn;
+    vcl::StaticText* pagenrdisplay;
+    vcl::Timer* Timer1;
+
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    // HelpSurface on the canvas of helpbox.
+    void fillRect(int x1, int y1, int x2, int y2, quintor::help::Rgb colour) override;
+    void drawLine(int x1, int y1, int x2, int y2, quintor::help::Rgb colour, int penWidth) override;
+    void drawChar(int x, int y, char c, const quintor::help::HelpFont& font,
+                  const quintor::help::Rgb* background) override;
+    int charWidth(char c, const quintor::help::HelpFont& font) override;
+    void invertBand(int x1, int y1, int x2, int y2, quintor::help::Rgb colour) override;
+    void setSubtitle(std::string_view text) override;
+    void setPageNumber(std::string_view text) override;
+    void setRepeatTimer(bool enabled) override { Timer1->setEnabled(enabled); }
+
+    const QFont& helpFont(const quintor::help::HelpFont& font);
+
+    quintor::help::HelpViewer viewer_;
+    std::map<std::tuple<int, bool, bool>, QFont> fonts_;
+};

@@ -1,0 +1,181 @@
+#include "ui/hof_unit.h"
+
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <algorithm>
+
+Thofform::Thofform(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      formCanvas_(&formImage_) {
+    setWindowTitle(QStringLiteral("Quintor : ranglijst"));
+    setFixedSize(538, 707);
+    move(192, 127);
+    vcl::setFont(this, listFont());
+    setFocusPolicy(Qt::StrongFocus);
+
+    formImage_ = QImage(size(), QImage::Format_RGB32);
+    formImage_.fill(palette().color(QPalette::Button));
+
+    scorebox = new vcl::PaintBox(this);
+    vcl::place(scorebox, 24, 48, 450, 625);
+    scorebox->setBackground(palette().color(QPalette::Button));
+    scorebox->onPaint = [this] { scoreboxPaint(); };
+
+    ScrollBar1 = new QScrollBar(Qt::Vertical, this);
+    vcl::place(ScrollBar1, 504, 40, 19, 641);
+    ScrollBar1->setRange(0, lastPosition);
+    ScrollBar1->setPageStep(1);
+    ScrollBar1->setSingleStep(1);
+    ScrollBar1->setValue(0);
+    ScrollBar1->setFocusPolicy(Qt::NoFocus);
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
+
+    // Labels size themselves to their text, at least to their designed size.
+    auto label = [this](const char* text, int left, int top, int width, int height) {
+        auto* l = new QLabel(QString::fromLatin1(text), this);
+        const QSize hint = l->sizeHint();
+        vcl::place(l, left, top, std::max(width, hint.width()), std::max(height, hint.height()));
+        return l;
+    };
+    Label5 = label("rangorde", 24, 8, 58, 17);
+    Label2 = label("naam", 104, 8, 37, 17);
+    Label3 = label("level", 328, 8, 29, 17);
+    Label4 = label("datum", 408, 8, 41, 17);
+    Label1 = label("<ESC> om te sluiten", 16, 688, 136, 17);
+
+    Timer1 = new vcl::Timer(25, this);
+    Timer1->onTimer = [this] { Timer1Timer(); };
+}
+
+vcl::Font Thofform::listFont() const {
+    return vcl::Font{QStringLiteral("Arial"), 15, palette().color(QPalette::WindowText), false};
+}
+
+void Thofform::prepareHallOfFame(const HallOfFameLoader& loadHallOfFame) {
+    Timer1->setEnabled(false);
+    entries_ = loadHallOfFame ? loadHallOfFame() : HallOfFameList{};
+    if (entries_.size() > 100) entries_.resize(100);
+    scorebox->invalidate();
+}
+
+void Thofform::showHallOfFame(const HallOfFameLoader& loadHallOfFame) {
+    prepareHallOfFame(loadHallOfFame);
+    exec();
+    Timer1->setEnabled(false);
+}
+
+void Thofform::FormPaint() {
+    drawGradientFrame();
+}
+
+// A frame 15 pixels wide around the list, each ring yellow-to-orange at its top and left and
+// the reverse at its bottom and right, so the frame looks bevelled.
+void Thofform::drawGradientFrame() {
+    constexpr int n = 15;
+    const int left = scorebox->x() - n;
+    const int top = scorebox->y() - n;
+    const int right = scorebox->x() + scorebox->width() + n - 1;
+    const int bottom = scorebox->y() + scorebox->height() + n - 1;
+    constexpr int a[3] = {255, 255, 0};
+    constexpr int b[3] = {255, 128, 0};
+    // The step is kept in single precision and the product taken exactly (in double): the
+    // step's rounding makes 14 steps fall just short of the full difference, so the innermost
+    // ring ends at green 129 and 254, not 128 and 255.
+    float step[3];
+    for (int c = 0; c < 3; ++c) step[c] = float(b[c] - a[c]) / float(n - 1);
+
+    formCanvas_.pen = vcl::Pen{Qt::black, 1};
+    for (int i = 0; i < n; ++i) {
+        int topLeft[3];
+        int bottomRight[3];
+        for (int c = 0; c < 3; ++c) {
+            const int d = int(double(i) * double(step[c]));  // truncation toward zero
+            topLeft[c] = (a[c] + d) & 0xFF;
+            bottomRight[c] = (b[c] - d) & 0xFF;
+        }
+        bottomRight[2] = (bottomRight[2] & 252) | 1;
+        const int x0 = left + i;
+        const int y0 = top + i;
+        const int x1 = right - 1 - i;
+        const int y1 = bottom - 1 - i;
+        formCanvas_.pen.color = QColor(topLeft[0], topLeft[1], topLeft[2]);
+        formCanvas_.polyline({QPoint(x1, y0), QPoint(x0, y0), QPoint(x0, y1)});
+        formCanvas_.pen.color = QColor(bottomRight[0], bottomRight[1], bottomRight[2]);
+        formCanvas_.polyline({QPoint(x0, y1), QPoint(x1, y1), QPoint(x1, y0)});
+    }
+}
+
+void Thofform::scoreboxPaint() {
+    nextRow_ = 1;
+    Timer1->setEnabled(false);  // a repaint restarts the sequence at row 1
+    Timer1->setEnabled(true);
+}
+
+void Thofform::Timer1Timer() {
+    const int r = nextRow_;
+    if (r < 1 || r > rowCount) {
+        Timer1->setEnabled(false);
+        return;
+    }
+    vcl::Canvas& c = scorebox->canvas();
+    const int y = (r - 1) * rowHeight;
+    c.fillRect(0, y, scorebox->width(), y + rowHeight,
+               r % 2 ? QColor(224, 255, 224) : QColor(255, 224, 224));
+
+    const int k = ScrollBar1->value() + r;
+    if (k <= hallOfFameCount()) {
+        const HallOfFameRow& e = entries_[std::size_t(k - 1)];
+        c.font = listFont();
+        c.transparentText = true;
+        const QFontMetrics m(c.font.toQFont());
+        auto rightAligned = [&](int end, const QString& text) {
+            c.textOut(end - m.horizontalAdvance(text), y + 5, text);
+        };
+        rightAligned(30, QString::number(k));
+        c.textOut(80, y + 5, QString::fromLatin1(e.name.data(), qsizetype(e.name.size())));
+        rightAligned(330, QString::number(e.level()));
+        rightAligned(430, QStringLiteral("%1-%2-%3").arg(e.day()).arg(e.month()).arg(e.year()));
+    }
+
+    ++nextRow_;
+    if (nextRow_ > rowCount) Timer1->setEnabled(false);
+}
+
+void Thofform::ScrollBar1Change() {
+    scorebox->invalidate();
+}
+
+void Thofform::FormKeyPress(int character) {
+    if (character == 27) {
+        Timer1->setEnabled(false);
+        done(QDialog::Accepted);
+    }
+}
+
+void Thofform::paintEvent(QPaintEvent*) {
+    if (formImage_.size() != size()) {
+        formImage_ = QImage(size(), QImage::Format_RGB32);
+    }
+    formImage_.fill(palette().color(QPalette::Button));
+    FormPaint();
+    QPainter p(this);
+    p.drawImage(0, 0, formImage_);
+}
+
+void Thofform::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) FormKeyPress(27);
+}
+
+void hofimageClick(std::uint8_t gamePhase, const QString& hallOfFamePath,
+                   const HofimageActions& actions) {
+    if (gamePhase != 1) return;
+    if (!hallOfFamePath.isEmpty() && QFileInfo(hallOfFamePath).isFile()) {
+        if (actions.showHallOfFame) actions.showHallOfFame();
+        if (actions.repaintBoardCells) actions.repaintBoardCells();
+    } else if (actions.showMessage) {
+        actions.showMessage(1, QStringLiteral("nog geen Ere-Galerij aanwezig"));
+    }
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The hall-of-fame window "Quintor : ranglijst": the ranking list inside a bevelled gradient
+// frame, wiped in row by row on a 25 ms timer every time the list area is repainted.
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QScrollBar>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/vcl/controls.h"
+
+// One entry as the hall-of-fame store delivers it, best first.
+struct HallOfFameRow {
+    std::string name;  // 0..10 single-byte characters
+    // Bits 22-31 the level, 10-21 the year, 5-9 the month, 0-4 the day.
+    std::uint32_t rankWord = 0;
+
+    unsigned level() const { return rankWord >> 22; }
+    unsigned year() const { return (rankWord >> 10) & 0xFFFu; }
+    unsigned month() const { return (rankWord >> 5) & 0x1Fu; }
+    unsigned day() const { return rankWord & 0x1Fu; }
+};
+using HallOfFameList = std::vector<HallOfFameRow>;
+// Reads the list afresh from the hall-of-fame file (the entries it could read).
+using HallOfFameLoader = std::function<HallOfFameList()>;
+
+class Thofform : public QDialog {
+    Q_OBJECT
+  public:
+    explicit Thofform(QWidget* parent = nullptr);
+
+    // Loads the list and shows the window modally; returns when it has been closed.
+    void showHallOfFame(const HallOfFameLoader& loadHallOfFame);
+    // Everything showHallOfFame does before the window is shown.
+    void prepareHallOfFame(const HallOfFameLoader& loadHallOfFame);
+
+    // Handlers.
+    void FormPaint();
+    void drawGradientFrame();
+    void scoreboxPaint();
+    void Timer1Timer();
+    void ScrollBar1Change();
+    void FormKeyPress(int character);
+
+    int nextRow() const { return nextRow_; }
+    int hallOfFameCount() const { return int(entries_.size()); }
+    // A pixel of the window's own surface (the frame), for tests.
+    QColor formPixel(int x, int y) const { return formCanvas_.pixel(x, y); }
+
+    vcl::PaintBox* scorebox;
+    QScrollBar* ScrollBar1;
+    QLabel* Label5;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* Label4;
+    QLabel* Label1;
+    vcl::Timer* Timer1;
+
+    static constexpr int rowCount = 25;
+    static constexpr int rowHeight = 25;
+    // All 100 entries can be reached: position p shows ranks p + 1 .. p + 25.
+    static constexpr int lastPosition = 100 - rowCount;
+
+  protected:
+    void paintEvent(QPaintEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+  private:
+    vcl::Font listFont() const;
+
+    QImage formImage_;
+    vcl::Canvas formCanvas_;
+    HallOfFameList entries_;
+    int nextRow_ = 1;
+};
+
+// The main window's hall-of-fame icon. Only in the menu phase (1): with a hall-of-fame file at
+// `hallOfFamePath` the window is shown and the board repainted after it closes; without one
+// the message line says so in red.
+struct HofimageActions {
+    std::function<void()> showHallOfFame;
+    std::function<void()> repaintBoardCells;
+    std::function<void(int style, const QString& text)> showMessage;
+};
+void hofimageClick(std::uint8_t gamePhase, const QString& hallOfFamePath,
+                   const HofimageActions& actions);

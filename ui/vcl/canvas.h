@@ -1,0 +1,103 @@
+#pragma once
+// A drawing surface with the pen, brush and font state of the design's toolkit, drawing at once
+// into an image. Coordinates are logical pixels; the image may have a higher device pixel ratio.
+//
+// Edge conventions: rectangles, fills and ellipses cover their left and top edge but not their
+// right and bottom edge; a line covers its start point but not its end point. Axis-parallel lines
+// are filled as whole logical pixels, so they stay sharp at any pixel ratio.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+namespace vcl {
+
+struct Pen {
+    QColor color = Qt::black;
+    int width = 1;
+};
+
+struct Brush {
+    QColor color = Qt::white;
+    bool clear = false;  // draws nothing behind shapes
+};
+
+struct Font {
+    QString name = QStringLiteral("Arial");
+    int height = 13;  // character height in pixels
+    QColor color = Qt::black;
+    bool bold = false;
+    QFont toQFont() const;
+};
+
+// A font whose "character height" (ascent + descent without internal leading) is `pixels`.
+QFont characterHeightFont(const QString& name, int pixels, bool bold = false);
+// A font whose cell height (ascent + descent) is `pixels`.
+QFont cellHeightFont(const QString& name, int pixels, bool bold = false);
+
+// A picture drawn with a transparent colour: every pixel of the colour of its bottom-left pixel
+// is left out when the picture is drawn.
+class Picture {
+  public:
+    Picture() = default;
+    explicit Picture(const QImage& image) { setImage(image); }
+    void setImage(const QImage& image);
+    const QImage& image() const { return image_; }
+    QImage& editImage() { return image_; }  // call refresh() after drawing into it
+    void refresh();
+    const QImage& masked() const { return masked_; }
+    QColor transparentColor() const { return transparent_; }
+
+  private:
+    QImage image_;
+    QImage masked_;
+    QColor transparent_;
+};
+
+class Canvas {
+  public:
+    // `changed` is told the logical rectangle that was drawn to.
+    explicit Canvas(QImage* image = nullptr, std::function<void(const QRect&)> changed = {})
+        : image_(image), changed_(std::move(changed)) {}
+    void setImage(QImage* image) { image_ = image; }
+
+    Pen pen;
+    Brush brush;
+    Font font;
+    bool transparentText = false;  // background mode: nothing behind text
+
+    // Brush colour over (left, top) .. (right, bottom), right and bottom excluded.
+    void fillRect(int left, int top, int right, int bottom);
+    void fillRect(int left, int top, int right, int bottom, const QColor& color);
+    void moveTo(int x, int y) { pos_ = QPoint(x, y); }
+    void lineTo(int x, int y);
+    // Lines through the points in order (a closed path repeats its first point at the end).
+    void polyline(std::initializer_list<QPoint> points);
+    // Ellipse inside the box (left, top) .. (right, bottom), right and bottom excluded; filled
+    // with the brush unless the brush is clear, outlined with the pen.
+    void ellipse(int left, int top, int right, int bottom);
+    // Text with its top-left corner at (x, y), in the font; behind it the brush colour unless
+    // the text background is transparent.
+    void textOut(int x, int y, const QString& text);
+    void draw(int x, int y, const Picture& picture);
+
+    QColor pixel(int x, int y) const;  // logical pixel, for tests
+
+    // Hands the image to `draw` for drawing the toolkit's operations do not cover (other fonts,
+    // raster operations); `area` is the logical rectangle it changes. The image carries its
+    // device pixel ratio, so a QPainter on it works in logical pixels.
+    void edit(const QRect& area, const std::function<void(QImage&)>& draw);
+
+  private:
+    void line(QPoint from, QPoint to);
+    void touched(const QRect& r);
+
+    QImage* image_;
+    std::function<void(const QRect&)> changed_;
+    QPoint pos_;
+};
+
+}  // namespace vcl

@@ -1,0 +1,226 @@
+#include "ui/vcl/controls.h"
+
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+
+namespace vcl {
+
+void setFont(QWidget* w, const Font& font) {
+    w->setFont(font.toQFont());
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, font.color);
+    pal.setColor(QPalette::ButtonText, font.color);
+    pal.setColor(QPalette::Text, font.color);
+    w->setPalette(pal);
+}
+
+void place(QWidget* w, int left, int top, int width, int height) {
+    if (width < 0 || height < 0) {
+        w->adjustSize();
+        if (width < 0) width = w->width();
+        if (height < 0) height = w->height();
+    }
+    w->setGeometry(left, top, width, height);
+}
+
+// ---- PaintBox
+
+PaintBox::PaintBox(QWidget* parent)
+    : QWidget(parent), canvas_(&image_, [this](const QRect& r) { update(r); }) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void PaintBox::ensureImage() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize want = size() * dpr;
+    if (image_.size() == want && image_.devicePixelRatio() == dpr) return;
+    image_ = QImage(want, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(dpr);
+    image_.fill(background_);
+    dirty_ = true;
+}
+
+void PaintBox::invalidate() {
+    dirty_ = true;
+    update();
+}
+
+void PaintBox::paintNow() {
+    ensureImage();
+    if (!dirty_) return;
+    dirty_ = false;
+    image_.fill(background_);
+    if (onPaint) onPaint();
+    painted_ = true;
+}
+
+void PaintBox::paintEvent(QPaintEvent* e) {
+    paintNow();
+    QPainter p(this);
+    p.drawImage(e->rect(), image_,
+                QRectF(QPointF(e->rect().topLeft()) * image_.devicePixelRatio(),
+                       QSizeF(e->rect().size()) * image_.devicePixelRatio()));
+}
+
+void PaintBox::mouseMoveEvent(QMouseEvent* e) {
+    if (onMouseMove) onMouseMove(e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+void PaintBox::mousePressEvent(QMouseEvent* e) {
+    if (onMouseDown)
+        onMouseDown(e->button(), e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+// ---- PictureButton
+
+PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {
+    setMouseTracking(true);
+}
+
+void PictureButton::setPicture(const QImage& image) {
+    image_ = image;
+    update();
+}
+
+void PictureButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(rect(), image_);
+}
+
+void PictureButton::mouseMoveEvent(QMouseEvent*) {
+    if (onMouseMove) onMouseMove();
+}
+
+void PictureButton::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && onClick)
+        onClick();
+}
+
+// ---- SpeedButton
+
+SpeedButton::SpeedButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::pressed, this, [this] {
+        if (onMouseDown) onMouseDown();
+    });
+    connect(this, &QAbstractButton::released, this, [this] {
+        if (onMouseUp) onMouseUp();
+    });
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (onClick) onClick();
+    });
+}
+
+void SpeedButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    QStyleOptionButton opt;
+    opt.initFrom(this);
+    opt.text = text();
+    opt.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);
+}
+
+// ---- StaticText
+
+StaticText::StaticText(QWidget* parent, Qt::Alignment align) : QLabel(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setAlignment(align | Qt::AlignVCenter);
+}
+
+// ---- RadioGroup
+
+RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
+    : QGroupBox(caption, parent) {
+    for (int i = 0; i < items.size(); ++i) group_.addButton(new QRadioButton(items[i], this), i);
+    connect(&group_, &QButtonGroup::idClicked, this, [this](int id) {
+        if (id == index_) return;
+        index_ = id;
+        if (onClick) onClick();
+    });
+    setItemIndex(0);
+}
+
+void RadioGroup::setItemIndex(int i) {
+    index_ = i;
+    if (auto* b = group_.button(i)) b->setChecked(true);
+}
+
+void RadioGroup::resizeEvent(QResizeEvent*) {
+    layoutItems();
+}
+
+void RadioGroup::layoutItems() {
+    const auto buttons = group_.buttons();
+    const int top = 16;
+    const int rowHeight = buttons.isEmpty() ? 0 : (height() - top - 4) / int(buttons.size());
+    for (int i = 0; i < buttons.size(); ++i) {
+        group_.button(i)->setGeometry(8, top + i * rowHeight, width() - 16, rowHeight);
+    }
+}
+
+// ---- Timer
+
+Timer::Timer(unsigned interval, QObject* parent) : QObject(parent), interval_(interval) {
+    timer_.setTimerType(Qt::PreciseTimer);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+        if (onTimer) onTimer();
+    });
+}
+
+void Timer::setInterval(unsigned ms) {
+    interval_ = ms;
+    if (enabled_) timer_.start(int(ms));
+}
+
+void Timer::setEnabled(bool on) {
+    if (on == enabled_) return;
+    enabled_ = on;
+    if (on && interval_ > 0)
+        timer_.start(int(interval_));
+    else
+        timer_.stop();
+}
+
+// ---- Waits
+
+namespace {
+std::vector<QEventLoop*>& activeLoops() {
+    static std::vector<QEventLoop*> loops;
+    return loops;
+}
+bool& terminatedFlag() {
+    static bool flag = false;
+    return flag;
+}
+}  // namespace
+
+void waitUntil(const std::function<bool()>& done) {
+    while (!terminatedFlag() && !done()) {
+        QEventLoop loop;
+        activeLoops().push_back(&loop);
+        loop.exec();
+        activeLoops().pop_back();
+    }
+}
+
+void wakeWaits() {
+    for (QEventLoop* loop : activeLoops()) loop->quit();
+}
+
+void terminate() {
+    terminatedFlag() = true;
+    wakeWaits();
+}
+
+bool terminated() {
+    return terminatedFlag();
+}
+void resetTerminated() {
+    terminatedFlag() = false;
+}
+
+}  // namespace vcl

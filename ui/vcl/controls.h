@@ -1,0 +1,146 @@
+#pragma once
+// The controls of the design's toolkit that the windows use, on Qt Widgets: a paint box with a
+// backing image, picture buttons, speed buttons, sunken static texts, radio groups, timers and
+// the nested waits. Each control is placed with an absolute position and size.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+#include "ui/vcl/canvas.h"
+
+namespace vcl {
+
+// Applies the toolkit's font (character height in pixels) and font colour to a control.
+void setFont(QWidget* w, const Font& font);
+void place(QWidget* w, int left, int top, int width = -1, int height = -1);
+
+// A paint box: drawing goes into a backing image at the widget's device pixel ratio and reaches
+// the screen at the next update. The paint handler runs when the box is first shown and after
+// every invalidate(), not on every expose, so drawings made outside it stay until redrawn.
+class PaintBox : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PaintBox(QWidget* parent = nullptr);
+    Canvas& canvas() { return canvas_; }
+    const QImage& image() const { return image_; }
+    QColor pixel(int x, int y) const { return canvas_.pixel(x, y); }
+    // The background the image starts from before the paint handler runs.
+    void setBackground(const QColor& c) { background_ = c; }
+    void invalidate();
+    bool painted() const { return painted_; }
+    // Makes the backing image current (runs a pending paint handler) without a screen update.
+    void paintNow();
+
+    std::function<void()> onPaint;
+    std::function<void(int x, int y)> onMouseMove;
+    std::function<void(Qt::MouseButton, int x, int y)> onMouseDown;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+  private:
+    void ensureImage();
+    QImage image_;
+    Canvas canvas_;
+    QColor background_ = Qt::white;
+    bool dirty_ = true;
+    bool painted_ = false;
+};
+
+// A picture used as a button: the image, a hint, optionally the hand pointer; clicks and
+// pointer moves go to its handlers.
+class PictureButton : public QWidget {
+    Q_OBJECT
+  public:
+    explicit PictureButton(QWidget* parent = nullptr);
+    void setPicture(const QImage& image);
+    std::function<void()> onClick;
+    std::function<void()> onMouseMove;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+  private:
+    QImage image_;
+};
+
+// A flat button that never takes the keyboard focus; mouse down, mouse up and click handlers.
+class SpeedButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    explicit SpeedButton(QWidget* parent = nullptr);
+    std::function<void()> onClick;
+    std::function<void()> onMouseDown;
+    std::function<void()> onMouseUp;
+    QSize sizeHint() const override { return size(); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
+// A static text with a sunken border.
+class StaticText : public QLabel {
+    Q_OBJECT
+  public:
+    explicit StaticText(QWidget* parent = nullptr, Qt::Alignment align = Qt::AlignLeft);
+};
+
+// A group of radio buttons with a caption; onClick runs when the user picks another item.
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+  public:
+    RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
+    int itemIndex() const { return index_; }
+    void setItemIndex(int i);
+    QAbstractButton* item(int i) const { return group_.button(i); }
+    std::function<void()> onClick;
+
+  protected:
+    void resizeEvent(QResizeEvent*) override;
+
+  private:
+    void layoutItems();
+    QButtonGroup group_;
+    int index_ = -1;
+};
+
+// A timer with the toolkit's behaviour: enabling it, or changing the interval while enabled,
+// restarts its period.
+class Timer : public QObject {
+    Q_OBJECT
+  public:
+    explicit Timer(unsigned interval, QObject* parent = nullptr);
+    void setInterval(unsigned ms);
+    unsigned interval() const { return interval_; }
+    void setEnabled(bool on);
+    bool enabled() const { return enabled_; }
+    std::function<void()> onTimer;
+
+  private:
+    QTimer timer_;
+    unsigned interval_;
+    bool enabled_ = false;
+};
+
+// Processes window events until done() holds. Ends at once when the application is closing.
+void waitUntil(const std::function<bool()>& done);
+// Wakes the innermost waits so they test their condition again.
+void wakeWaits();
+// Tells every wait that the application is closing; later waits return at once.
+void terminate();
+bool terminated();
+void resetTerminated();  // for tests that run several windows in one process
+
+}  // namespace vcl
