@@ -653,13 +653,11 @@ int TForm1::FormKeyPress(int ch) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
-    auto* w = qobject_cast<QWidget*>(watched);
-    if (!w || (w != this && !isAncestorOf(w))) return false;
+    // A key goes first to the focused control, or to the window when none has the focus; a key
+    // the control leaves alone travels on to its parents and is not handled again.
+    QWidget* first = focusWidget() ? focusWidget() : this;
+    if (watched != first) return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    // A key the focused control leaves alone travels on to its parents: handle it once.
-    if (event == lastKey_ && key->timestamp() == lastKeyStamp_) return false;
-    lastKey_ = event;
-    lastKeyStamp_ = key->timestamp();
     const bool swallowed = FormKeyDown(keyCode(key->key()));
     int ch = 0;
     const QString text = key->text();

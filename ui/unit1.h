@@ -162,8 +162,6 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort {
     bool waitFlag_ = false;
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
-    const QEvent* lastKey_ = nullptr;
-    std::uint64_t lastKeyStamp_ = 0;
 };
 
 }  // namespace quintor
