@@ -93,6 +93,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this, *this, random_) 
     pal.setColor(QPalette::Button, windowColour);
     setPalette(pal);
     setFont(arial(13).toQFont());
+    setMouseTracking(true);
     createControls();
     Timer1.onTimer = [this] { game_.Timer1Timer(); };
     Timer2.onTimer = [this] { game_.Timer2Timer(); };
@@ -666,6 +667,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     // The typed character still reaches an edit field after a swallowed key-down.
     const bool toEdit = ch != 0 && (nameEdit->hasFocus() || pwEdit->hasFocus());
     return swallowed && !toEdit;
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent*) {
+    FormMouseMove();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -140,6 +140,7 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort {
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;  // over labels and other bare parts
 
   private:
     void createControls();
