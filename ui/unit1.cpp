@@ -659,6 +659,8 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     QWidget* first = focusWidget() ? focusWidget() : this;
     if (watched != first) return false;
     auto* key = static_cast<QKeyEvent*>(event);
+    // Focus navigation keys are the toolkit's own; the window's key handlers never see them.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
     const bool swallowed = FormKeyDown(keyCode(key->key()));
     int ch = 0;
     const QString text = key->text();
