@@ -6,4 +6,8 @@ source scripts/deps.sh
 quintor_install "${quintor_packages_build[@]}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build build -j2
-exec ./build/tools/quintor-lab --help "$@"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "quintor: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)" >&2
+  exit 1
+fi
+exec ./build/app/quintor "$@"

@@ -29,7 +29,9 @@ void place(QWidget* w, int left, int top, int width, int height) {
 // ---- PaintBox
 
 PaintBox::PaintBox(QWidget* parent)
-    : QWidget(parent), canvas_(&image_, [this](const QRect& r) { update(r); }) {
+    : QWidget(parent), canvas_(&image_, [this](const QRect& r) {
+          if (!inPaint_) update(r);
+      }) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -49,16 +51,23 @@ void PaintBox::invalidate() {
 }
 
 void PaintBox::paintNow() {
+    if (runPaintHandler()) update();
+}
+
+bool PaintBox::runPaintHandler() {
     ensureImage();
-    if (!dirty_) return;
+    if (!dirty_) return false;
     dirty_ = false;
     image_.fill(background_);
+    inPaint_ = true;
     if (onPaint) onPaint();
+    inPaint_ = false;
     painted_ = true;
+    return true;
 }
 
 void PaintBox::paintEvent(QPaintEvent* e) {
-    paintNow();
+    if (runPaintHandler() && e->rect() != rect()) update();
     QPainter p(this);
     p.drawImage(e->rect(), image_,
                 QRectF(QPointF(e->rect().topLeft()) * image_.devicePixelRatio(),

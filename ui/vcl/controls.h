@@ -50,11 +50,13 @@ class PaintBox : public QWidget {
 
   private:
     void ensureImage();
+    bool runPaintHandler();  // true when it ran
     QImage image_;
     Canvas canvas_;
     QColor background_ = Qt::white;
     bool dirty_ = true;
     bool painted_ = false;
+    bool inPaint_ = false;  // the whole box reaches the screen anyway
 };
 
 // A picture used as a button: the image, a hint, optionally the hand pointer; clicks and

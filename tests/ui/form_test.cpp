@@ -1,0 +1,363 @@
+// The main window on the offscreen platform: what it paints, and games played with the mouse and
+// the keyboard. Timers are fired by hand where the toolkit would fire them, so nothing waits.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "ui/unit1.h"
+
+namespace quintor {
+namespace {
+
+bool near(const QColor& a, const QColor& b, int tolerance = 0) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor grey(int g) {
+    return QColor(g, g, g);
+}
+
+class FormTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vcl::resetTerminated();
+        form = std::make_unique<TForm1>();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->surface->paintNow();
+        form->gamebox->paintNow();
+    }
+    void TearDown() override { vcl::resetTerminated(); }
+
+    Game& game() { return form->game(); }
+    QColor board(int X, int Y) { return form->gamebox->pixel(X, Y); }
+    QColor window(int X, int Y) { return form->surface->pixel(X, Y); }
+    // The picture as the board shows it, at a pixel of the picture.
+    static QColor ballPixel(const vcl::Picture& ball, int x, int y) {
+        return ball.masked().pixelColor(x, y);
+    }
+
+    // Fires a timer the way the toolkit does when it falls due.
+    void fire(TimerId id) {
+        ASSERT_TRUE(form->timerEnabled(id));
+        if (id == TimerId::timer1)
+            game().Timer1Timer();
+        else
+            game().Timer2Timer();
+        form->gamebox->paintNow();
+    }
+    void startupDelayOver() { fire(TimerId::timer2); }
+    void clickGameButton() {
+        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+        form->gamebox->paintNow();
+    }
+    void chooseTwoPlayers() { QTest::mouseClick(form->modusgroup->item(1), Qt::LeftButton); }
+    void hover(QWidget* w, int X, int Y) {
+        QMouseEvent e(QEvent::MouseMove, QPointF(X, Y), w->mapToGlobal(QPointF(X, Y)), Qt::NoButton,
+                      Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &e);
+    }
+    void clickCell(int x, int y) {
+        const QPoint p(x * cellPitch + 27, y * cellPitch + 27);
+        hover(form->gamebox, p.x(), p.y());
+        QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
+    }
+    void key(Qt::Key k) { QTest::keyClick(form.get(), k); }
+    void moveMarkerTo(int x, int y) {
+        for (int i = 0; i < 8 && game().marker.cell.x < x; ++i) key(Qt::Key_Right);
+        for (int i = 0; i < 8 && game().marker.cell.x > x; ++i) key(Qt::Key_Left);
+        for (int i = 0; i < 8 && game().marker.cell.y < y; ++i) key(Qt::Key_Down);
+        for (int i = 0; i < 8 && game().marker.cell.y > y; ++i) key(Qt::Key_Up);
+        ASSERT_EQ(game().marker.cell, (Cell{std::uint8_t(x), std::uint8_t(y)}));
+    }
+    Qt::CursorShape boardPointer() const { return form->gamebox->cursor().shape(); }
+
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(FormTest, PaintsGridBevelAndIconFrames) {
+    EXPECT_EQ(form->msglabel->text().toStdString(), "welkom bij Quintor, een zelflerend spel");
+    EXPECT_EQ(form->size(), QSize(719, 652));
+    // Ten grid lines 0..495; the box is 496 wide, so the last line is inside it.
+    for (int at : {0, 55, 440, 495}) {
+        EXPECT_TRUE(near(board(at, 100), gridColour)) << at;
+        EXPECT_TRUE(near(board(100, at), gridColour)) << at;
+    }
+    EXPECT_TRUE(near(board(494, 100), boardColour));
+    EXPECT_TRUE(near(board(1, 1), boardColour));
+    // Five bevel rectangles around the box at (25, 72), the outermost the darkest.
+    for (int i = 0; i <= 4; ++i) {
+        EXPECT_TRUE(near(window(20 + i, 300), grey(128 + 16 * i))) << i;
+        EXPECT_TRUE(near(window(525 - i, 300), grey(128 + 16 * i))) << i;
+        EXPECT_TRUE(near(window(300, 67 + i), grey(128 + 16 * i))) << i;
+        EXPECT_TRUE(near(window(300, 572 - i), grey(128 + 16 * i))) << i;
+    }
+    // Icon frames: grey at rest, red under the pointer, grey again once it leaves.
+    const int openFrameX = form->OpenImage->x() - 2, saveFrameX = form->saveImage->x() - 2;
+    EXPECT_TRUE(near(window(openFrameX, 20), iconGrey));
+    hover(form->OpenImage, 5, 5);
+    EXPECT_TRUE(near(window(openFrameX, 20), markerRed));
+    hover(form->saveImage, 5, 5);
+    EXPECT_TRUE(near(window(openFrameX, 20), iconGrey));
+    EXPECT_TRUE(near(window(saveFrameX, 20), markerRed));
+    hover(form->surface, 400, 640);
+    EXPECT_TRUE(near(window(saveFrameX, 20), iconGrey));
+}
+
+TEST_F(FormTest, MessageLineColourFollowsTheStyle) {
+    auto colour = [&] { return form->msglabel->palette().color(QPalette::WindowText); };
+    form->showMessage(styleRed, "leesfout");
+    EXPECT_EQ(colour(), QColor(255, 0, 0));
+    form->showMessage(5, "kennis geladen");  // an unknown style keeps the colour
+    EXPECT_EQ(colour(), QColor(255, 0, 0));
+    form->showMessage(styleBlack, "");
+    EXPECT_EQ(colour(), QColor(0, 0, 0));
+    EXPECT_TRUE(form->msglabel->text().isEmpty());
+}
+
+TEST_F(FormTest, StartWorksOnlyAfterTheMenuAppears) {
+    clickGameButton();
+    EXPECT_EQ(game().phase, phaseStartup);
+    startupDelayOver();
+    EXPECT_EQ(form->msglabel->text().toStdString(), "menu: maak selecties en ...start...");
+    clickGameButton();
+    EXPECT_EQ(game().phase, phaseHuman);
+    EXPECT_EQ(form->msglabel->text().toStdString(), "blauw aan zet ...");
+    EXPECT_EQ(form->gameBtn->text().toStdString(), "stop");
+    EXPECT_TRUE(near(board(2, 2), markerBlue));
+    EXPECT_TRUE(near(form->movecolorbox->pixel(25, 25), ballPixel(form->blueball, 25, 25)));
+    EXPECT_TRUE(form->Label3->isVisible());
+    EXPECT_FALSE(form->modusgroup->isEnabled());
+    EXPECT_FALSE(form->EPgroupBox->isEnabled());
+}
+
+TEST_F(FormTest, HandPointerOnlyOverEmptyCellsWhileTheBoardIsOpen) {
+    startupDelayOver();
+    hover(form->gamebox, 80, 80);
+    EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // the menu keeps the board locked
+    clickGameButton();
+    hover(form->gamebox, 80, 80);
+    EXPECT_EQ(boardPointer(), Qt::PointingHandCursor);
+    hover(form->gamebox, 60, 80);  // within 6 pixels of a grid line
+    EXPECT_EQ(boardPointer(), Qt::ArrowCursor);
+    clickCell(1, 1);
+    EXPECT_EQ(boardPointer(), Qt::ArrowCursor);
+    EXPECT_EQ(board(1 * 55 + 1, 1 * 55 + 1), boardColour);
+    EXPECT_TRUE(near(board(55 + 3 + 25, 55 + 3 + 25), ballPixel(form->blueball, 25, 25)));
+    hover(form->gamebox, 170, 170);
+    EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // locked until the computer has moved
+    fire(TimerId::timer2);
+    EXPECT_EQ(game().phase, phaseComputer);
+    while (game().phase == phaseComputer) fire(TimerId::timer1);
+    EXPECT_EQ(game().moves.moveCount, 2);
+    hover(form->gamebox, 80, 80);
+    EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // occupied
+    for (std::uint8_t y = 0; y < 9; ++y) {
+        for (std::uint8_t x = 0; x < 9; ++x) {
+            if (game().board.at(x, y) != cellEmpty) continue;
+            hover(form->gamebox, x * 55 + 30, y * 55 + 30);
+            EXPECT_EQ(boardPointer(), Qt::PointingHandCursor);
+            return;
+        }
+    }
+}
+
+TEST_F(FormTest, CellAtPointKeepsAMarginAroundGridLines) {
+    struct Case {
+        int X, Y;
+        CellAt cell;
+    };
+    const Case cases[] = {{60, 60, {1, 1, 0}}, {85, 65, {1, 1, 1}},   {54, 60, {0, 1, 0}},
+                          {6, 6, {0, 0, 1}},   {5, 6, {0, 0, 0}},     {49, 49, {0, 0, 1}},
+                          {50, 30, {0, 0, 0}}, {495, 200, {8, 3, 0}}, {470, 494, {8, 8, 0}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TForm1::cellAtPoint(c.X, c.Y), c.cell) << c.X << "," << c.Y;
+}
+
+// Red on the cells where (x / 2 + y) is even, blue elsewhere: 41 red, 40 blue, and no colour
+// ever has five in a row, so the board fills up.
+TEST_F(FormTest, TwoPlayerGameWithTheMouseFillsTheBoard) {
+    chooseTwoPlayers();
+    EXPECT_EQ(form->msglabel->text().toStdString(), "2 spelers modus ... klik START");
+    EXPECT_FALSE(form->timerEnabled(TimerId::timer2));  // the start-up event is discarded
+    clickGameButton();
+    EXPECT_EQ(form->msglabel->text().toStdString(), "rood aan zet ... ");
+    EXPECT_TRUE(near(board(2, 2), markerRed));
+    std::vector<Cell> red, blue;
+    for (std::uint8_t y = 0; y < 9; ++y)
+        for (std::uint8_t x = 0; x < 9; ++x) ((x / 2 + y) % 2 == 0 ? red : blue).push_back({x, y});
+    ASSERT_EQ(red.size(), 41u);
+    for (std::size_t i = 0; i < 81; ++i) {
+        const Cell c = i % 2 == 0 ? red[i / 2] : blue[i / 2];
+        ASSERT_EQ(game().phase, i % 2 == 0 ? phaseRed : phaseBlue) << i;
+        clickCell(c.x, c.y);
+        ASSERT_EQ(game().board.at(c), i % 2 == 0 ? cellRed : cellBlue) << i;
+        if (i == 0) {
+            // The move-colour box is emptied until the turn has passed.
+            EXPECT_TRUE(near(form->movecolorbox->pixel(25, 25), windowColour));
+            EXPECT_FALSE(form->Label3->isVisible());
+        }
+        fire(TimerId::timer2);
+        if (i == 0) {
+            EXPECT_TRUE(near(form->movecolorbox->pixel(25, 25), ballPixel(form->blueball, 25, 25)));
+            // Red stone on (0, 0): interior from (1, 1), ball picture from (3, 3), its corner
+            // transparent; the marker has moved on to (1, 0).
+            EXPECT_TRUE(near(board(1, 1), boardColour));
+            EXPECT_TRUE(near(board(3, 3), boardColour));
+            EXPECT_TRUE(near(board(3 + 25, 3 + 25), ballPixel(form->redball, 25, 25)));
+            EXPECT_TRUE(near(board(3 + 10, 3 + 25), ballPixel(form->redball, 10, 25)));
+            EXPECT_TRUE(near(board(55 + 2, 2), markerBlue));
+        }
+    }
+    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(form->msglabel->text().toStdString(), "einde spel");
+    clickGameButton();
+    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_TRUE(near(board(3 + 25, 3 + 25), boardColour));
+}
+
+TEST_F(FormTest, TwoPlayerGameWithTheKeyboardEndsWithYellowRings) {
+    chooseTwoPlayers();
+    clickGameButton();
+    key(Qt::Key_Left);  // no wrap at the edge
+    EXPECT_EQ(game().marker.cell, (Cell{0, 0}));
+    for (int i = 0; i < 10; ++i) {
+        key(Qt::Key_Right);
+        key(Qt::Key_Down);
+    }
+    EXPECT_EQ(game().marker.cell, (Cell{8, 8}));
+    // The marker's two rectangles of cell (8, 8) run from pixel 442 to 493.
+    for (int at : {442, 443, 492, 493}) EXPECT_TRUE(near(board(at, 470), markerRed)) << at;
+    for (int at : {441, 444, 491, 494}) EXPECT_TRUE(near(board(at, 470), boardColour)) << at;
+    EXPECT_TRUE(near(board(495, 470), gridColour));
+
+    // Red goes up column I from row 8, blue along row 0.
+    int blueX = 0;
+    for (int redY = 8; redY >= 4; --redY) {
+        moveMarkerTo(8, redY);
+        key(Qt::Key_Space);
+        fire(TimerId::timer2);
+        if (redY == 4) break;
+        moveMarkerTo(8, 8);
+        key(Qt::Key_Return);  // occupied: nothing happens
+        EXPECT_FALSE(form->timerEnabled(TimerId::timer2));
+        moveMarkerTo(blueX++, 0);
+        key(Qt::Key_Return);
+        fire(TimerId::timer2);
+    }
+    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(form->msglabel->text().toStdString(), "rood heeft gewonnen");
+    // Rings of pen width 2 inside (X + 6, Y + 6) .. (X + 49, Y + 49) on the five cells.
+    for (int y = 4; y <= 8; ++y) {
+        const QColor top = board(8 * 55 + 27, y * 55 + 6);
+        EXPECT_TRUE(top.red() > 240 && top.green() > 240 && top.blue() < 60) << y;
+    }
+    EXPECT_FALSE(near(board(7 * 55 + 27, 4 * 55 + 6), QColor(255, 255, 0), 60));
+}
+
+TEST_F(FormTest, MenuKeysReachTheNameField) {
+    startupDelayOver();
+    QApplication::setActiveWindow(form.get());
+    form->nameEdit->setFocus();
+    ASSERT_TRUE(form->nameEdit->hasFocus());
+    QTest::keyClicks(form->nameEdit, "abc");
+    QTest::keyClick(form->nameEdit, Qt::Key_Left);  // passed on: the cursor moves
+    QTest::keyClicks(form->nameEdit, "X");
+    QTest::keyClick(form->nameEdit, Qt::Key_Home);  // swallowed: the cursor stays
+    QTest::keyClicks(form->nameEdit, "Y");
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "abXYc");
+    EXPECT_EQ(game().phase, phaseMenu);
+}
+
+TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
+    startupDelayOver();
+    form->mutationCheckBox->setChecked(true);
+    clickGameButton();
+    for (int x = 0; x < 4; ++x) game().board.at(x, 8) = cellBlue;
+    recountBoard(game().board, game().census);
+    clickCell(4, 8);
+
+    struct Seen {
+        std::string button, message, number;
+    };
+    std::vector<Seen> seen;
+    QTimer continuer;
+    continuer.setInterval(0);
+    QObject::connect(&continuer, &QTimer::timeout, [&] {
+        if (!form->continueWaitPending()) return;
+        seen.push_back({form->gameBtn->text().toStdString(), form->msglabel->text().toStdString(),
+                        form->EPNrText->text().toStdString()});
+        if (seen.size() == 2) {
+            // The new pattern is drawn: four blue stones and the key cell at the box's end.
+            form->gamebox->paintNow();
+            EXPECT_TRUE(near(board(27, 27), QColor(0, 0, 255)));
+            EXPECT_TRUE(near(board(4 * 55 + 27, 27), QColor(128, 128, 128)));
+            EXPECT_TRUE(near(board(27, 55 + 27), patternGrey));
+        }
+        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+    });
+    continuer.start();
+    fire(TimerId::timer2);
+    continuer.stop();
+
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].button, "verder...");
+    EXPECT_EQ(seen[0].message, "Gefeliciteerd! Je hebt gewonnen");
+    EXPECT_EQ(seen[1].message, "toegevoegd: patroon 1 level 1");
+    EXPECT_EQ(seen[1].number, "1");
+    EXPECT_EQ(game().phase, phaseOver);  // continuing did not stop the game
+    EXPECT_EQ(form->gameBtn->text().toStdString(), "stop");
+    EXPECT_EQ(form->leveltext->text().toStdString(), "1");
+    // The final position is back on the board.
+    EXPECT_TRUE(near(board(4 * 55 + 28, 8 * 55 + 28), ballPixel(form->blueball, 25, 25)));
+
+    // In the menu the browser shows the pattern again; "X alle" clears the table.
+    clickGameButton();
+    QTest::mouseClick(form->EPlastBtn, Qt::LeftButton);
+    EXPECT_EQ(form->EPNrText->text().toStdString(), "1");
+    EXPECT_EQ(form->EPlevelText->text().toStdString(), "1");
+    EXPECT_TRUE(near(board(3 * 55 + 27, 27), QColor(0, 0, 255)));
+    QTest::mouseClick(form->KNdeleteBtn, Qt::LeftButton);
+    EXPECT_EQ(form->msglabel->text().toStdString(), "kennis is gewist");
+    EXPECT_EQ(form->leveltext->text().toStdString(), "0");
+    EXPECT_TRUE(near(board(3 * 55 + 27, 27), patternGrey));
+}
+
+TEST_F(FormTest, WaitsEndAtOnceWhenTheWindowCloses) {
+    QTimer::singleShot(0, form.get(), [this] { form->close(); });
+    form->waitForContinue();
+    EXPECT_FALSE(form->continueWaitPending());
+    form->waitMilliseconds(600000);  // returns at once: the application is closing
+    SUCCEED();
+}
+
+class UrlCatcher : public QObject {
+    Q_OBJECT
+  public:
+    QList<QUrl> urls;
+  public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+TEST_F(FormTest, LogoOpensTheMakersAddress) {
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    QTest::mouseClick(form->korvel, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    ASSERT_EQ(catcher.urls.size(), 1);
+    EXPECT_EQ(catcher.urls[0].toString().toStdString(), QUINTOR_WEBSITE);
+    EXPECT_EQ(form->korvel->cursor().shape(), Qt::PointingHandCursor);
+}
+
+}  // namespace
+}  // namespace quintor
+
+#include "form_test.moc"

@@ -1,0 +1,683 @@
+#include "ui/unit1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QUrl>
+
+#ifndef QUINTOR_WEBSITE
+#define QUINTOR_WEBSITE "https://example.org/"
+#endif
+
+namespace quintor {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+vcl::Font arial(int height, QColor color = Qt::black, bool bold = false) {
+    vcl::Font f;
+    f.height = height;
+    f.color = color;
+    f.bold = bold;
+    return f;
+}
+
+QLabel* label(QWidget* parent, const QString& text, int left, int top,
+              const vcl::Font* font = nullptr) {
+    auto* l = new QLabel(text, parent);
+    if (font) vcl::setFont(l, *font);
+    vcl::place(l, left, top);
+    return l;
+}
+
+vcl::SpeedButton* speedButton(QWidget* parent, const QString& text, const vcl::Font& font, int left,
+                              int top, int width, int height, const QString& hint = {}) {
+    auto* b = new vcl::SpeedButton(parent);
+    b->setText(text);
+    vcl::setFont(b, font);
+    vcl::place(b, left, top, width, height);
+    if (!hint.isEmpty()) b->setToolTip(hint);
+    return b;
+}
+
+QImage picture(const char* name) {
+    return QImage(QStringLiteral(":/pictures/") + name);
+}
+
+// Key codes of the board and menu keys.
+constexpr int keyEnter = 13;
+constexpr int keyLeft = 37;
+constexpr int keyUp = 38;
+constexpr int keyRight = 39;
+constexpr int keyDown = 40;
+constexpr int keyDelete = 46;
+
+int keyCode(int qtKey) {
+    switch (qtKey) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return keyEnter;
+        case Qt::Key_Left:
+            return keyLeft;
+        case Qt::Key_Up:
+            return keyUp;
+        case Qt::Key_Right:
+            return keyRight;
+        case Qt::Key_Down:
+            return keyDown;
+        case Qt::Key_Delete:
+            return keyDelete;
+        default:
+            return qtKey;
+    }
+}
+
+// Account events sent from here.
+constexpr int nameEdited = 0;
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this, *this, random_) {
+    setWindowTitle(QStringLiteral("Quintor"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(719, 652);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, windowColour);
+    pal.setColor(QPalette::Button, windowColour);
+    setPalette(pal);
+    setFont(arial(13).toQFont());
+    setMouseTracking(true);
+    createControls();
+    Timer1.onTimer = [this] { game_.Timer1Timer(); };
+    Timer2.onTimer = [this] { game_.Timer2Timer(); };
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TForm1::~TForm1() {
+    qApp->removeEventFilter(this);
+}
+
+void TForm1::createControls() {
+    surface = new vcl::PaintBox(this);
+    surface->setBackground(windowColour);
+    surface->setGeometry(0, 0, 719, 652);
+    surface->setMouseTracking(true);
+    surface->onPaint = [this] { FormPaint(); };
+    surface->onMouseMove = [this](int, int) { FormMouseMove(); };
+
+    auto icon = [this](const char* file, int left, int width, const QString& hint) {
+        auto* p = new vcl::PictureButton(this);
+        p->setPicture(picture(file));
+        vcl::place(p, left, 8, width, 40);
+        p->setToolTip(hint);
+        p->onMouseMove = [this, p] { OpenImageMouseMove(p); };
+        return p;
+    };
+    OpenImage = icon("open.png", 24, 68, QStringLiteral("openen"));
+    OpenImage->setCursor(Qt::PointingHandCursor);
+    saveImage = icon("save.png", 104, 68, QStringLiteral("bewaren"));
+    hofimage = icon("hof.png", 184, 62, QStringLiteral("ere-galerij"));
+    HelpImage = icon("help.png", 264, 65, QStringLiteral("help / info"));
+    const vcl::Font small = arial(11);
+    label(this, QStringLiteral("openen"), 32, 50, &small);
+    label(this, QStringLiteral("bewaren"), 120, 50, &small);
+    label(this, QStringLiteral("ere-galerij"), 192, 50, &small);
+    label(this, QStringLiteral("help"), 280, 50, &small);
+
+    korvel = new vcl::PictureButton(this);
+    korvel->setPicture(picture("logo.png"));
+    vcl::place(korvel, 440, 16, 79, 19);
+    korvel->setToolTip(QStringLiteral("bezoek website"));
+    korvel->setCursor(Qt::PointingHandCursor);
+    korvel->onClick = [this] { korvelClick(); };
+    label(this, QStringLiteral("software"), 440, 40);
+
+    gamebox = new vcl::PaintBox(this);
+    gamebox->setBackground(boardColour);
+    vcl::place(gamebox, boardLeft, boardTop, boardPixels, boardPixels);
+    gamebox->setMouseTracking(true);
+    gamebox->onPaint = [this] { gameboxPaint(); };
+    gamebox->onMouseMove = [this](int x, int y) { gameboxMouseMove(x, y); };
+    gamebox->onMouseDown = [this](Qt::MouseButton, int, int) { gameboxMouseDown(); };
+
+    msglabel = new QLabel(QStringLiteral("welkom bij Quintor, een zelflerend spel"), this);
+    vcl::setFont(msglabel, arial(15));
+    vcl::place(msglabel, 24, 616, 497, 17);
+
+    gameBtn =
+        speedButton(this, QStringLiteral("start"), arial(15, markerBlue, true), 536, 608, 169, 33);
+    gameBtn->onClick = [this] { game_.gameBtnClick(); };
+
+    label(this, QStringLiteral("kennisfile"), 544, 8);
+    KNtext = new vcl::StaticText(this);
+    vcl::setFont(KNtext, arial(15, QColor(128, 0, 128), true));
+    vcl::place(KNtext, 544, 32, 81, 20);
+    label(this, QStringLiteral("level"), 632, 20);
+    leveltext = new vcl::StaticText(this, Qt::AlignHCenter);
+    vcl::setFont(leveltext, arial(19, Qt::black, true));
+    leveltext->setText(QStringLiteral("0"));
+    vcl::place(leveltext, 664, 16, 41, 24);
+    xlabel = new QLabel(QStringLiteral("="), this);
+    vcl::setFont(xlabel, arial(13, markerRed, true));
+    vcl::place(xlabel, 664, 44, 32, 16);
+
+    label(this, QStringLiteral("nieuwe naam"), 544, 66);
+    nameEdit = new QLineEdit(this);
+    nameEdit->setMaxLength(10);
+    vcl::setFont(nameEdit, arial(16, Qt::black, true));
+    vcl::place(nameEdit, 544, 88, 161, 27);
+    label(this, QStringLiteral("password"), 544, 123);
+    pwBtn = speedButton(this, QStringLiteral("OK"), arial(11, QColor(0, 128, 0), true), 680, 120,
+                        24, 20, QStringLiteral("nieuw password verifiëren"));
+    pwBtn->onClick = [this] { pwBtnClick(); };
+    pwEdit = new QLineEdit(this);
+    pwEdit->setMaxLength(10);
+    pwEdit->setEchoMode(QLineEdit::Password);
+    pwEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 8226"));
+    pwEdit->setFocusPolicy(Qt::ClickFocus);
+    vcl::place(pwEdit, 544, 144, 161, 27);
+
+    modusgroup = new vcl::RadioGroup(
+        QStringLiteral("modus"), {QStringLiteral("zelflerend"), QStringLiteral("2 spelers")}, this);
+    vcl::place(modusgroup, 544, 184, 161, 65);
+    modusgroup->onClick = [this] { game_.modusgroupClick(); };
+    move1group = new vcl::RadioGroup(QStringLiteral("eerste zet"),
+                                     {QStringLiteral("speler"), QStringLiteral("computer")}, this);
+    vcl::place(move1group, 544, 256, 161, 65);
+    move1group->onClick = [this] { game_.move1groupClick(); };
+
+    EPgroupBox = new QGroupBox(QStringLiteral("foutpatronen"), this);
+    vcl::setFont(EPgroupBox, arial(13, markerRed));
+    vcl::place(EPgroupBox, 544, 328, 161, 177);
+    label(EPgroupBox, QStringLiteral("nr"), 56, 20);
+    label(EPgroupBox, QStringLiteral("level"), 112, 20);
+    EPNrText = new vcl::StaticText(EPgroupBox, Qt::AlignRight);
+    EPNrText->setFont(arial(13, markerRed, true).toQFont());
+    vcl::place(EPNrText, 8, 40, 65, 25);
+    EPlevelText = new vcl::StaticText(EPgroupBox, Qt::AlignRight);
+    EPlevelText->setFont(arial(13, markerRed, true).toQFont());
+    vcl::place(EPlevelText, 80, 40, 65, 25);
+    const vcl::Font paging = arial(16, Qt::black, true);
+    EP1Btn = speedButton(EPgroupBox, QStringLiteral("I<"), paging, 8, 72, 33, 22,
+                         QStringLiteral("laagste"));
+    EPprevBtn = speedButton(EPgroupBox, QStringLiteral("<"), paging, 48, 72, 25, 22,
+                            QStringLiteral("vorige"));
+    EPnextBtn = speedButton(EPgroupBox, QStringLiteral(">"), paging, 80, 72, 25, 22,
+                            QStringLiteral("volgende"));
+    EPlastBtn = speedButton(EPgroupBox, QStringLiteral(">I"), paging, 112, 72, 31, 22,
+                            QStringLiteral("hoogste"));
+    const std::pair<vcl::SpeedButton*, std::uint8_t> pagers[] = {{EP1Btn, browseFirst},
+                                                                 {EPprevBtn, browsePrevious},
+                                                                 {EPnextBtn, browseNext},
+                                                                 {EPlastBtn, browseLast}};
+    for (auto [button, tag] : pagers) {
+        button->onMouseDown = [this, tag] { game_.browserButtonDown(tag); };
+    }
+    EPprevBtn->onMouseUp = [this] { game_.browserButtonUp(); };
+    EPnextBtn->onMouseUp = [this] { game_.browserButtonUp(); };
+    mutationCheckBox = new QCheckBox(QStringLiteral("toon mutaties"), EPgroupBox);
+    vcl::setFont(mutationCheckBox, arial(13, markerBlue));
+    vcl::place(mutationCheckBox, 8, 112, 97, 17);
+    const vcl::Font deleting = arial(15, markerRed, true);
+    KNdeleteBtn = speedButton(EPgroupBox, QStringLiteral("X alle"), deleting, 8, 144, 65, 22,
+                              QStringLiteral("alle kennis verwijderen"));
+    KNdeleteBtn->onClick = [this] {
+        game_.deleteAllKnowledge();
+        accountEvent(4);  // knowledge cleared
+    };
+    KNdelete1Btn = speedButton(EPgroupBox, QStringLiteral("X 1"), deleting, 80, 144, 65, 22,
+                               QStringLiteral("dit patroon verwijderen"));
+    KNdelete1Btn->onClick = [this] { game_.deleteBrowsedPattern(); };
+
+    movecolorbox = new vcl::PaintBox(this);
+    movecolorbox->setBackground(windowColour);
+    vcl::place(movecolorbox, 544, 512, 50, 50);
+    Label3 = label(this, QStringLiteral("aan zet"), 608, 512);
+    Label3->hide();
+
+    redball.setImage(picture("redball.png"));
+    blueball.setImage(picture("blueball.png"));
+}
+
+void TForm1::labelBall(vcl::Picture& ball, const QString& letter) {
+    vcl::Canvas c(&ball.editImage());
+    c.font = arial(18, Qt::white);
+    c.font.name = QStringLiteral("arial");
+    c.transparentText = true;
+    c.textOut(20, 16, letter);
+    ball.refresh();
+}
+
+void TForm1::FormCreate() {
+    labelBall(redball, QStringLiteral("R"));
+    labelBall(blueball, QStringLiteral("B"));
+    game_.initialise();
+    setPlayerRole(roleNew);
+    game_.scheduleEvent(eventStartupOver, startupDelayMs);
+}
+
+void TForm1::setPlayerRole(std::uint8_t role) {
+    playerRole_ = role;
+    static const char* const words[] = {"", "nieuw", "gebruiker", "eigenaar"};
+    KNtext->setText(QString::fromLatin1(role <= roleOwner ? words[role] : ""));
+    nameEdit->setEnabled(role == roleNew || role == roleOwner);
+}
+
+// ---- Painting
+
+void TForm1::gameboxPaint() {
+    dropFocus();
+    vcl::Canvas& c = gamebox->canvas();
+    c.fillRect(0, 0, boardPixels, boardPixels, boardColour);
+    c.pen = {gridColour, 1};
+    for (int x = 0; x < boardPixels; x += cellPitch) {
+        c.moveTo(x, 0);
+        c.lineTo(x, boardPixels);
+    }
+    for (int y = 0; y < boardPixels; y += cellPitch) {
+        c.moveTo(0, y);
+        c.lineTo(boardPixels, y);
+    }
+    game_.repaintBoardCells();
+}
+
+void TForm1::FormPaint() {
+    vcl::Canvas& c = surface->canvas();
+    c.pen.width = 1;
+    const int left = boardLeft - 5, top = boardTop - 5;
+    const int right = boardLeft + boardPixels + 4, bottom = boardTop + boardPixels + 4;
+    for (int i = 0; i <= 4; ++i) {
+        const int g = 128 + 16 * i;
+        c.pen.color = QColor(g, g, g);
+        c.polyline({{right - i, top + i},
+                    {left + i, top + i},
+                    {left + i, bottom - i},
+                    {right - i, bottom - i},
+                    {right - i, top + i}});
+    }
+    c.font = arial(18);
+    c.font.name = QStringLiteral("arial");
+    c.transparentText = true;
+    for (int n = 0; n <= 8; ++n) {
+        c.textOut(boardLeft - 20, boardTop + n * cellPitch + 15, QString::number(n));
+        c.textOut(boardLeft + n * cellPitch + 20, boardTop + boardPixels + 10,
+                  QString(QChar('A' + n)));
+    }
+    for (QWidget* icon : {static_cast<QWidget*>(OpenImage), static_cast<QWidget*>(saveImage),
+                          static_cast<QWidget*>(hofimage), static_cast<QWidget*>(HelpImage)}) {
+        frameIcon(icon, iconGrey);
+    }
+}
+
+void TForm1::drawCell(std::uint8_t value, Cell cell) {
+    vcl::Canvas& c = gamebox->canvas();
+    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
+    c.fillRect(X + 1, Y + 1, X + cellPitch, Y + cellPitch, boardColour);
+    if (value == cellRed)
+        c.draw(X + 3, Y + 3, redball);
+    else if (value == cellBlue)
+        c.draw(X + 3, Y + 3, blueball);
+}
+
+void TForm1::drawCellFrame(FrameColour colour, Cell cell) {
+    vcl::Canvas& c = gamebox->canvas();
+    c.pen.width = 1;
+    c.pen.color = colour == FrameColour::markerRed    ? markerRed
+                  : colour == FrameColour::markerBlue ? markerBlue
+                                                      : boardColour;
+    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
+    for (int i = 0; i < 2; ++i) {
+        const int l = X + 2 + i, t = Y + 2 + i, r = X + 53 - i, b = Y + 53 - i;
+        c.polyline({{l, t}, {l, b}, {r, b}, {r, t}, {l, t}});
+    }
+}
+
+void TForm1::drawWinLine(const WinLine& line) {
+    const int dx = line.startX < line.endX ? 1 : line.startX > line.endX ? -1 : 0;
+    const int dy = line.startY < line.endY ? 1 : line.startY > line.endY ? -1 : 0;
+    vcl::Canvas& c = gamebox->canvas();
+    c.pen = {QColor(255, 255, 0), 2};
+    c.brush.clear = true;
+    for (int i = 0; i < 5; ++i) {
+        const int X = (line.startX + i * dx) * cellPitch, Y = (line.startY + i * dy) * cellPitch;
+        c.ellipse(X + 6, Y + 6, X + 49, Y + 49);
+    }
+    c.brush.clear = false;
+}
+
+void TForm1::showPattern(int n) {
+    vcl::Canvas& c = gamebox->canvas();
+    c.brush.clear = false;
+    c.pen.width = 1;
+    if (n == 0) {
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                c.fillRect(x * cellPitch + 1, y * cellPitch + 1, x * cellPitch + cellPitch,
+                           y * cellPitch + cellPitch, patternGrey);
+            }
+        }
+        EPNrText->clear();
+        EPlevelText->clear();
+        return;
+    }
+    browserMatcher_.loadPatternView(game_.knowledge, n, 0);
+    const PatternView& v = browserMatcher_.view();
+    auto disc = [&c](int l, int t, int r, int b, const QColor& colour) {
+        c.pen.color = colour;
+        c.brush.color = colour;
+        c.ellipse(l, t, r, b);
+    };
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const int X = x * cellPitch, Y = y * cellPitch;
+            const bool inBox = v.header.minX <= x && x <= v.header.maxX && v.header.minY <= y &&
+                               y <= v.header.maxY;
+            c.fillRect(X + 1, Y + 1, X + cellPitch, Y + cellPitch,
+                       inBox ? boardColour : patternGrey);
+            switch (v.grid.at(x, y)) {
+                case codeEmpty:
+                    disc(X + 20, Y + 20, X + 35, Y + 35, QColor(128, 128, 128));
+                    break;
+                case codeRed:
+                    disc(X + 5, Y + 5, X + 50, Y + 50, QColor(255, 0, 0));
+                    break;
+                case codeStone:
+                    disc(X + 5, Y + 5, X + 50, Y + 50, QColor(0, 0, 255));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    const int X = v.header.moveX * cellPitch, Y = v.header.moveY * cellPitch;
+    c.pen = {QColor(128, 128, 128), 2};
+    c.moveTo(X + 5, Y + 5);
+    c.lineTo(X + 50, Y + 50);
+    c.moveTo(X + 5, Y + 50);
+    c.lineTo(X + 50, Y + 5);
+    EPlevelText->setText(QString::number(v.header.level));
+    EPNrText->setText(QString::number(n));
+}
+
+void TForm1::repaintBoardCells() {
+    game_.repaintBoardCells();
+}
+
+void TForm1::showToMove(std::uint8_t colour) {
+    movecolorbox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
+    Label3->show();
+}
+
+void TForm1::clearToMove() {
+    movecolorbox->canvas().fillRect(0, 0, 50, 50, windowColour);
+    Label3->hide();
+}
+
+void TForm1::frameIcon(QWidget* picture, const QColor& colour) {
+    vcl::Canvas& c = surface->canvas();
+    c.pen = {colour, 2};
+    const int L = picture->x(), T = picture->y(), W = picture->width(), H = picture->height();
+    c.polyline({{L - 2, T - 2},
+                {L - 2, T + H + 1},
+                {L + W + 1, T + H + 1},
+                {L + W + 1, T - 2},
+                {L - 2, T - 2}});
+}
+
+void TForm1::OpenImageMouseMove(QWidget* picture) {
+    if (picture == hoveredIcon_) return;
+    if (hoveredIcon_) frameIcon(hoveredIcon_, iconGrey);
+    hoveredIcon_ = picture;
+    frameIcon(picture, markerRed);
+}
+
+void TForm1::FormMouseMove() {
+    if (hoveredIcon_) frameIcon(hoveredIcon_, iconGrey);
+    hoveredIcon_ = nullptr;
+}
+
+// ---- The rest of the view port
+
+void TForm1::showMessage(int style, std::string_view text) {
+    if (style == styleBlack || style == styleRed) {
+        QPalette pal = msglabel->palette();
+        pal.setColor(QPalette::WindowText, style == styleRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        msglabel->setPalette(pal);
+    }
+    msglabel->setText(qs(text));
+}
+
+void TForm1::setText(Field field, std::string_view text) {
+    QAbstractButton* button = nullptr;
+    QLabel* l = nullptr;
+    switch (field) {
+        case Field::gameBtn:
+            button = gameBtn;
+            break;
+        case Field::leveltext:
+            l = leveltext;
+            break;
+        case Field::xlabel:
+            l = xlabel;
+            break;
+        case Field::KNtext:
+            l = KNtext;
+            break;
+        case Field::EPNrText:
+            l = EPNrText;
+            break;
+        case Field::EPlevelText:
+            l = EPlevelText;
+            break;
+    }
+    if (button) button->setText(qs(text));
+    if (l) l->setText(qs(text));
+}
+
+void TForm1::setEnabled(Control control, bool enabled) {
+    QWidget* w = nullptr;
+    switch (control) {
+        case Control::nameEdit:
+            w = nameEdit;
+            break;
+        case Control::pwEdit:
+            w = pwEdit;
+            break;
+        case Control::modusgroup:
+            w = modusgroup;
+            break;
+        case Control::move1group:
+            w = move1group;
+            break;
+        case Control::EPgroupBox:
+            w = EPgroupBox;
+            break;
+    }
+    if (w) w->setEnabled(enabled);
+}
+
+void TForm1::invalidateBoard() {
+    gamebox->invalidate();
+}
+
+void TForm1::setHandCursor(bool hand) {
+    gamebox->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+int TForm1::modeIndex() const {
+    return modusgroup->itemIndex();
+}
+int TForm1::firstMoveIndex() const {
+    return move1group->itemIndex();
+}
+bool TForm1::mutationsShown() const {
+    return mutationCheckBox->isChecked();
+}
+
+void TForm1::dropFocus() {
+    if (QWidget* f = focusWidget()) f->clearFocus();
+}
+
+void TForm1::waitForContinue() {
+    const QString caption = gameBtn->text();
+    gameBtn->setText(QStringLiteral("verder..."));
+    waitFlag_ = true;
+    vcl::waitUntil([this] { return !waitFlag_; });
+    waitFlag_ = false;
+    gameBtn->setText(caption);
+}
+
+void TForm1::endContinueWait() {
+    waitFlag_ = false;
+    vcl::wakeWaits();
+}
+
+void TForm1::waitMilliseconds(unsigned milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(std::chrono::milliseconds(milliseconds), this, [] { vcl::wakeWaits(); });
+    vcl::waitUntil([&] { return clock.elapsed() >= static_cast<qint64>(milliseconds); });
+}
+
+void TForm1::korvelClick() {
+    QDesktopServices::openUrl(QUrl(QStringLiteral(QUINTOR_WEBSITE)));
+}
+
+// ---- Timers
+
+void TForm1::setTimerInterval(TimerId id, unsigned milliseconds) {
+    timer(id).setInterval(milliseconds);
+}
+unsigned TForm1::timerInterval(TimerId id) const {
+    return timer(id).interval();
+}
+void TForm1::setTimerEnabled(TimerId id, bool enabled) {
+    timer(id).setEnabled(enabled);
+}
+bool TForm1::timerEnabled(TimerId id) const {
+    return timer(id).enabled();
+}
+
+// ---- Input
+
+CellAt TForm1::cellAtPoint(int X, int Y) {
+    if (X < 0 || Y < 0 || X >= boardPixels || Y >= boardPixels) return {};
+    // The last pixel column and row count as the ones before them.
+    if (X == boardPixels - 1) X = boardPixels - 2;
+    if (Y == boardPixels - 1) Y = boardPixels - 2;
+    CellAt c;
+    c.x = static_cast<std::uint8_t>(X / cellPitch);
+    c.y = static_cast<std::uint8_t>(Y / cellPitch);
+    const int mx = X % cellPitch, my = Y % cellPitch;
+    c.valid = (mx >= 6 && mx <= 49 && my >= 6 && my <= 49) ? 1 : 0;
+    return c;
+}
+
+void TForm1::gameboxMouseMove(int X, int Y) {
+    if (game_.inputLocked) return;
+    const CellAt c = cellAtPoint(X, Y);
+    if (c == hover_) return;
+    setHandCursor(c.valid && game_.board.at(c.x, c.y) == cellEmpty);
+    hover_ = c;
+}
+
+void TForm1::gameboxMouseDown() {
+    if (game_.inputLocked || !hover_.valid || game_.board.at(hover_.x, hover_.y) != cellEmpty)
+        return;
+    game_.pendingMove = PendingMove{hover_.x, hover_.y, 1};
+    hover_.valid = 0;
+    game_.playHumanMove();
+}
+
+bool TForm1::FormKeyDown(int key) {
+    if (game_.phase == phaseMenu) {
+        switch (key) {
+            case keyEnter:
+                if (pwEdit->hasFocus()) pwBtnClick();
+                return false;
+            case keyLeft:
+            case keyRight:
+                return false;
+            case keyDelete:
+                accountEvent(nameEdited);
+                return false;
+            default:
+                return true;
+        }
+    }
+    if (game_.inputLocked || !game_.marker.shown) return true;
+    Cell c = game_.marker.cell;
+    switch (key) {
+        case keyLeft:
+            if (c.x > 0) --c.x;
+            break;
+        case keyUp:
+            if (c.y > 0) --c.y;
+            break;
+        case keyRight:
+            if (c.x < 8) ++c.x;
+            break;
+        case keyDown:
+            if (c.y < 8) ++c.y;
+            break;
+        default:
+            break;
+    }
+    game_.showMarker(c);
+    return true;
+}
+
+int TForm1::FormKeyPress(int ch) {
+    if (nameEdit->hasFocus()) {
+        ch = filterNameKey(ch);
+    } else if (pwEdit->hasFocus()) {
+        ch = filterPasswordKey(ch);
+    } else if (!game_.inputLocked &&
+               (game_.phase == phaseHuman || game_.phase == phaseRed || game_.phase == phaseBlue) &&
+               (ch == keyEnter || ch == ' ') && game_.marker.shown &&
+               game_.board.at(game_.marker.cell) == cellEmpty) {
+        hover_.valid = 0;
+        game_.pendingMove = PendingMove{game_.marker.cell.x, game_.marker.cell.y, 1};
+        game_.playHumanMove();
+    }
+    if (nameEdit->hasFocus() && ch != 0) accountEvent(nameEdited);
+    return ch;
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return false;
+    // A key goes first to the focused control, or to the window when none has the focus; a key
+    // the control leaves alone travels on to its parents and is not handled again.
+    QWidget* first = focusWidget() ? focusWidget() : this;
+    if (watched != first) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // Focus navigation keys are the toolkit's own; the window's key handlers never see them.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
+    const bool swallowed = FormKeyDown(keyCode(key->key()));
+    int ch = 0;
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].unicode() < 256) ch = text[0].unicode();
+    if (ch != 0) ch = FormKeyPress(ch);
+    // The typed character still reaches an edit field after a swallowed key-down.
+    const bool toEdit = ch != 0 && (nameEdit->hasFocus() || pwEdit->hasFocus());
+    return swallowed && !toEdit;
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent*) {
+    FormMouseMove();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    vcl::terminate();
+    event->accept();
+}
+
+}  // namespace quintor
