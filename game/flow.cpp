@@ -129,7 +129,9 @@ void Game::modusgroupClick() {
     selectMode();
 }
 
-void Game::move1groupClick() { view_.dropFocus(); }
+void Game::move1groupClick() {
+    view_.dropFocus();
+}
 
 void Game::startGame() {
     view_.invalidateBoard();
@@ -276,8 +278,10 @@ void Game::chooseComputerMove() {
         const Cell c = chooseStrategyMove(board, lines, moves.moveCount, random_);
         pendingMove = PendingMove{c.x, c.y, 1};
     } else {
-        if (result == lookupAttack) resetLossRecord(loss);
-        else mergeMatchedPattern(loss, matcher.view(), match);
+        if (result == lookupAttack)
+            resetLossRecord(loss);
+        else
+            mergeMatchedPattern(loss, matcher.view(), match);
         pendingMove = PendingMove{match.moveX, match.moveY, 1};
     }
     animationStep = 0;
@@ -305,7 +309,8 @@ void Game::Timer1Timer() {
         case browsePrevious:
         case browseNext: {
             const unsigned interval = timers_.timerInterval(TimerId::timer1);
-            if (interval > animationTickMs) timers_.setTimerInterval(TimerId::timer1, interval - 50);
+            if (interval > animationTickMs)
+                timers_.setTimerInterval(TimerId::timer1, interval - 50);
             stepPatternBrowser(animationStep);
             break;
         }
@@ -346,11 +351,20 @@ void Game::clampBrowseIndex() {
 void Game::stepPatternBrowser(std::uint8_t code) {
     clampBrowseIndex();
     switch (code) {
-        case browseFirst: browseIndex = 1; break;
-        case browsePrevious: if (browseIndex > 1) --browseIndex; break;
-        case browseNext: if (knowledge.patternCount > browseIndex) ++browseIndex; break;
-        case browseLast: browseIndex = knowledge.patternCount; break;
-        default: break;
+        case browseFirst:
+            browseIndex = 1;
+            break;
+        case browsePrevious:
+            if (browseIndex > 1) --browseIndex;
+            break;
+        case browseNext:
+            if (knowledge.patternCount > browseIndex) ++browseIndex;
+            break;
+        case browseLast:
+            browseIndex = knowledge.patternCount;
+            break;
+        default:
+            break;
     }
     if (browseIndex == 0) browseIndex = 1;
     view_.showPattern(browseIndex);

@@ -55,14 +55,14 @@ struct CellMarker {
 
 // Told of every pattern lookup of the computer (for the debug view) and of learning.
 class LookupObserver {
-public:
+  public:
     virtual ~LookupObserver() = default;
     virtual void patternLookedUp(const Board& board, std::uint8_t result, const MatchResult& match,
                                  int patternNumber, unsigned patternLevel) = 0;
 };
 
 class Game {
-public:
+  public:
     Game(ViewPort& view, TimerPort& timers, RandomSource& random);
 
     // Start-up: clears the board and the move record, builds the line table, phase 0. The
@@ -120,7 +120,7 @@ public:
     LearnObserver* learnObserver = nullptr;
     LookupObserver* lookupObserver = nullptr;
 
-private:
+  private:
     void startGame();
     void selectMode();
     void redToMove();

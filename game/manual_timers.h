@@ -9,7 +9,7 @@
 namespace quintor {
 
 class ManualTimers : public TimerPort {
-public:
+  public:
     void setTimerInterval(TimerId id, unsigned ms) override {
         Timer& t = timer(id);
         t.interval = ms;
@@ -60,7 +60,7 @@ public:
         now_ = end;
     }
 
-private:
+  private:
     struct Timer {
         unsigned interval = 0;
         bool enabled = false;

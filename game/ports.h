@@ -27,7 +27,7 @@ inline constexpr std::uint8_t roleUser = 2;
 inline constexpr std::uint8_t roleOwner = 3;
 
 class ViewPort {
-public:
+  public:
     virtual ~ViewPort() = default;
 
     virtual void showMessage(int style, std::string_view text) = 0;
@@ -48,9 +48,9 @@ public:
     virtual void clearToMove() = 0;
 
     // The settings the flow reads from the window.
-    virtual int modeIndex() const = 0;       // 0 "zelflerend", 1 "2 spelers"
-    virtual int firstMoveIndex() const = 0;  // 0 "speler", 1 "computer"
-    virtual bool mutationsShown() const = 0; // "toon mutaties"
+    virtual int modeIndex() const = 0;        // 0 "zelflerend", 1 "2 spelers"
+    virtual int firstMoveIndex() const = 0;   // 0 "speler", 1 "computer"
+    virtual bool mutationsShown() const = 0;  // "toon mutaties"
     virtual void dropFocus() = 0;
 
     // The wait for "verder...": runs until the game button ends it.
@@ -68,7 +68,7 @@ enum class TimerId { timer1, timer2 };
 // Timers behave like the toolkit's: enabling or changing the interval of an enabled timer
 // restarts its period.
 class TimerPort {
-public:
+  public:
     virtual ~TimerPort() = default;
     virtual void setTimerInterval(TimerId id, unsigned milliseconds) = 0;
     virtual unsigned timerInterval(TimerId id) const = 0;

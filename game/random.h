@@ -7,7 +7,7 @@
 namespace quintor {
 
 class RandomSource {
-public:
+  public:
     virtual ~RandomSource() = default;
     // Uniform in 0 .. bound - 1; bound > 0.
     virtual std::uint32_t below(std::uint32_t bound) = 0;
@@ -18,7 +18,7 @@ public:
 // Mersenne twister with rejection sampling, so the draw is exactly uniform and the same seed
 // gives the same sequence on every platform.
 class SeededRandom : public RandomSource {
-public:
+  public:
     explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
     void reseed(std::uint32_t seed) { engine_.seed(seed); }
     std::uint32_t below(std::uint32_t bound) override {
@@ -30,7 +30,7 @@ public:
         return r % bound;
     }
 
-private:
+  private:
     std::mt19937 engine_;
 };
 

@@ -9,8 +9,10 @@ std::uint8_t evaluateLines(const Board& board, const LineTable& lines) {
         std::uint8_t b = 0;
         for (Cell c : lines.line(n)) {
             const std::uint8_t v = board.at(c);
-            if (v == cellRed) ++r;
-            else if (v == cellBlue) ++b;
+            if (v == cellRed)
+                ++r;
+            else if (v == cellBlue)
+                ++b;
         }
         if (b == 0) redScore = static_cast<std::uint8_t>(redScore + r);
     }

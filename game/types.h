@@ -21,7 +21,9 @@ struct Cell {
 };
 
 // The nine cells of one column are adjacent: cell (x, y) lives at x * 9 + y.
-constexpr int cellIndex(int x, int y) { return x * boardSize + y; }
+constexpr int cellIndex(int x, int y) {
+    return x * boardSize + y;
+}
 static_assert(cellIndex(1, 0) == 9);
 
 }  // namespace quintor

@@ -31,9 +31,9 @@ CodeGrid decodeCells(const ErrorPattern& w) {
 
 PatternHeader decodeHeader(const ErrorPattern& w) {
     auto top = [](std::uint32_t word) { return static_cast<std::uint8_t>(word >> 24); };
-    return PatternHeader{top(w[0]), top(w[1]),  top(w[2]), top(w[3]),
-                         static_cast<std::uint16_t>(w[4] >> 20),
-                         top(w[5]), top(w[6]), top(w[7]), top(w[8])};
+    return PatternHeader{
+        top(w[0]), top(w[1]), top(w[2]), top(w[3]), static_cast<std::uint16_t>(w[4] >> 20),
+        top(w[5]), top(w[6]), top(w[7]), top(w[8])};
 }
 
 void clearKnowledge(KnowledgeTable& table) {

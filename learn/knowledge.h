@@ -65,8 +65,12 @@ inline CodeGrid decodePattern(const KnowledgeTable& table, int n) {
     return decodeCells(table.pattern(n));
 }
 
-inline std::uint16_t patternLevel(const ErrorPattern& p) { return p[4] >> 20; }
-inline std::uint8_t patternPruneMark(const ErrorPattern& p) { return p[8] >> 24; }
+inline std::uint16_t patternLevel(const ErrorPattern& p) {
+    return p[4] >> 20;
+}
+inline std::uint8_t patternPruneMark(const ErrorPattern& p) {
+    return p[8] >> 24;
+}
 inline void setPatternPruneMark(ErrorPattern& p, std::uint8_t mark) {
     p[8] = (p[8] & 0x00FFFFFFu) | (std::uint32_t{mark} << 24);
 }

@@ -8,7 +8,9 @@ namespace quintor {
 
 namespace {
 
-int sign(int v) { return (v > 0) - (v < 0); }
+int sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 // Sets a cell of the record to "must be empty". The box grows over it, so that every non-3
 // cell and the key cell lie inside the box even when the walk-back reaches outside the five
@@ -39,7 +41,8 @@ void showMutation(ViewPort& view, const KnowledgeTable& table, int n, MutationKi
 void markWinningLine(LossRecord& record, const WinLine& line) {
     const int sx = sign(line.endX - line.startX);
     const int sy = sign(line.endY - line.startY);
-    for (int k = 0; k < 5; ++k) record.grid.at(line.startX + k * sx, line.startY + k * sy) = codeStone;
+    for (int k = 0; k < 5; ++k)
+        record.grid.at(line.startX + k * sx, line.startY + k * sy) = codeStone;
     extendLossBox(record, std::min(line.startX, line.endX), std::min(line.startY, line.endY),
                   std::max(line.startX, line.endX), std::max(line.startY, line.endY));
 }
@@ -70,16 +73,19 @@ int addLossPattern(LearnContext& ctx) {
     h.level = level;
     h.emptyCount = h.redCount = h.blueCount = 0;
     for (std::uint8_t code : loss.grid.codes) {
-        if (code == codeEmpty) ++h.emptyCount;
-        else if (code == codeRed) ++h.redCount;
-        else if (code == codeStone) ++h.blueCount;
+        if (code == codeEmpty)
+            ++h.emptyCount;
+        else if (code == codeRed)
+            ++h.redCount;
+        else if (code == codeStone)
+            ++h.blueCount;
     }
     normaliseBox(loss.grid, h);
     const int n = findInsertPosition(ctx.table, level);
     insertPatternSlot(ctx.table, n);
-    ctx.table.pattern(n) = encodePattern(
-        loss.grid, PatternHeader{h.maxX, h.maxY, h.moveX, h.moveY, h.level, h.emptyCount,
-                                 h.redCount, h.blueCount, 0});
+    ctx.table.pattern(n) =
+        encodePattern(loss.grid, PatternHeader{h.maxX, h.maxY, h.moveX, h.moveY, h.level,
+                                               h.emptyCount, h.redCount, h.blueCount, 0});
     ctx.table.knowledgeChanged = 1;
     return n;
 }

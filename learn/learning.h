@@ -12,7 +12,7 @@ namespace quintor {
 
 // Told of every pattern that learning adds or removes, whether or not the mutations are shown.
 class LearnObserver {
-public:
+  public:
     virtual ~LearnObserver() = default;
     virtual void patternAdded(int n, const ErrorPattern& pattern) = 0;
     virtual void patternRemoved(int n) = 0;  // the number at the moment of removal

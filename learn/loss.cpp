@@ -13,8 +13,10 @@ void extendLossBox(LossRecord& record, int x1, int y1, int x2, int y2) {
     BoxHeader& h = record.header;
     if (!h.boxSet) {
         h.boxSet = 1;
-        h.minX = std::uint8_t(x1); h.minY = std::uint8_t(y1);
-        h.maxX = std::uint8_t(x2); h.maxY = std::uint8_t(y2);
+        h.minX = std::uint8_t(x1);
+        h.minY = std::uint8_t(y1);
+        h.maxX = std::uint8_t(x2);
+        h.maxY = std::uint8_t(y2);
         return;
     }
     h.minX = std::uint8_t(std::min<int>(h.minX, x1));

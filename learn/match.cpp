@@ -34,14 +34,22 @@ Cell applySymmetry(int s, Cell c) {
     const std::uint8_t x = c.x, y = c.y;
     const std::uint8_t rx = 8 - x, ry = 8 - y;
     switch (s) {
-        case 0: return {x, y};
-        case 1: return {y, rx};
-        case 2: return {rx, ry};
-        case 3: return {ry, x};
-        case 4: return {rx, y};
-        case 5: return {ry, rx};
-        case 6: return {x, ry};
-        default: return {y, x};
+        case 0:
+            return {x, y};
+        case 1:
+            return {y, rx};
+        case 2:
+            return {rx, ry};
+        case 3:
+            return {ry, x};
+        case 4:
+            return {rx, y};
+        case 5:
+            return {ry, rx};
+        case 6:
+            return {x, ry};
+        default:
+            return {y, x};
     }
 }
 
@@ -67,13 +75,26 @@ void PatternMatcher::loadPatternView(const KnowledgeTable& table, int n, int s) 
     BoxHeader& h = view_.header;
     // Extents and key cell are kept on the grid whatever the stored header says.
     auto onGrid = [](std::uint8_t v) { return std::min<std::uint8_t>(v, 8); };
-    h = BoxHeader{1, 0, 0, onGrid(ph.extentX), onGrid(ph.extentY), onGrid(ph.moveX),
-                  onGrid(ph.moveY), ph.level, ph.emptyCount, ph.redCount, ph.blueCount};
+    h = BoxHeader{1,
+                  0,
+                  0,
+                  onGrid(ph.extentX),
+                  onGrid(ph.extentY),
+                  onGrid(ph.moveX),
+                  onGrid(ph.moveY),
+                  ph.level,
+                  ph.emptyCount,
+                  ph.redCount,
+                  ph.blueCount};
     const Cell lo = applySymmetry(s, {h.minX, h.minY});
     const Cell hi = applySymmetry(s, {h.maxX, h.maxY});
     const Cell key = applySymmetry(s, {h.moveX, h.moveY});
-    h.minX = lo.x; h.minY = lo.y; h.maxX = hi.x; h.maxY = hi.y;
-    h.moveX = key.x; h.moveY = key.y;
+    h.minX = lo.x;
+    h.minY = lo.y;
+    h.maxX = hi.x;
+    h.maxY = hi.y;
+    h.moveX = key.x;
+    h.moveY = key.y;
     if (h.minX > h.maxX) std::swap(h.minX, h.maxX);
     if (h.minY > h.maxY) std::swap(h.minY, h.maxY);
     const CodeGrid stored = decodeCells(p);

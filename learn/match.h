@@ -62,7 +62,7 @@ Cell applySymmetry(int symmetry, Cell cell);
 void normaliseBox(CodeGrid& grid, BoxHeader& header);
 
 class PatternMatcher {
-public:
+  public:
     void setMatchMode(MatchMode mode) { mode_ = mode; }
     MatchMode matchMode() const { return mode_; }
 
@@ -78,7 +78,7 @@ public:
     // Number of the pattern behind the last result 1 or 2 (0 after result 0).
     int matchedPattern() const { return matchedPattern_; }
 
-private:
+  private:
     MatchMode mode_ = MatchMode::both;
     PatternView view_;
     PatternView saved_;

@@ -7,7 +7,7 @@
 namespace quintor::lab {
 
 class HeadlessView : public ViewPort {
-public:
+  public:
     void showMessage(int style, std::string_view text) override {
         messageStyle = style;
         message = text;

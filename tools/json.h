@@ -9,11 +9,29 @@
 namespace quintor::lab {
 
 class JsonWriter {
-public:
-    JsonWriter& beginObject() { separate(); out_ += '{'; first_ = true; return *this; }
-    JsonWriter& endObject() { out_ += '}'; first_ = false; return *this; }
-    JsonWriter& beginArray() { separate(); out_ += '['; first_ = true; return *this; }
-    JsonWriter& endArray() { out_ += ']'; first_ = false; return *this; }
+  public:
+    JsonWriter& beginObject() {
+        separate();
+        out_ += '{';
+        first_ = true;
+        return *this;
+    }
+    JsonWriter& endObject() {
+        out_ += '}';
+        first_ = false;
+        return *this;
+    }
+    JsonWriter& beginArray() {
+        separate();
+        out_ += '[';
+        first_ = true;
+        return *this;
+    }
+    JsonWriter& endArray() {
+        out_ += ']';
+        first_ = false;
+        return *this;
+    }
     JsonWriter& key(std::string_view k) {
         separate();
         string(k);
@@ -22,18 +40,36 @@ public:
         return *this;
     }
     template <class T>
-        requires std::is_integral_v<T> && (!std::is_same_v<T, bool>)
-    JsonWriter& value(T v) { separate(); out_ += std::to_string(v); return *this; }
-    JsonWriter& value(bool v) { separate(); out_ += v ? "true" : "false"; return *this; }
-    JsonWriter& value(std::string_view v) { separate(); string(v); return *this; }
+    requires std::is_integral_v<T> &&(!std::is_same_v<T, bool>)JsonWriter& value(T v) {
+        separate();
+        out_ += std::to_string(v);
+        return *this;
+    }
+    JsonWriter& value(bool v) {
+        separate();
+        out_ += v ? "true" : "false";
+        return *this;
+    }
+    JsonWriter& value(std::string_view v) {
+        separate();
+        string(v);
+        return *this;
+    }
     JsonWriter& value(const char* v) { return value(std::string_view(v)); }
-    JsonWriter& null() { separate(); out_ += "null"; return *this; }
+    JsonWriter& null() {
+        separate();
+        out_ += "null";
+        return *this;
+    }
     template <class T>
-    JsonWriter& field(std::string_view k, T v) { key(k); return value(v); }
+    JsonWriter& field(std::string_view k, T v) {
+        key(k);
+        return value(v);
+    }
 
     const std::string& str() const { return out_; }
 
-private:
+  private:
     void separate() {
         if (!first_ && !out_.empty() && out_.back() != '[' && out_.back() != '{') out_ += ',';
         first_ = false;
@@ -41,12 +77,15 @@ private:
     void string(std::string_view s) {
         out_ += '"';
         for (unsigned char c : s) {
-            if (c == '"' || c == '\\') { out_ += '\\'; out_ += char(c); }
-            else if (c < 0x20) {
+            if (c == '"' || c == '\\') {
+                out_ += '\\';
+                out_ += char(c);
+            } else if (c < 0x20) {
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
                 out_ += buf;
-            } else out_ += char(c);
+            } else
+                out_ += char(c);
         }
         out_ += '"';
     }

@@ -198,7 +198,9 @@ std::string dateText(const CalendarDate& date) {
            std::to_string(date.year);
 }
 
-QString pathArgument(const std::string& path) { return QString::fromLocal8Bit(path); }
+QString pathArgument(const std::string& path) {
+    return QString::fromLocal8Bit(path);
+}
 
 void loadKnowledgePatterns(const std::string& path, KnowledgeTable& table) {
     const KnowledgeFileContents contents = readKnowledgeFile(pathArgument(path), table);
@@ -209,9 +211,12 @@ void loadKnowledgePatterns(const std::string& path, KnowledgeTable& table) {
 
 void writeLogLine(std::ostream& out, const GameLog& log) {
     JsonWriter json;
-    json.beginObject().field("game", log.game).field("first", log.humanFirst ? "human" : "computer");
+    json.beginObject()
+        .field("game", log.game)
+        .field("first", log.humanFirst ? "human" : "computer");
     json.key("moves").beginArray();
-    for (const MoveEntry& m : log.moves) json.beginArray().value(m.x).value(m.y).value(m.mark).endArray();
+    for (const MoveEntry& m : log.moves)
+        json.beginArray().value(m.x).value(m.y).value(m.mark).endArray();
     json.endArray().field("winner", log.winner).key("added");
     if (log.added) {
         json.beginObject().field("number", log.addedNumber).key("words").beginArray();
@@ -227,9 +232,11 @@ void writeLogLine(std::ostream& out, const GameLog& log) {
 }
 
 std::string selfplayCommand(int argc, char** argv) {
-    Arguments args(argc, argv, {"--games", "--seed", "--opponent", "--first", "--patterns",
-                                "--knowledge", "--save-patterns", "--log"});
-    args.expectPositional(0, "quintor-lab selfplay --games N --seed S --opponent random|greedy ...");
+    Arguments args(argc, argv,
+                   {"--games", "--seed", "--opponent", "--first", "--patterns", "--knowledge",
+                    "--save-patterns", "--log"});
+    args.expectPositional(0,
+                          "quintor-lab selfplay --games N --seed S --opponent random|greedy ...");
     const auto games = parseCount(args.required("--games"), "--games", 1, 1000000);
     const auto seed = parseCount(args.required("--seed"), "--seed", 0, UINT32_MAX);
     const std::string& opponentName = args.required("--opponent");
@@ -237,14 +244,16 @@ std::string selfplayCommand(int argc, char** argv) {
         throw UsageError("--opponent must be random or greedy");
     FirstMove first = FirstMove::alternate;
     if (const std::string* f = args.option("--first")) {
-        if (*f == "human") first = FirstMove::human;
-        else if (*f == "computer") first = FirstMove::computer;
-        else if (*f != "alternate") throw UsageError("--first must be human, computer or alternate");
+        if (*f == "human")
+            first = FirstMove::human;
+        else if (*f == "computer")
+            first = FirstMove::computer;
+        else if (*f != "alternate")
+            throw UsageError("--first must be human, computer or alternate");
     }
-    auto play = std::make_unique<SelfPlay>(static_cast<std::uint32_t>(seed),
-                                           opponentName == "random" ? Opponent::random
-                                                                    : Opponent::greedy,
-                                           first);
+    auto play = std::make_unique<SelfPlay>(
+        static_cast<std::uint32_t>(seed),
+        opponentName == "random" ? Opponent::random : Opponent::greedy, first);
     if (args.option("--patterns") && args.option("--knowledge"))
         throw UsageError("give --patterns or --knowledge, not both");
     if (const std::string* p = args.option("--patterns")) loadPatternFile(*p, play->knowledge());
@@ -255,21 +264,27 @@ std::string selfplayCommand(int argc, char** argv) {
         log.open(*l, std::ios::trunc);
         if (!log) throw UsageError("cannot write log file " + *l);
     }
-    struct Counts { long long blue = 0, red = 0, draws = 0; };
+    struct Counts {
+        long long blue = 0, red = 0, draws = 0;
+    };
     Counts total;
     std::vector<Counts> blocks;
     for (long long g = 0; g < games; ++g) {
         const GameLog result = play->playGame();
         if (g % 100 == 0) blocks.emplace_back();
         for (Counts* c : {&total, &blocks.back()}) {
-            if (result.winner == 2) ++c->blue;
-            else if (result.winner == 1) ++c->red;
-            else ++c->draws;
+            if (result.winner == 2)
+                ++c->blue;
+            else if (result.winner == 1)
+                ++c->red;
+            else
+                ++c->draws;
         }
         if (log.is_open()) writeLogLine(log, result);
     }
     if (log.is_open() && !log.flush()) throw UsageError("cannot write log file");
-    if (const std::string* s = args.option("--save-patterns")) savePatternFile(*s, play->knowledge());
+    if (const std::string* s = args.option("--save-patterns"))
+        savePatternFile(*s, play->knowledge());
     JsonWriter json;
     json.beginObject().field("games", games).field("blueWins", total.blue);
     json.field("redWins", total.red).field("draws", total.draws);

@@ -20,9 +20,15 @@ Board parseBoard(std::string_view text) {
                              std::to_string(row.size()));
         for (int x = 0; x < 9; ++x) {
             switch (row[x]) {
-                case '.': board.at(x, y) = cellEmpty; break;
-                case 'R': board.at(x, y) = cellRed; break;
-                case 'B': board.at(x, y) = cellBlue; break;
+                case '.':
+                    board.at(x, y) = cellEmpty;
+                    break;
+                case 'R':
+                    board.at(x, y) = cellRed;
+                    break;
+                case 'B':
+                    board.at(x, y) = cellBlue;
+                    break;
                 default:
                     throw UsageError(std::string("unknown board character '") + row[x] +
                                      "' (use '.', 'R' or 'B')");
@@ -55,8 +61,8 @@ std::uint32_t parseWord(std::string_view token, int lineNumber) {
     std::uint32_t value = 0;
     auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, 16);
     if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size())
-        throw UsageError("pattern line " + std::to_string(lineNumber) + ": '" +
-                         std::string(token) + "' is not a 32-bit hexadecimal word");
+        throw UsageError("pattern line " + std::to_string(lineNumber) + ": '" + std::string(token) +
+                         "' is not a 32-bit hexadecimal word");
     return value;
 }
 
@@ -78,8 +84,7 @@ void parsePatternText(std::string_view text, KnowledgeTable& table) {
         if (tokens.size() != patternWords)
             throw UsageError("pattern line " + std::to_string(lineNumber) + " has " +
                              std::to_string(tokens.size()) + " words, needs 9");
-        if (table.patternCount >= knowledgeCapacity)
-            throw UsageError("more than 1000 patterns");
+        if (table.patternCount >= knowledgeCapacity) throw UsageError("more than 1000 patterns");
         ErrorPattern& p = table.patterns[table.patternCount];
         for (int i = 0; i < patternWords; ++i) p[i] = parseWord(tokens[i], lineNumber);
         ++table.patternCount;
@@ -118,8 +123,8 @@ long long parseCount(std::string_view text, std::string_view what, long long low
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || ec != std::errc() || ptr != text.data() + text.size() || value < low ||
         value > high)
-        throw UsageError(std::string(what) + " must be a whole number from " +
-                         std::to_string(low) + " to " + std::to_string(high));
+        throw UsageError(std::string(what) + " must be a whole number from " + std::to_string(low) +
+                         " to " + std::to_string(high));
     return value;
 }
 

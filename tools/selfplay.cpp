@@ -16,8 +16,12 @@ int collectWinningCells(const Board& board, const LineTable& lines, std::uint8_t
         const Cell* gap = nullptr;
         int gaps = 0;
         for (const Cell& c : lines.line(n)) {
-            if (board.at(c) == colour) ++own;
-            else if (board.at(c) == cellEmpty) { gap = &c; ++gaps; }
+            if (board.at(c) == colour)
+                ++own;
+            else if (board.at(c) == cellEmpty) {
+                gap = &c;
+                ++gaps;
+            }
         }
         if (own == 4 && gaps == 1 && !seen[cellIndex(gap->x, gap->y)]) {
             seen[cellIndex(gap->x, gap->y)] = true;
@@ -78,8 +82,10 @@ SelfPlay::SelfPlay(std::uint32_t seed, Opponent opponent, FirstMove first)
 
 void SelfPlay::runTimers() {
     const bool fired = timers_.fireNext([this](TimerId id) {
-        if (id == TimerId::timer1) game_.Timer1Timer();
-        else game_.Timer2Timer();
+        if (id == TimerId::timer1)
+            game_.Timer1Timer();
+        else
+            game_.Timer2Timer();
     });
     if (!fired) throw std::logic_error("self-play stalled: no timer runs and nobody is to move");
 }
@@ -87,8 +93,8 @@ void SelfPlay::runTimers() {
 GameLog SelfPlay::playGame() {
     GameLog log;
     log.game = ++played_;
-    log.humanFirst = first_ == FirstMove::human ||
-                     (first_ == FirstMove::alternate && played_ % 2 == 1);
+    log.humanFirst =
+        first_ == FirstMove::human || (first_ == FirstMove::alternate && played_ % 2 == 1);
     view_.firstMove = log.humanFirst ? 0 : 1;
     current_ = &log;
     game_.gameBtnClick();  // start

@@ -33,14 +33,14 @@ struct GameLog {
 Cell botMove(Opponent opponent, const Board& board, const LineTable& lines, RandomSource& random);
 
 class SelfPlay : private LearnObserver {
-public:
+  public:
     SelfPlay(std::uint32_t seed, Opponent opponent, FirstMove first);
     KnowledgeTable& knowledge() { return game_.knowledge; }
     Game& game() { return game_; }
     // Plays one game from the menu back to the menu.
     GameLog playGame();
 
-private:
+  private:
     void patternAdded(int n, const ErrorPattern& pattern) override;
     void patternRemoved(int n) override;
     void runTimers();
