@@ -26,12 +26,13 @@ void Store::saveCommand(std::uint8_t gamePhase) {
     if (gamePhase != phaseMenu) return;
     if (!prepareKnowledgePath()) return;
     if (table_.patternCount > 0) {
-        if (saveKnowledge()) {
-            view_.showMessage(styleBlack, "kennis opgeslagen");
+        const bool saved = saveKnowledge();
+        view_.showMessage(saved ? styleBlack : styleRed, saved ? "kennis opgeslagen" : "schrijffout");
+        // When only the hall of fame could not be written, the knowledge is safe in its file:
+        // the player owns it, or every later save under this name would be refused.
+        if (saved || knowledgeFileWritten_) {
             table_.knowledgeChanged = 0;
             accountEvent(AccountEvent::knowledgeSaved);
-        } else {
-            view_.showMessage(styleRed, "schrijffout");
         }
         return;
     }
@@ -55,7 +56,8 @@ CloseDecision Store::closeCommand() {
     if (!prepareKnowledgePath()) return CloseDecision::keepOpen;
     if (!saveKnowledge()) {
         view_.showMessage(styleRed, "schrijffout");
-        return CloseDecision::keepOpen;
+        // The knowledge itself is saved when only the hall of fame failed: nothing is lost.
+        return knowledgeFileWritten_ ? CloseDecision::closeAfterPause : CloseDecision::keepOpen;
     }
     view_.showMessage(styleBlack, "kennis opgeslagen, programmma sluit af...");
     return CloseDecision::closeAfterPause;

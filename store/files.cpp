@@ -7,15 +7,20 @@
 
 namespace quintor {
 
-std::optional<Bytes> readFileStart(const QString& path, std::int64_t maxBytes) {
+std::optional<Bytes> readFileStart(const QString& path, std::int64_t maxBytes, bool* readToEnd) {
     QFile file(path);
+    if (readToEnd) *readToEnd = true;
     if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
     Bytes bytes(static_cast<std::size_t>(maxBytes));
     std::int64_t filled = 0;
     while (filled < maxBytes) {
         const qint64 n =
             file.read(reinterpret_cast<char*>(bytes.data()) + filled, maxBytes - filled);
-        if (n < 0) return std::nullopt;
+        if (n < 0) {
+            if (!readToEnd) return std::nullopt;
+            *readToEnd = false;
+            break;
+        }
         if (n == 0) break;
         filled += n;
     }

@@ -13,7 +13,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The first `maxBytes` bytes of a file (all of it when shorter); nothing when it cannot be
 // opened or read.
-std::optional<Bytes> readFileStart(const QString& path, std::int64_t maxBytes);
+// With `readToEnd` given, a read that fails part-way returns what was read so far and sets it
+// to false; without it such a read returns nothing.
+std::optional<Bytes> readFileStart(const QString& path, std::int64_t maxBytes,
+                                   bool* readToEnd = nullptr);
 
 // Writes the file completely or not at all: a failure at any point leaves an old file of that
 // name exactly as it was.

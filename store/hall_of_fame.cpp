@@ -119,13 +119,15 @@ Bytes encodeHallOfFame(const HallOfFame& list) {
 }
 
 bool loadHallOfFame(const QString& path, HallOfFame& list) {
-    const std::optional<Bytes> bytes = readFileStart(path, hallOfFameReadLimit);
+    bool readToEnd = true;
+    const std::optional<Bytes> bytes = readFileStart(path, hallOfFameReadLimit, &readToEnd);
     if (!bytes) {
         list = HallOfFame{};
         return false;
     }
+    // After a read error the entries read so far are still checked and kept.
     readHallOfFame(*bytes, list);
-    return true;
+    return readToEnd;
 }
 
 bool updateHallOfFame(const QString& path, std::string_view name, unsigned level,

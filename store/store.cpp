@@ -122,6 +122,7 @@ bool Store::saveKnowledge() {
     std::string password = view_.passwordText();
     const bool written = writeKnowledgeFile(paths.knowledgePath, name, password, table_, date);
     wipePassword(password);
+    knowledgeFileWritten_ = written;
     if (!written) return false;
     return quintor::updateHallOfFame(paths.hallOfFamePath, name, table_.patternCount, date);
 }

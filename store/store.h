@@ -117,6 +117,7 @@ class Store {
     StoreView& view_;
     DialogPort& dialogs_;
     QString dataParent_;  // where the data folder is looked for and made
+    bool knowledgeFileWritten_ = false;  // the last save wrote the knowledge file itself
 };
 
 }  // namespace quintor

@@ -475,3 +475,34 @@ TEST_F(StoreTest, CloseAtLevelZeroWritesAnEmptyFileAndLeavesTheHallOfFame) {
 
 }  // namespace
 }  // namespace quintor
+
+namespace quintor {
+namespace {
+
+// The knowledge file is written but the hall of fame is not (its name is taken by a folder):
+// the failure is reported, yet the player owns the saved file, so saving again is not refused
+// as a taken name and closing loses nothing.
+TEST_F(StoreTest, AFailedHallOfFameStillLeavesTheSavedKnowledgeOwned) {
+    QDir().mkpath(dataFolder() + "quintor_hall_of_fame");
+    start();
+    view.name = "Anna";
+    fillTable(table, 2);
+    table.knowledgeChanged = 1;
+    store.saveCommand(phaseMenu);
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"}));
+    EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 2 * 36);
+    EXPECT_EQ(store.playerRole, roleOwner);
+    EXPECT_EQ(table.knowledgeChanged, 0);
+
+    fillTable(table, 3);
+    table.knowledgeChanged = 1;
+    store.saveCommand(phaseMenu);
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"})) << "not refused as a taken name";
+    EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 3 * 36);
+
+    table.knowledgeChanged = 1;
+    EXPECT_EQ(store.closeCommand(), CloseDecision::closeAfterPause);
+}
+
+}  // namespace
+}  // namespace quintor

@@ -112,15 +112,21 @@ void PictureButton::mouseReleaseEvent(QMouseEvent* e) {
 
 SpeedButton::SpeedButton(QWidget* parent) : QAbstractButton(parent) {
     setFocusPolicy(Qt::NoFocus);
-    connect(this, &QAbstractButton::pressed, this, [this] {
-        if (onMouseDown) onMouseDown();
-    });
-    connect(this, &QAbstractButton::released, this, [this] {
-        if (onMouseUp) onMouseUp();
-    });
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (onClick) onClick();
     });
+}
+
+// Mouse down and up are the plain button events, for any mouse button; dragging the pointer
+// off and back onto a held button does not repeat them.
+void SpeedButton::mousePressEvent(QMouseEvent* e) {
+    if (onMouseDown) onMouseDown();
+    QAbstractButton::mousePressEvent(e);
+}
+
+void SpeedButton::mouseReleaseEvent(QMouseEvent* e) {
+    QAbstractButton::mouseReleaseEvent(e);
+    if (onMouseUp) onMouseUp();
 }
 
 void SpeedButton::paintEvent(QPaintEvent*) {

@@ -89,6 +89,8 @@ class SpeedButton : public QAbstractButton {
     QSize sizeHint() const override { return size(); }
 
   protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent*) override;
 };
 
