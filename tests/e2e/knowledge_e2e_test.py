@@ -18,8 +18,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import (blue_ball_in_move_box, cell_centre, free_display, poll, run,  # noqa: E402
-                      shot, stone_at)
+from e2e_test import blue_ball_in_move_box, cell_centre, poll, run, shot, stone_at  # noqa: E402
 
 NAME = "Winnaar1"
 LEVEL_BOX = (664, 16, 705, 40)  # leveltext
@@ -203,9 +202,16 @@ def main():
     data = os.path.join(folder, "quintordata")
     knowledge = os.path.join(data, NAME + ".fivo")
 
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+    # Xvfb picks a free display number itself and writes it to the pipe once it is ready, so
+    # runs started side by side never share a display.
+    ready, ready_w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_w), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp"], pass_fds=(ready_w,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(ready_w)
+    with os.fdopen(ready) as pipe:
+        display = ":" + pipe.readline().strip()
+    assert display != ":", "Xvfb did not start"
     env = dict(os.environ, DISPLAY=display, QUINTOR_RANDOM_SEED="11",
                HOME=os.path.join(tmp, "home"), XDG_DATA_HOME=os.path.join(tmp, "home", "data"))
     env.pop("WAYLAND_DISPLAY", None)
@@ -213,8 +219,6 @@ def main():
     env["ASAN_OPTIONS"] = "detect_leaks=0"
     programs = []
     try:
-        poll("the X server", lambda: os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), 10)
-
         # First run: win, save under a new name, close.
         first = Program(env, program_copy)
         programs.append(first)
