@@ -1,15 +1,48 @@
-// Program entry: the application object, the main window, the message loop.
+// Program entry: the application object, the main window, the three hidden side windows and
+// the message loop.
 #include <QApplication>
 #include <QFont>
+#include <cstdlib>
 
+#include "ui/debug_unit.h"
+#include "ui/dialogs.h"
+#include "ui/help_unit.h"
+#include "ui/hof_unit.h"
 #include "ui/unit1.h"
+
+namespace {
+
+// QUINTOR_RANDOM_SEED fixes the computer's free choices, so a scripted run replays exactly.
+std::optional<std::uint32_t> seedFromEnvironment() {
+    bool ok = false;
+    const uint seed = qEnvironmentVariable("QUINTOR_RANDOM_SEED").toUInt(&ok);
+    if (!ok) return std::nullopt;
+    return static_cast<std::uint32_t>(seed);
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // The standard dialogs speak Dutch like the rest of the window.
+    quintor::installDutchTranslation(app);
     // The window's texts are placed by pixel for Arial; Liberation Sans has the same metrics.
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("arial"), QStringLiteral("Liberation Sans"));
-    quintor::TForm1 form;
+
+    quintor::FormStart start;
+    start.arguments = QCoreApplication::arguments().mid(1);
+    start.randomSeed = seedFromEnvironment();
+    quintor::TForm1 form(std::move(start));
+    Thelpform helpform;
+    Thofform hofform;
+    Tdebugform debugform(form.game().moves);
+    // Only the main window keeps the program running.
+    for (QWidget* side : {static_cast<QWidget*>(&helpform), static_cast<QWidget*>(&hofform),
+                          static_cast<QWidget*>(&debugform)}) {
+        side->setAttribute(Qt::WA_QuitOnClose, false);
+    }
+    form.setSideWindows(&helpform, &hofform, &debugform);
     form.show();
     return app.exec();
 }

@@ -5,7 +5,14 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QStandardPaths>
 #include <QUrl>
+
+#include "store/password.h"
+#include "ui/debug_unit.h"
+#include "ui/help_unit.h"
+#include "ui/hof_unit.h"
 
 #ifndef QUINTOR_WEBSITE
 #define QUINTOR_WEBSITE "https://example.org/"
@@ -17,6 +24,11 @@ namespace {
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Names, passwords and role words are single-byte texts.
+QString latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 vcl::Font arial(int height, QColor color = Qt::black, bool bold = false) {
@@ -77,12 +89,14 @@ int keyCode(int qtKey) {
     }
 }
 
-// Account events sent from here.
-constexpr int nameEdited = 0;
-
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent), game_(*this, *this, random_) {
+TForm1::TForm1(FormStart start, QWidget* parent)
+    : QWidget(parent),
+      start_(std::move(start)),
+      random_(start_.randomSeed),
+      game_(*this, *this, random_),
+      store_(game_.knowledge, *this, start_.dialogs ? *start_.dialogs : toolkitDialogs_) {
     setWindowTitle(QStringLiteral("Quintor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -123,9 +137,13 @@ void TForm1::createControls() {
     };
     OpenImage = icon("open.png", 24, 68, QStringLiteral("openen"));
     OpenImage->setCursor(Qt::PointingHandCursor);
+    OpenImage->onClick = [this] { OpenImageClick(); };
     saveImage = icon("save.png", 104, 68, QStringLiteral("bewaren"));
+    saveImage->onClick = [this] { saveImageClick(); };
     hofimage = icon("hof.png", 184, 62, QStringLiteral("ere-galerij"));
+    hofimage->onClick = [this] { hofimageClick(); };
     HelpImage = icon("help.png", 264, 65, QStringLiteral("help / info"));
+    HelpImage->onClick = [this] { HelpImageClick(); };
     const vcl::Font small = arial(11);
     label(this, QStringLiteral("openen"), 32, 50, &small);
     label(this, QStringLiteral("bewaren"), 120, 50, &small);
@@ -171,7 +189,11 @@ void TForm1::createControls() {
 
     label(this, QStringLiteral("nieuwe naam"), 544, 66);
     nameEdit = new QLineEdit(this);
-    nameEdit->setMaxLength(10);
+    nameEdit->setMaxLength(nameMaxLength);
+    // Typed keys are filtered on their way in; the validator keeps pasted or dropped text to
+    // the same characters.
+    nameEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,10}")), nameEdit));
     vcl::setFont(nameEdit, arial(16, Qt::black, true));
     vcl::place(nameEdit, 544, 88, 161, 27);
     label(this, QStringLiteral("password"), 544, 123);
@@ -179,7 +201,9 @@ void TForm1::createControls() {
                         24, 20, QStringLiteral("nieuw password verifiëren"));
     pwBtn->onClick = [this] { pwBtnClick(); };
     pwEdit = new QLineEdit(this);
-    pwEdit->setMaxLength(10);
+    pwEdit->setMaxLength(passwordMaxLength);
+    pwEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[!#$%&*/0-9A-Za-z-]{0,10}")), pwEdit));
     pwEdit->setEchoMode(QLineEdit::Password);
     pwEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 8226"));
     pwEdit->setFocusPolicy(Qt::ClickFocus);
@@ -231,7 +255,7 @@ void TForm1::createControls() {
                               QStringLiteral("alle kennis verwijderen"));
     KNdeleteBtn->onClick = [this] {
         game_.deleteAllKnowledge();
-        accountEvent(4);  // knowledge cleared
+        accountEvent(AccountEvent::knowledgeCleared);
     };
     KNdelete1Btn = speedButton(EPgroupBox, QStringLiteral("X 1"), deleting, 80, 144, 65, 22,
                                QStringLiteral("dit patroon verwijderen"));
@@ -261,14 +285,123 @@ void TForm1::FormCreate() {
     labelBall(blueball, QStringLiteral("B"));
     game_.initialise();
     setPlayerRole(roleNew);
+    // The data folder, and the knowledge file named on the command line: its load message
+    // stands until the menu replaces it.
+    const QString programFolder = start_.programFolder.isEmpty()
+                                      ? QCoreApplication::applicationDirPath()
+                                      : start_.programFolder;
+    const QString appDataFolder =
+        start_.appDataFolder.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            : start_.appDataFolder;
+    store_.initDataFolder(programFolder, start_.arguments, appDataFolder);
     game_.scheduleEvent(eventStartupOver, startupDelayMs);
 }
 
+void TForm1::setSideWindows(Thelpform* help, Thofform* hallOfFame, Tdebugform* debug) {
+    helpform_ = help;
+    hofform_ = hallOfFame;
+    debugform_ = debug;
+    game_.lookupObserver = debug;
+}
+
 void TForm1::setPlayerRole(std::uint8_t role) {
-    playerRole_ = role;
-    static const char* const words[] = {"", "nieuw", "gebruiker", "eigenaar"};
-    KNtext->setText(QString::fromLatin1(role <= roleOwner ? words[role] : ""));
-    nameEdit->setEnabled(role == roleNew || role == roleOwner);
+    store_.setPlayerRole(role);
+}
+
+// ---- The account fields
+
+std::string TForm1::nameText() const {
+    return nameEdit->text().toLatin1().toStdString();
+}
+void TForm1::setNameText(std::string_view text) {
+    nameEdit->setText(latin1(text));
+}
+void TForm1::setNameEnabled(bool enabled) {
+    nameEdit->setEnabled(enabled);
+}
+std::string TForm1::passwordText() const {
+    return pwEdit->text().toLatin1().toStdString();
+}
+void TForm1::setPasswordText(std::string_view text) {
+    pwEdit->setText(latin1(text));
+}
+void TForm1::setRoleText(std::string_view text) {
+    KNtext->setText(latin1(text));
+}
+void TForm1::setLevelText(std::string_view text) {
+    leveltext->setText(latin1(text));
+}
+
+int TForm1::filterNameKey(int ch) {
+    return static_cast<int>(quintor::filterNameKey(static_cast<char32_t>(ch)).value_or(0));
+}
+int TForm1::filterPasswordKey(int ch) {
+    return static_cast<int>(quintor::filterPasswordKey(static_cast<char32_t>(ch)).value_or(0));
+}
+
+void TForm1::pwBtnClick() {
+    accountEvent(AccountEvent::passwordConfirmed);
+}
+
+// ---- Knowledge files and the side windows
+
+void TForm1::OpenImageClick() {
+    store_.openCommand(game_.phase);
+}
+
+void TForm1::saveImageClick() {
+    store_.saveCommand(game_.phase);
+}
+
+void TForm1::hofimageClick() {
+    HofimageActions actions;
+    actions.showHallOfFame = [this] {
+        if (!hofform_) return;
+        hofform_->showHallOfFame([this] {
+            HallOfFame list;
+            store_.loadHallOfFame(list);
+            HallOfFameList rows;
+            for (int n = 0; n < list.hallOfFameCount; ++n) {
+                const HallOfFameEntry& e = list.entries[static_cast<std::size_t>(n)];
+                rows.push_back({e.nameText(), e.rankWord});
+            }
+            return rows;
+        });
+    };
+    actions.repaintBoardCells = [this] { repaintBoardCells(); };
+    actions.showMessage = [this](int style, const QString& text) {
+        showMessage(style, text.toStdString());
+    };
+    ::hofimageClick(game_.phase, store_.paths.hallOfFamePath, actions);
+}
+
+void TForm1::HelpImageClick() {
+    if (game_.phase != phaseMenu) return;
+    if (helpform_) helpform_->showHelp();
+    repaintBoardCells();
+}
+
+void TForm1::showDebugView() {
+    if (debugform_) debugform_->showDebug();
+}
+
+bool TForm1::FormClose() {
+    switch (store_.closeCommand()) {
+        case CloseDecision::close:
+            return true;
+        case CloseDecision::keepOpen:
+            return false;
+        case CloseDecision::closeAfterPause:
+            closing_ = true;
+            if (start_.closingPause)
+                start_.closingPause(2000);
+            else
+                waitMilliseconds(2000);
+            closing_ = false;
+            return true;
+    }
+    return true;
 }
 
 // ---- Painting
@@ -607,7 +740,7 @@ bool TForm1::FormKeyDown(int key) {
             case keyRight:
                 return false;
             case keyDelete:
-                accountEvent(nameEdited);
+                accountEvent(AccountEvent::nameEdited);
                 return false;
             default:
                 return true;
@@ -648,7 +781,7 @@ int TForm1::FormKeyPress(int ch) {
         game_.pendingMove = PendingMove{game_.marker.cell.x, game_.marker.cell.y, 1};
         game_.playHumanMove();
     }
-    if (nameEdit->hasFocus() && ch != 0) accountEvent(nameEdited);
+    if (nameEdit->hasFocus() && ch != 0) accountEvent(AccountEvent::nameEdited);
     return ch;
 }
 
@@ -661,6 +794,13 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     auto* key = static_cast<QKeyEvent*>(event);
     // Focus navigation keys are the toolkit's own; the window's key handlers never see them.
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
+    // The developer's debug view.
+    if (key->key() == Qt::Key_D &&
+        (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
+            (Qt::ControlModifier | Qt::ShiftModifier)) {
+        showDebugView();
+        return true;
+    }
     const bool swallowed = FormKeyDown(keyCode(key->key()));
     int ch = 0;
     const QString text = key->text();
@@ -676,8 +816,13 @@ void TForm1::mouseMoveEvent(QMouseEvent*) {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
-    vcl::terminate();
-    event->accept();
+    // A second close during the pause after saving ends the program at once.
+    if (closing_ || FormClose()) {
+        vcl::terminate();
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 }  // namespace quintor

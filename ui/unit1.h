@@ -3,26 +3,56 @@
 // It draws what the game engine asks for and hands it the timers, clicks and keys.
 #include <QLabel>
 #include <QLineEdit>
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include "game/flow.h"
 #include "game/ports.h"
 #include "game/random.h"
 #include "learn/match.h"
+#include "store/store.h"
+#include "ui/dialogs.h"
 #include "ui/vcl/canvas.h"
 #include "ui/vcl/controls.h"
 
+class Thelpform;
+class Thofform;
+class Tdebugform;
+
 namespace quintor {
 
-// The game's random source, seeded from the clock before each free choice.
+// The game's random source, seeded from the clock before each free choice; with a fixed seed
+// the computer's choices repeat from run to run.
 class ClockRandom : public SeededRandom {
   public:
-    ClockRandom() : SeededRandom(0) { seedFromClock(); }
+    explicit ClockRandom(std::optional<std::uint32_t> fixedSeed = std::nullopt)
+        : SeededRandom(fixedSeed.value_or(0)), fixed_(fixedSeed.has_value()) {
+        seedFromClock();
+    }
     void seedFromClock() override {
+        if (fixed_) return;
         reseed(static_cast<std::uint32_t>(
             std::chrono::steady_clock::now().time_since_epoch().count()));
     }
+
+  private:
+    bool fixed_;
+};
+
+// What the main window starts from. Every field may stay empty: the window then takes the
+// executable's folder, no command-line file, the user's application data location, the
+// toolkit's dialogs, the clock-seeded random source and the real two-second pause.
+struct FormStart {
+    QString programFolder;
+    QStringList arguments;  // the command line after the program's name
+    QString appDataFolder;  // where a read-only install keeps its data folder
+    DialogPort* dialogs = nullptr;
+    std::optional<std::uint32_t> randomSeed;
+    // The pause after the knowledge was saved on closing.
+    std::function<void(unsigned milliseconds)> closingPause;
 };
 
 // Colours of the board and the window.
@@ -46,13 +76,16 @@ struct CellAt {
     friend bool operator==(const CellAt&, const CellAt&) = default;
 };
 
-class TForm1 : public QWidget, public ViewPort, public TimerPort {
+class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreView {
     Q_OBJECT
   public:
-    explicit TForm1(QWidget* parent = nullptr);
+    explicit TForm1(FormStart start = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     Game& game() { return game_; }
+    Store& store() { return store_; }
+    // The side windows, created after this window; the debug view follows every lookup.
+    void setSideWindows(Thelpform* help, Thofform* hallOfFame, Tdebugform* debug);
 
     // ViewPort
     using QWidget::setEnabled;
@@ -75,8 +108,17 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort {
     void waitForContinue() override;
     bool continueWaitPending() const override { return waitFlag_; }
     void endContinueWait() override;
-    std::uint8_t playerRole() const override { return playerRole_; }
-    void refreshPlayerRole() override { setPlayerRole(playerRole_); }
+    std::uint8_t playerRole() const override { return store_.playerRole; }
+    void refreshPlayerRole() override { setPlayerRole(store_.playerRole); }
+
+    // StoreView
+    std::string nameText() const override;
+    void setNameText(std::string_view text) override;
+    void setNameEnabled(bool enabled) override;
+    std::string passwordText() const override;
+    void setPasswordText(std::string_view text) override;
+    void setRoleText(std::string_view text) override;
+    void setLevelText(std::string_view text) override;
 
     // TimerPort: Timer1 and Timer2 of the window.
     void setTimerInterval(TimerId id, unsigned milliseconds) override;
@@ -103,6 +145,14 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort {
     // Returns the character the focused control is to receive, 0 for none.
     int FormKeyPress(int ch);
     void korvelClick();
+    void pwBtnClick();
+    void OpenImageClick();
+    void saveImageClick();
+    void hofimageClick();
+    void HelpImageClick();
+    void showDebugView();
+    // The offer to save on closing; true when the window may close.
+    bool FormClose();
 
     // Controls, named as in the layout.
     vcl::PaintBox* surface;  // the window's client area, drawn by FormPaint
@@ -148,18 +198,23 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort {
     void labelBall(vcl::Picture& ball, const QString& letter);
     vcl::Timer& timer(TimerId id) { return id == TimerId::timer1 ? Timer1 : Timer2; }
     const vcl::Timer& timer(TimerId id) const { return id == TimerId::timer1 ? Timer1 : Timer2; }
-    // Until the account logic lands these keep every character and ignore the events.
-    int filterNameKey(int ch) { return ch; }
-    int filterPasswordKey(int ch) { return ch; }
-    void accountEvent(int) {}
-    void pwBtnClick() { accountEvent(1); }
+    // Typed characters the name and password fields accept; 0 for none.
+    static int filterNameKey(int ch);
+    static int filterPasswordKey(int ch);
+    void accountEvent(AccountEvent event) { store_.accountEvent(event); }
 
+    FormStart start_;
     vcl::Timer Timer1{200};
     vcl::Timer Timer2{2000};
     ClockRandom random_;
     Game game_;
     PatternMatcher browserMatcher_;  // the pattern browser's own view, apart from the game's
-    std::uint8_t playerRole_ = roleNew;
+    ToolkitDialogs toolkitDialogs_{this};
+    Store store_;
+    Thelpform* helpform_ = nullptr;
+    Thofform* hofform_ = nullptr;
+    Tdebugform* debugform_ = nullptr;
+    bool closing_ = false;  // the pause after saving on close is running
     bool waitFlag_ = false;
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;

@@ -1,0 +1,597 @@
+// Knowledge in the main window on the offscreen platform: the pattern browser, the player's
+// name, password and role, opening, saving and closing, and the side windows' icons. Files go
+// to a temporary program folder; the dialogs are answered by a fake.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "store/hall_of_fame.h"
+#include "ui/debug_unit.h"
+#include "ui/dialogs.h"
+#include "ui/help_unit.h"
+#include "ui/hof_unit.h"
+#include "ui/unit1.h"
+
+namespace quintor {
+namespace {
+
+class FakeDialogs : public DialogPort {
+  public:
+    std::optional<QString> chooseKnowledgeFile(const QString& startFolder) override {
+        startFolders.push_back(startFolder);
+        return file;
+    }
+    bool askOkCancel(std::string_view question) override {
+        questions.emplace_back(question);
+        return answer;
+    }
+    std::optional<QString> file;
+    bool answer = true;
+    std::vector<QString> startFolders;
+    std::vector<std::string> questions;
+};
+
+// Pattern k: k blue stones from (0, 0) to the right, the empty key cell after them, level k.
+ErrorPattern rowPattern(int k) {
+    CodeGrid grid;
+    grid.codes.fill(codeAny);
+    for (int x = 0; x < k; ++x) grid.at(x, 0) = codeStone;
+    grid.at(k, 0) = codeEmpty;
+    PatternHeader h;
+    h.extentX = std::uint8_t(k);
+    h.moveX = std::uint8_t(k);
+    h.level = std::uint16_t(k);
+    h.emptyCount = 1;
+    h.blueCount = std::uint8_t(k);
+    return encodePattern(grid, h);
+}
+
+class KnowledgeWindow : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("prog")));
+        run();
+    }
+    void TearDown() override {
+        form.reset();
+        vcl::resetTerminated();
+    }
+
+    QString programFolder() const { return dir.path() + QStringLiteral("/prog/"); }
+    QString dataFolder() const { return programFolder() + QStringLiteral("quintordata/"); }
+    QString fileOf(const char* name) const {
+        return dataFolder() + QLatin1String(name) + QStringLiteral(".fivo");
+    }
+
+    // A new run of the program, with the command-line arguments given.
+    void run(const QStringList& arguments = {}) {
+        form.reset();
+        vcl::resetTerminated();
+        dialogs = FakeDialogs{};
+        pauses.clear();
+        FormStart start;
+        start.programFolder = programFolder();
+        start.appDataFolder = dir.path() + QStringLiteral("/appdata");
+        start.arguments = arguments;
+        start.dialogs = &dialogs;
+        start.randomSeed = 1;
+        start.closingPause = [this](unsigned ms) {
+            pauses.push_back({ms, message(), QFileInfo::exists(fileOf("Jan"))});
+        };
+        form = std::make_unique<TForm1>(start);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setActiveWindow(form.get());
+        form->gamebox->paintNow();
+    }
+    void menu() {
+        ASSERT_TRUE(form->timerEnabled(TimerId::timer2));
+        game().Timer2Timer();
+        ASSERT_EQ(game().phase, phaseMenu);
+        form->gamebox->paintNow();
+    }
+
+    Game& game() { return form->game(); }
+    std::string message() const { return form->msglabel->text().toStdString(); }
+    QColor messageColour() const { return form->msglabel->palette().color(QPalette::WindowText); }
+    std::string text(const QLabel* l) const { return l->text().toStdString(); }
+    std::string role() const { return text(form->KNtext); }
+    QColor board(int X, int Y) const { return form->gamebox->pixel(X, Y); }
+
+    void setPatterns(int count) {
+        clearKnowledge(game().knowledge);
+        for (int k = 1; k <= count; ++k) game().knowledge.pattern(k) = rowPattern(k);
+        game().knowledge.patternCount = std::uint16_t(count);
+        game().knowledge.knowledgeChanged = 1;
+    }
+    // The pattern the browser has drawn: its number of blue discs; 0 for the blank grid.
+    int shownPattern() const {
+        int blue = 0;
+        while (blue < 9 && board(blue * 55 + 27, 27) == QColor(0, 0, 255)) ++blue;
+        if (blue == 0) {
+            EXPECT_EQ(board(27, 27), patternGrey);
+        }
+        return blue;
+    }
+    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    void type(QLineEdit* field, const QString& keys) {
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        for (QChar c : keys) {
+            // Qt's key names for Latin-1 letters are their capitals' codes.
+            const auto key = static_cast<Qt::Key>(c.toUpper().unicode());
+            QTest::sendKeyEvent(QTest::Click, field, key, QString(c), Qt::NoModifier);
+        }
+    }
+    // Saves the knowledge of `patterns` patterns under the name, from a new player.
+    void saveAs(const char* name, const QString& password, int patterns) {
+        setPatterns(patterns);
+        type(form->nameEdit, QLatin1String(name));
+        if (!password.isEmpty()) type(form->pwEdit, password);
+        click(form->saveImage);
+        ASSERT_EQ(message(), "kennis opgeslagen");
+        ASSERT_EQ(role(), "eigenaar");
+    }
+    // Wins a game: four blue stones on row 8 are placed by hand, the fifth is clicked.
+    void winGame() {
+        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+        ASSERT_EQ(game().phase, phaseHuman);
+        for (int x = 0; x < 4; ++x) game().board.at(x, 8) = cellBlue;
+        recountBoard(game().board, game().census);
+        const QPoint p(4 * 55 + 27, 8 * 55 + 27);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), form->gamebox->mapToGlobal(QPointF(p)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->gamebox, &move);
+        QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
+        game().Timer2Timer();
+        ASSERT_EQ(game().phase, phaseOver);
+    }
+
+    // Clicks the widget; a modal window that opens is noted and closed at once.
+    QWidget* clickNotingModal(QWidget* w) {
+        QWidget* seen = nullptr;
+        QTimer closer;
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen = modal;
+                modal->close();
+            }
+        });
+        closer.start();
+        click(w);
+        closer.stop();
+        return seen;
+    }
+
+    struct Pause {
+        unsigned ms;
+        std::string message;
+        bool written;
+    };
+
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    std::vector<Pause> pauses;
+    std::unique_ptr<TForm1> form;
+};
+
+TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
+    menu();
+    // An empty table: every paging button resets the position and draws nothing.
+    game().browseIndex = 3;
+    for (QWidget* b : {form->EP1Btn, form->EPprevBtn, form->EPnextBtn, form->EPlastBtn}) {
+        click(b);
+        EXPECT_EQ(game().browseIndex, 0);
+        EXPECT_EQ(board(27, 27), boardColour);
+    }
+    click(form->KNdelete1Btn);
+    EXPECT_EQ(message(), "menu: maak selecties en ...start...");
+
+    setPatterns(5);
+    struct Step {
+        vcl::SpeedButton* button;
+        int shown;
+    };
+    const Step steps[] = {{form->EPnextBtn, 1},  // the first press after the menu shows 1
+                          {form->EPnextBtn, 2}, {form->EPlastBtn, 5}, {form->EPnextBtn, 5},
+                          {form->EP1Btn, 1},    {form->EPprevBtn, 1}, {form->EPnextBtn, 2},
+                          {form->EPprevBtn, 1}};
+    for (const Step& s : steps) {
+        click(s.button);
+        const std::string n = std::to_string(s.shown);
+        EXPECT_EQ(shownPattern(), s.shown) << s.button->text().toStdString();
+        EXPECT_EQ(text(form->EPNrText), n);
+        EXPECT_EQ(text(form->EPlevelText), n);
+        EXPECT_FALSE(form->timerEnabled(TimerId::timer1));  // released
+    }
+    // Inside the box ivory with the grey key disc and cross, outside it grey.
+    EXPECT_EQ(board(55 + 27, 27), QColor(128, 128, 128));
+    EXPECT_EQ(board(55 + 10, 10), QColor(128, 128, 128));  // on the cross
+    EXPECT_EQ(board(55 + 27, 10), boardColour);
+    EXPECT_EQ(board(2 * 55 + 27, 27), patternGrey);
+    EXPECT_EQ(board(27, 55 + 27), patternGrey);
+}
+
+TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
+    menu();
+    setPatterns(3);
+    QTest::mousePress(form->EPnextBtn, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(shownPattern(), 1);
+    EXPECT_TRUE(form->timerEnabled(TimerId::timer1));
+    EXPECT_EQ(form->timerInterval(TimerId::timer1), 500u);
+    const unsigned intervals[] = {450, 400, 350, 300, 250, 200, 200};
+    int tick = 0;
+    for (unsigned interval : intervals) {
+        game().Timer1Timer();
+        EXPECT_EQ(form->timerInterval(TimerId::timer1), interval) << tick;
+        EXPECT_EQ(shownPattern(), std::min(2 + tick, 3)) << tick;
+        ++tick;
+    }
+    QTest::mouseRelease(form->EPnextBtn, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(form->timerEnabled(TimerId::timer1));
+    EXPECT_EQ(game().animationStep, browseReleased);
+}
+
+TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
+    menu();
+    setPatterns(4);
+    click(form->EPlastBtn);
+    click(form->KNdelete1Btn);  // the last of four: the new last one is shown
+    EXPECT_EQ(message(), "patroon verwijderd");
+    EXPECT_EQ(shownPattern(), 3);
+    EXPECT_EQ(text(form->EPNrText), "3");
+    EXPECT_EQ(text(form->leveltext), "3");
+    click(form->EP1Btn);
+    click(form->KNdelete1Btn);
+    click(form->KNdelete1Btn);
+    EXPECT_EQ(text(form->EPNrText), "1");
+    EXPECT_EQ(shownPattern(), 3);  // patterns 1 and 2 are gone
+    click(form->KNdelete1Btn);     // the only pattern: the blank grid
+    EXPECT_EQ(shownPattern(), 0);
+    EXPECT_EQ(text(form->EPNrText), "");
+    EXPECT_EQ(text(form->leveltext), "0");
+
+    setPatterns(2);
+    click(form->EPlastBtn);
+    click(form->KNdeleteBtn);
+    EXPECT_EQ(message(), "kennis is gewist");
+    EXPECT_EQ(shownPattern(), 0);
+    EXPECT_EQ(text(form->leveltext), "0");
+    EXPECT_EQ(game().browseIndex, 2);
+    click(form->EPnextBtn);
+    EXPECT_EQ(game().browseIndex, 0);
+    EXPECT_EQ(role(), "nieuw");
+}
+
+TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
+    menu();
+    struct Case {
+        QLineEdit* field;
+        QString typed;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {form->nameEdit, QStringLiteral("ab c-d\u00e99"), "abcd9"},
+        {form->nameEdit, QStringLiteral("abcdefghijk"), "abcdefghij"},
+        {form->pwEdit, QStringLiteral("a b\"+.:;!#$%&*-/"), "ab!#$%&*-/"},
+        {form->pwEdit, QStringLiteral("12345678901"), "1234567890"},
+    };
+    for (const Case& c : cases) {
+        c.field->clear();
+        type(c.field, c.typed);
+        EXPECT_EQ(c.field->text().toStdString(), c.kept) << c.typed.toStdString();
+    }
+    // Pasted text meets the same rule.
+    form->nameEdit->clear();
+    form->nameEdit->insert(QStringLiteral("x y"));
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "");
+    EXPECT_EQ(form->pwEdit->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(form->pwBtn->text().toStdString(), "OK");
+
+    // The owner's first kept character is already a name edit; a refused one is not.
+    form->nameEdit->clear();
+    form->pwEdit->clear();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    EXPECT_EQ(game().knowledge.knowledgeChanged, 0);
+    type(form->nameEdit, QStringLiteral(" -"));
+    EXPECT_EQ(role(), "eigenaar");
+    EXPECT_EQ(form->pwEdit->text().toStdString(), "geheim");
+    type(form->nameEdit, QStringLiteral("x"));
+    EXPECT_EQ(role(), "nieuw");
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietx");
+    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
+    EXPECT_EQ(game().knowledge.knowledgeChanged, 1);
+}
+
+TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
+    menu();
+    setPatterns(1);
+    click(form->EPlastBtn);
+    click(form->OpenImage);  // cancelled: the board is back, the dialog began in the program folder
+    EXPECT_EQ(board(27, 27), boardColour);
+    ASSERT_EQ(dialogs.startFolders.size(), 1u);
+    EXPECT_EQ(dialogs.startFolders[0], programFolder());
+    saveAs("Piet", QStringLiteral("ge#heim"), 2);
+    EXPECT_TRUE(QFileInfo::exists(fileOf("Piet")));
+
+    // The right password typed first: owner at once.
+    run();
+    menu();
+    type(form->pwEdit, QStringLiteral("ge#heim"));
+    dialogs.file = fileOf("Piet");
+    click(form->OpenImage);
+    EXPECT_EQ(dialogs.startFolders.at(0), dataFolder());
+    EXPECT_EQ(message(), "kennis geladen");
+    EXPECT_EQ(role(), "eigenaar");
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
+    EXPECT_TRUE(form->nameEdit->isEnabled());
+    EXPECT_EQ(text(form->leveltext), "2");
+
+    // Opened first: a user with an empty password field; a wrong password keeps him one, the
+    // right one confirmed with Enter makes him the owner.
+    run();
+    menu();
+    dialogs.file = fileOf("Piet");
+    click(form->OpenImage);
+    EXPECT_EQ(role(), "gebruiker");
+    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
+    EXPECT_FALSE(form->nameEdit->isEnabled());
+    type(form->pwEdit, QStringLiteral("geheim"));
+    click(form->pwBtn);
+    EXPECT_EQ(message(), "password fout, geen schrijfpermissie");
+    EXPECT_EQ(messageColour(), QColor(255, 0, 0));
+    EXPECT_EQ(role(), "gebruiker");
+    click(form->saveImage);
+    EXPECT_EQ(message(), "geen toestemming");
+    form->pwEdit->clear();
+    type(form->pwEdit, QStringLiteral("ge#heim"));
+    QTest::keyClick(form->pwEdit, Qt::Key_Return);
+    EXPECT_EQ(message(), "password OK");
+    EXPECT_EQ(messageColour(), QColor(0, 0, 0));
+    EXPECT_EQ(role(), "eigenaar");
+    EXPECT_TRUE(form->nameEdit->isEnabled());
+
+    // A name that has no file.
+    dialogs.file = fileOf("Niemand");
+    click(form->OpenImage);
+    EXPECT_EQ(message(), "file niet gevonden");
+    EXPECT_EQ(messageColour(), QColor(255, 0, 0));
+}
+
+TEST_F(KnowledgeWindow, UserDeleteKeyAndClearingAll) {
+    menu();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    run();
+    menu();
+    dialogs.file = fileOf("Piet");
+    click(form->OpenImage);
+    ASSERT_EQ(role(), "gebruiker");
+    form->nameEdit->setText(QStringLiteral("Ander"));
+    QTest::keyClick(form.get(), Qt::Key_Delete);  // the owner's name comes back
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
+    click(form->KNdeleteBtn);
+    EXPECT_EQ(role(), "nieuw");
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "");
+    EXPECT_EQ(text(form->leveltext), "0");
+}
+
+TEST_F(KnowledgeWindow, FileWithoutPasswordOpensAsOwner) {
+    menu();
+    saveAs("Open1", QString(), 1);
+    run();
+    menu();
+    type(form->pwEdit, QStringLiteral("fout"));
+    dialogs.file = dataFolder() + QStringLiteral("Open1.fivo");
+    click(form->OpenImage);
+    EXPECT_EQ(message(), "kennis geladen");
+    EXPECT_EQ(role(), "eigenaar");
+}
+
+TEST_F(KnowledgeWindow, NewPlayerCannotTakeAnExistingName) {
+    menu();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    QFile file(fileOf("Piet"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    run();
+    menu();
+    setPatterns(3);
+    type(form->nameEdit, QStringLiteral("Piet"));
+    click(form->saveImage);
+    EXPECT_EQ(message(), "file bestaat al, kies andere naam");
+    EXPECT_EQ(messageColour(), QColor(255, 0, 0));
+    EXPECT_EQ(role(), "nieuw");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+}
+
+TEST_F(KnowledgeWindow, SavingAtLevelZeroAsksToDelete) {
+    menu();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    click(form->KNdeleteBtn);
+    ASSERT_EQ(role(), "eigenaar");
+    dialogs.answer = false;
+    click(form->saveImage);
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennis verwijderen?"});
+    EXPECT_EQ(message(), "kennis is gewist");
+    EXPECT_TRUE(QFileInfo::exists(fileOf("Piet")));
+    EXPECT_EQ(role(), "eigenaar");
+
+    dialogs.answer = true;
+    click(form->saveImage);
+    EXPECT_EQ(message(), "kennisfile verwijderd");
+    EXPECT_FALSE(QFileInfo::exists(fileOf("Piet")));
+    EXPECT_EQ(role(), "nieuw");
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "");
+    HallOfFame list;
+    form->store().loadHallOfFame(list);
+    EXPECT_EQ(list.hallOfFameCount, 0);
+}
+
+TEST_F(KnowledgeWindow, ClosingAsUserAsksNothing) {
+    menu();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    run();
+    menu();
+    dialogs.file = fileOf("Piet");
+    click(form->OpenImage);
+    ASSERT_EQ(role(), "gebruiker");
+    game().knowledge.knowledgeChanged = 1;
+    EXPECT_TRUE(form->close());
+    EXPECT_TRUE(dialogs.questions.empty());
+    EXPECT_TRUE(pauses.empty());
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
+    menu();
+    winGame();
+    EXPECT_EQ(text(form->leveltext), "1");
+    QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+    type(form->nameEdit, QStringLiteral("Jan"));
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0].ms, 2000u);
+    EXPECT_EQ(pauses[0].message, "kennis opgeslagen, programmma sluit af...");
+    EXPECT_TRUE(pauses[0].written);
+    EXPECT_FALSE(form->isVisible());
+
+    // The next run opens the file named on the command line; its message stands until the
+    // menu replaces it.
+    run({fileOf("Jan")});
+    EXPECT_EQ(message(), "kennis geladen");
+    EXPECT_EQ(role(), "eigenaar");
+    EXPECT_EQ(text(form->leveltext), "1");
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "Jan");
+    menu();
+    EXPECT_EQ(message(), "menu: maak selecties en ...start...");
+
+    // A file from another folder makes that folder the data folder, the hall of fame's too.
+    const QString elsewhere = dir.path() + QStringLiteral("/elders/");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::copy(fileOf("Jan"), elsewhere + QStringLiteral("Jan.fivo")));
+    run({elsewhere + QStringLiteral("Jan.fivo")});
+    EXPECT_EQ(message(), "kennis geladen");
+    menu();
+    click(form->hofimage);
+    EXPECT_EQ(message(), "nog geen Ere-Galerij aanwezig");
+    EXPECT_EQ(form->store().paths.dataFolder, elsewhere);
+}
+
+TEST_F(KnowledgeWindow, ARefusedSaveOnClosingKeepsTheWindowOpen) {
+    menu();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    run();
+    menu();
+    setPatterns(1);
+    type(form->nameEdit, QStringLiteral("Piet"));
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(message(), "file bestaat al, kies andere naam");
+    EXPECT_TRUE(pauses.empty());
+    dialogs.answer = false;  // Cancel: closes without saving
+    EXPECT_TRUE(form->close());
+    EXPECT_EQ(dialogs.questions.size(), 2u);
+}
+
+TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
+    Thelpform help;
+    Thofform hof;
+    Tdebugform debug(game().moves);
+    form->setSideWindows(&help, &hof, &debug);
+    EXPECT_EQ(game().lookupObserver, &debug);
+
+    EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);  // before the menu: nothing
+    EXPECT_EQ(clickNotingModal(form->HelpImage), nullptr);
+    EXPECT_EQ(message(), "welkom bij Quintor, een zelflerend spel");
+    menu();
+    EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);
+    EXPECT_EQ(message(), "nog geen Ere-Galerij aanwezig");
+    EXPECT_EQ(messageColour(), QColor(255, 0, 0));
+
+    saveAs("Piet", QString(), 2);
+    click(form->EPlastBtn);
+    ASSERT_EQ(shownPattern(), 2);
+    EXPECT_EQ(clickNotingModal(form->hofimage), &hof);
+    EXPECT_EQ(hof.hallOfFameCount(), 1);
+    EXPECT_EQ(board(27, 27), boardColour);  // the board is back
+    click(form->EPlastBtn);
+    EXPECT_EQ(clickNotingModal(form->HelpImage), &help);
+    EXPECT_EQ(board(27, 27), boardColour);
+
+    QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+    ASSERT_EQ(game().phase, phaseHuman);
+    EXPECT_EQ(clickNotingModal(form->HelpImage), nullptr);
+    EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);
+
+    EXPECT_FALSE(debug.isVisible());
+    QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(debug.isVisible());
+}
+
+// The toolkit's own dialogs, in Dutch.
+TEST(ToolkitDialogsTest, QuestionAndFileChooser) {
+    ASSERT_TRUE(installDutchTranslation(*qApp));
+    QWidget parent;
+    ToolkitDialogs dialogs(&parent);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+
+    for (QMessageBox::StandardButton answer : {QMessageBox::Cancel, QMessageBox::Ok}) {
+        QStringList buttons;
+        QString title = QStringLiteral("?"), question;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            title = box->windowTitle();
+            question = box->text();
+            for (QAbstractButton* b : box->buttons()) buttons << b->text().remove(QLatin1Char('&'));
+            box->button(answer)->click();
+        });
+        EXPECT_EQ(dialogs.askOkCancel("kennisfile opslaan?"), answer == QMessageBox::Ok);
+        EXPECT_EQ(title, QString());
+        EXPECT_EQ(question, QStringLiteral("kennisfile opslaan?"));
+        buttons.sort();
+        EXPECT_EQ(buttons, (QStringList{QStringLiteral("Annuleren"), QStringLiteral("OK")}));
+    }
+
+    QStringList filters;
+    QString folder, suffix;
+    QTimer::singleShot(0, [&] {
+        auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(chooser, nullptr);
+        filters = chooser->nameFilters();
+        folder = chooser->directory().absolutePath();
+        suffix = chooser->defaultSuffix();
+        chooser->selectFile(QStringLiteral("Kees"));
+        QMetaObject::invokeMethod(chooser, "accept");
+    });
+    const std::optional<QString> chosen = dialogs.chooseKnowledgeFile(dir.path());
+    EXPECT_EQ(filters, QStringList{QStringLiteral("kennisfiles(*.fivo)")});
+    EXPECT_EQ(folder, dir.path());
+    EXPECT_EQ(suffix, QStringLiteral("fivo"));
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(*chosen, dir.path() + QStringLiteral("/Kees.fivo"));
+
+    QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+    EXPECT_FALSE(dialogs.chooseKnowledgeFile(dir.path()).has_value());
+}
+
+}  // namespace
+}  // namespace quintor
