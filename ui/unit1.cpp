@@ -68,6 +68,7 @@ constexpr int keyUp = 38;
 constexpr int keyRight = 39;
 constexpr int keyDown = 40;
 constexpr int keyDelete = 46;
+constexpr int keyOther = 0;
 
 int keyCode(int qtKey) {
     switch (qtKey) {
@@ -85,7 +86,9 @@ int keyCode(int qtKey) {
         case Qt::Key_Delete:
             return keyDelete;
         default:
-            return qtKey;
+            // Qt names printable keys by their character ('.' is 46, like Delete): every other
+            // key gets a code that no handler acts on.
+            return keyOther;
     }
 }
 
@@ -802,10 +805,12 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     const bool swallowed = FormKeyDown(keyCode(key->key()));
-    int ch = 0;
+    int typed = 0;
     const QString text = key->text();
-    if (text.size() == 1 && text[0].unicode() < 256) ch = text[0].unicode();
-    if (ch != 0) ch = FormKeyPress(ch);
+    if (text.size() == 1 && text[0].unicode() < 256) typed = text[0].unicode();
+    const int ch = typed != 0 ? FormKeyPress(typed) : 0;
+    // A character the key filters refused never reaches the field.
+    if (typed != 0 && ch == 0) return true;
     // The typed character still reaches an edit field after a swallowed key-down.
     const bool toEdit = ch != 0 && (nameEdit->hasFocus() || pwEdit->hasFocus());
     return swallowed && !toEdit;

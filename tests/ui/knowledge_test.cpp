@@ -307,8 +307,11 @@ TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
     form->pwEdit->clear();
     saveAs("Piet", QStringLiteral("geheim"), 2);
     EXPECT_EQ(game().knowledge.knowledgeChanged, 0);
-    type(form->nameEdit, QStringLiteral(" -"));
+    // '.', '%', '&', '\'' and '(' share their codes with Delete and the arrow keys; as typed
+    // characters they are refused like any other.
+    type(form->nameEdit, QStringLiteral(" -.%&'("));
     EXPECT_EQ(role(), "eigenaar");
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
     EXPECT_EQ(form->pwEdit->text().toStdString(), "geheim");
     type(form->nameEdit, QStringLiteral("x"));
     EXPECT_EQ(role(), "nieuw");
