@@ -6,7 +6,10 @@ program starts with that knowledge file as its argument and shows the same level
 quintor-lab then reads the knowledge file and the hall of fame.
 
 The program runs from a temporary copy of its folder, so its data folder is a temporary one.
-Usage: knowledge_e2e_test.py QUINTOR QUINTOR_LAB"""
+With --installed BUILD it runs as an installed program instead: `cmake --install BUILD` into a
+temporary prefix whose bin folder is read-only to the player (as root the program runs as the
+user nobody), so the data folder is quintordata under the user's application data location.
+Usage: knowledge_e2e_test.py QUINTOR QUINTOR_LAB [--installed BUILD]"""
 import ctypes
 import ctypes.util
 import datetime
@@ -119,9 +122,9 @@ def close_window(display, window):
 
 
 class Program:
-    def __init__(self, env, binary, *args):
+    def __init__(self, env, command, *args):
         self.env = env
-        self.process = subprocess.Popen([binary, *args], env=env)
+        self.process = subprocess.Popen([*command, *args], env=env)
         self.window = poll("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,
             capture_output=True, text=True).stdout.split()[:1], 30)[0]
@@ -194,33 +197,51 @@ def play_until_won(program, games=4):
 
 def main():
     binary, lab = sys.argv[1], sys.argv[2]
+    installed = sys.argv[4] if len(sys.argv) == 5 and sys.argv[3] == "--installed" else None
     tmp = tempfile.mkdtemp(prefix="quintor-e2e-")
-    folder = os.path.join(tmp, "bin")
-    os.makedirs(folder)
-    program_copy = os.path.join(folder, "quintor")
-    shutil.copy2(binary, program_copy)
-    data = os.path.join(folder, "quintordata")
+    os.chmod(tmp, 0o755)
+    home = os.path.join(tmp, "home")
+    os.makedirs(home)
+    command = []
+    if installed:
+        prefix = os.path.join(tmp, "prefix")
+        run(dict(os.environ), "cmake", "--install", installed, "--prefix", prefix)
+        folder = os.path.join(prefix, "bin")
+        os.chmod(folder, 0o555)
+        if os.geteuid() == 0:
+            # Root may write anywhere; the player of an installed program may not.
+            command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
+            for root, dirs, _ in os.walk(home):
+                os.chown(root, 65534, 65534)
+        data = os.path.join(home, "data", "quintor", "quintordata")
+    else:
+        folder = os.path.join(tmp, "bin")
+        os.makedirs(folder)
+        shutil.copy2(binary, os.path.join(folder, "quintor"))
+        data = os.path.join(folder, "quintordata")
+    command.append(os.path.join(folder, "quintor"))
     knowledge = os.path.join(data, NAME + ".fivo")
 
     # Xvfb picks a free display number itself and writes it to the pipe once it is ready, so
     # runs started side by side never share a display.
     ready, ready_w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_w), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp"], pass_fds=(ready_w,),
+                             "-nolisten", "tcp", "-ac"], pass_fds=(ready_w,),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(ready_w)
     with os.fdopen(ready) as pipe:
         display = ":" + pipe.readline().strip()
     assert display != ":", "Xvfb did not start"
     env = dict(os.environ, DISPLAY=display, QUINTOR_RANDOM_SEED="11",
-               HOME=os.path.join(tmp, "home"), XDG_DATA_HOME=os.path.join(tmp, "home", "data"))
+               HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
+               XDG_RUNTIME_DIR=os.path.join(home, "runtime"))
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("QT_QPA_PLATFORM", None)
     env["ASAN_OPTIONS"] = "detect_leaks=0"
     programs = []
     try:
         # First run: win, save under a new name, close.
-        first = Program(env, program_copy)
+        first = Program(env, command)
         programs.append(first)
         wait_for_menu(first, "e2e-k-menu")
         won = play_until_won(first)
@@ -240,7 +261,7 @@ def main():
         programs.remove(first)
 
         # Second run with the file as its argument.
-        second = Program(env, program_copy, knowledge)
+        second = Program(env, command, knowledge)
         programs.append(second)
         image = first_paint(second, "e2e-k-reopened")
         assert region(image, LEVEL_BOX) == level_after_win, "the level shown differs"
@@ -256,7 +277,9 @@ def main():
                                    "date": f"{today.day}-{today.month}-{today.year}"}], hof
         assert second.close() == 0, "the second run did not end cleanly"
         programs.remove(second)
-        print("e2e: won, saved, reopened at level 1 as owner; file and hall of fame read back")
+        assert not os.path.exists(os.path.join(folder, "quintordata")) or not installed
+        print("e2e: won, saved in", data, "and reopened at level 1 as owner;",
+              "file and hall of fame read back")
     finally:
         for p in programs:
             p.process.terminate()
