@@ -8,11 +8,13 @@ source scripts/deps.sh
 quintor_install "${quintor_packages_build[@]}" "${quintor_packages_test[@]}"
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=ON \
   -DQUINTOR_SANITIZE=OFF -DQUINTOR_WERROR=OFF >/dev/null
-cmake --build build-bench -j2 --target engine_bench
+cmake --build build-bench -j2 --target engine_bench store_bench
 out="$(mktemp)"
 trap 'rm -f "$out"' EXIT
-./build-bench/bench/engine_bench --benchmark_repetitions="${REPETITIONS:-9}" \
-  --benchmark_report_aggregates_only=true "$@" | tee "$out"
+for bench in engine_bench store_bench; do
+  ./build-bench/bench/$bench --benchmark_repetitions="${REPETITIONS:-9}" \
+    --benchmark_report_aggregates_only=true "$@" | tee -a "$out"
+done
 echo
 echo "medians:"
 grep '_median' "$out"
