@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
+#include <QWindow>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -197,6 +198,11 @@ void TForm1::createControls() {
     // the same characters.
     nameEdit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,10}")), nameEdit));
+    // Every change of the name must pass the account logic first (an owner who edits it becomes
+    // a new player), and only typed keys do: the name cannot be pasted, dropped or composed.
+    nameEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    nameEdit->setAcceptDrops(false);
+    nameEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     vcl::setFont(nameEdit, arial(16, Qt::black, true));
     vcl::place(nameEdit, 544, 88, 161, 27);
     label(this, QStringLiteral("password"), 544, 123);
@@ -321,7 +327,11 @@ void TForm1::setNameText(std::string_view text) {
     nameEdit->setText(latin1(text));
 }
 void TForm1::setNameEnabled(bool enabled) {
-    nameEdit->setEnabled(enabled);
+    // The account logic allows the name by role; the game flow narrows it further: during a
+    // game, and at the menu in two-player mode, the field stays disabled.
+    const bool flowAllows =
+        game_.phase == phaseStartup || (game_.phase == phaseMenu && game_.selfLearning());
+    nameEdit->setEnabled(enabled && flowAllows);
 }
 std::string TForm1::passwordText() const {
     return pwEdit->text().toLatin1().toStdString();
@@ -679,8 +689,21 @@ void TForm1::endContinueWait() {
 void TForm1::waitMilliseconds(unsigned milliseconds) {
     QElapsedTimer clock;
     clock.start();
-    QTimer::singleShot(std::chrono::milliseconds(milliseconds), this, [] { vcl::wakeWaits(); });
-    vcl::waitUntil([&] { return clock.elapsed() >= static_cast<qint64>(milliseconds); });
+    const auto total = static_cast<qint64>(milliseconds);
+    // The timer is armed again for whatever is left should it fire early, so the wait always
+    // gets its wake-up.
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, [&] {
+        const qint64 left = total - clock.elapsed();
+        if (left > 0)
+            timer.start(std::chrono::milliseconds(left));
+        else
+            vcl::wakeWaits();
+    });
+    timer.start(std::chrono::milliseconds(total));
+    vcl::waitUntil([&] { return clock.elapsed() >= total; });
 }
 
 void TForm1::korvelClick() {
@@ -789,6 +812,20 @@ int TForm1::FormKeyPress(int ch) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    // A second close while the pause after saving runs reaches only the native window (the
+    // widget is already closing): it ends the pause, and the program, at once.
+    if (event->type() == QEvent::Close && closing_ &&
+        watched == static_cast<QObject*>(windowHandle())) {
+        vcl::terminate();
+        return false;
+    }
+    // The middle button pastes the selection on X11; the name takes typed keys only.
+    if (watched == nameEdit &&
+        (event->type() == QEvent::MouseButtonPress ||
+         event->type() == QEvent::MouseButtonRelease) &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+        return true;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     // A key goes first to the focused control, or to the window when none has the focus; a key
     // the control leaves alone travels on to its parents and is not handled again.
@@ -807,7 +844,9 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     const bool swallowed = FormKeyDown(keyCode(key->key()));
     int typed = 0;
     const QString text = key->text();
-    if (text.size() == 1 && text[0].unicode() < 256) typed = text[0].unicode();
+    // Delete carries the character 127 on X11; it is a key, not a typed character.
+    if (text.size() == 1 && text[0].unicode() < 256 && text[0].unicode() != 127)
+        typed = text[0].unicode();
     const int ch = typed != 0 ? FormKeyPress(typed) : 0;
     // A character the key filters refused never reaches the field.
     if (typed != 0 && ch == 0) return true;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -13,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -77,7 +80,7 @@ class KnowledgeWindow : public ::testing::Test {
     }
 
     // A new run of the program, with the command-line arguments given.
-    void run(const QStringList& arguments = {}) {
+    void run(const QStringList& arguments = {}, bool realClosingPause = false) {
         form.reset();
         vcl::resetTerminated();
         dialogs = FakeDialogs{};
@@ -88,9 +91,11 @@ class KnowledgeWindow : public ::testing::Test {
         start.arguments = arguments;
         start.dialogs = &dialogs;
         start.randomSeed = 1;
-        start.closingPause = [this](unsigned ms) {
-            pauses.push_back({ms, message(), QFileInfo::exists(fileOf("Jan"))});
-        };
+        if (!realClosingPause) {
+            start.closingPause = [this](unsigned ms) {
+                pauses.push_back({ms, message(), QFileInfo::exists(fileOf("Jan"))});
+            };
+        }
         form = std::make_unique<TForm1>(start);
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -594,6 +599,71 @@ TEST(ToolkitDialogsTest, QuestionAndFileChooser) {
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(dialogs.chooseKnowledgeFile(dir.path()).has_value());
+}
+
+}  // namespace
+}  // namespace quintor
+
+namespace quintor {
+namespace {
+
+// Delete carries the character 127 on X11: it is still the key that deletes in the fields.
+TEST_F(KnowledgeWindow, TheDeleteKeyAsX11SendsItDeletesInTheFields) {
+    menu();
+    for (QLineEdit* field : {form->nameEdit, form->pwEdit}) {
+        field->setText(QStringLiteral("Jan"));
+        field->setFocus();
+        field->setCursorPosition(0);
+        QTest::sendKeyEvent(QTest::Click, field, Qt::Key_Delete, QString(QChar(127)),
+                            Qt::NoModifier);
+        EXPECT_EQ(field->text().toStdString(), "an");
+    }
+}
+
+// A password confirmed during a game makes the user the owner, but the name stays locked
+// until the menu.
+TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
+    menu();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    run();
+    menu();
+    dialogs.file = fileOf("Piet");
+    click(form->OpenImage);
+    ASSERT_EQ(role(), "gebruiker");
+    type(form->pwEdit, QStringLiteral("geheim"));
+    QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+    ASSERT_EQ(game().phase, phaseHuman);
+    click(form->pwBtn);
+    EXPECT_EQ(role(), "eigenaar");
+    EXPECT_FALSE(form->nameEdit->isEnabled());
+    QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // back to the menu
+    EXPECT_TRUE(form->nameEdit->isEnabled());
+}
+
+// The real pause after saving on close: it ends, and a second close (the window manager's close
+// box, which reaches only the native window) cuts it short.
+TEST_F(KnowledgeWindow, TheClosingPauseEndsAndASecondCloseCutsItShort) {
+    for (int i = 0; i < 5; ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        form->waitMilliseconds(30);
+        EXPECT_GE(clock.elapsed(), 30);
+    }
+    run({}, true);
+    menu();
+    setPatterns(1);
+    type(form->nameEdit, QStringLiteral("Jan"));
+    game().knowledge.knowledgeChanged = 1;
+    QTimer::singleShot(100, form.get(), [this] {
+        QCloseEvent close;
+        QCoreApplication::sendEvent(form->windowHandle(), &close);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_TRUE(form->close());
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_EQ(message(), "kennis opgeslagen, programmma sluit af...");
+    EXPECT_TRUE(QFileInfo::exists(fileOf("Jan")));
 }
 
 }  // namespace
