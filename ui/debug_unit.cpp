@@ -47,15 +47,7 @@ void Tdebugform::drawSnapshotBoard() {
     const int w = gamebox->width();
     const int h = gamebox->height();
     c.fillRect(0, 0, w, h, QColor(224, 224, 224));
-    c.pen = vcl::Pen{QColor(128, 128, 255), 1};
-    for (int x = 0; x < w; x += cellPitch) {
-        c.moveTo(x, 0);
-        c.lineTo(x, h);
-    }
-    for (int y = 0; y < h; y += cellPitch) {
-        c.moveTo(0, y);
-        c.lineTo(w, y);
-    }
+    quintor::drawBoardGrid(c, w, h);
     for (int y = 0; y < quintor::boardSize; ++y) {
         for (int x = 0; x < quintor::boardSize; ++x) {
             if (x < snapshot.regionX1 || x > snapshot.regionX2 || y < snapshot.regionY1 ||

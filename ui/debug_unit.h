@@ -8,6 +8,7 @@
 
 #include "game/board.h"
 #include "game/flow.h"
+#include "ui/board_grid.h"
 #include "ui/vcl/controls.h"
 
 struct DebugSnapshot {
@@ -44,7 +45,7 @@ class Tdebugform : public QWidget, public quintor::LookupObserver {
     DebugSnapshot snapshot;
     vcl::PaintBox* gamebox;
 
-    static constexpr int cellPitch = 55;
+    static constexpr int cellPitch = quintor::boardCellPitch;
     static constexpr int listLeft = 504;  // where the move list's surface starts in the window
 
   private:

@@ -6,9 +6,9 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
-#include <QWindow>
 #include <QStandardPaths>
 #include <QUrl>
+#include <QWindow>
 
 #include "store/password.h"
 #include "ui/debug_unit.h"
@@ -423,15 +423,7 @@ void TForm1::gameboxPaint() {
     dropFocus();
     vcl::Canvas& c = gamebox->canvas();
     c.fillRect(0, 0, boardPixels, boardPixels, boardColour);
-    c.pen = {gridColour, 1};
-    for (int x = 0; x < boardPixels; x += cellPitch) {
-        c.moveTo(x, 0);
-        c.lineTo(x, boardPixels);
-    }
-    for (int y = 0; y < boardPixels; y += cellPitch) {
-        c.moveTo(0, y);
-        c.lineTo(boardPixels, y);
-    }
+    drawBoardGrid(c, boardPixels, boardPixels);
     game_.repaintBoardCells();
 }
 

@@ -14,6 +14,7 @@
 #include "game/random.h"
 #include "learn/match.h"
 #include "store/store.h"
+#include "ui/board_grid.h"
 #include "ui/dialogs.h"
 #include "ui/vcl/canvas.h"
 #include "ui/vcl/controls.h"
@@ -57,14 +58,14 @@ struct FormStart {
 
 // Colours of the board and the window.
 inline const QColor boardColour{255, 255, 240};
-inline const QColor gridColour{128, 128, 255};
+inline const QColor gridColour = boardGridColour;
 inline const QColor markerRed{255, 0, 0};
 inline const QColor markerBlue{0, 0, 255};
 inline const QColor iconGrey{128, 128, 128};
 inline const QColor windowColour{240, 240, 240};
 inline const QColor patternGrey{208, 208, 208};
 
-inline constexpr int cellPitch = 55;
+inline constexpr int cellPitch = boardCellPitch;
 inline constexpr int boardLeft = 25;
 inline constexpr int boardTop = 72;
 inline constexpr int boardPixels = 496;
