@@ -141,6 +141,16 @@ class KnowledgeWindow : public ::testing::Test {
             QTest::sendKeyEvent(QTest::Click, field, key, QString(c), Qt::NoModifier);
         }
     }
+    // Piet's knowledge, saved with a password, opened in a new run without it.
+    void openAsUser() {
+        menu();
+        saveAs("Piet", QStringLiteral("geheim"), 2);
+        run();
+        menu();
+        dialogs.file = fileOf("Piet");
+        click(form->OpenImage);
+        ASSERT_EQ(role(), "gebruiker");
+    }
     // Saves the knowledge of `patterns` patterns under the name, from a new player.
     void saveAs(const char* name, const QString& password, int patterns) {
         setPatterns(patterns);
@@ -381,13 +391,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
 }
 
 TEST_F(KnowledgeWindow, UserDeleteKeyAndClearingAll) {
-    menu();
-    saveAs("Piet", QStringLiteral("geheim"), 2);
-    run();
-    menu();
-    dialogs.file = fileOf("Piet");
-    click(form->OpenImage);
-    ASSERT_EQ(role(), "gebruiker");
+    ASSERT_NO_FATAL_FAILURE(openAsUser());
     form->nameEdit->setText(QStringLiteral("Ander"));
     QTest::keyClick(form.get(), Qt::Key_Delete);  // the owner's name comes back
     EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
@@ -452,13 +456,7 @@ TEST_F(KnowledgeWindow, SavingAtLevelZeroAsksToDelete) {
 }
 
 TEST_F(KnowledgeWindow, ClosingAsUserAsksNothing) {
-    menu();
-    saveAs("Piet", QStringLiteral("geheim"), 2);
-    run();
-    menu();
-    dialogs.file = fileOf("Piet");
-    click(form->OpenImage);
-    ASSERT_EQ(role(), "gebruiker");
+    ASSERT_NO_FATAL_FAILURE(openAsUser());
     game().knowledge.knowledgeChanged = 1;
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(dialogs.questions.empty());
@@ -623,13 +621,7 @@ TEST_F(KnowledgeWindow, TheDeleteKeyAsX11SendsItDeletesInTheFields) {
 // A password confirmed during a game makes the user the owner, but the name stays locked
 // until the menu.
 TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
-    menu();
-    saveAs("Piet", QStringLiteral("geheim"), 2);
-    run();
-    menu();
-    dialogs.file = fileOf("Piet");
-    click(form->OpenImage);
-    ASSERT_EQ(role(), "gebruiker");
+    ASSERT_NO_FATAL_FAILURE(openAsUser());
     type(form->pwEdit, QStringLiteral("geheim"));
     QTest::mouseClick(form->gameBtn, Qt::LeftButton);
     ASSERT_EQ(game().phase, phaseHuman);
