@@ -6,7 +6,13 @@ source scripts/deps.sh
 quintor_install "${quintor_packages_build[@]}" "${quintor_packages_test[@]}"
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
+launcher=()
+# ccache, keyed on paths relative to the checkout, so a fresh clone reuses earlier builds.
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD"
+fi
+cmake -S . -B build-test -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
   -DQUINTOR_SANITIZE=ON -DQUINTOR_WERROR=$werror >/dev/null
 cmake --build build-test -j2
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
