@@ -1,5 +1,7 @@
 #include "game/strategy.h"
 
+#include "game/line_counts.h"
+
 namespace quintor {
 
 std::uint8_t evaluateLines(const Board& board, const LineTable& lines) {
@@ -20,6 +22,14 @@ std::uint8_t evaluateLines(const Board& board, const LineTable& lines) {
 }
 
 void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTable& scores) {
+    // A trial red stone on an empty cell scores the position's redScore plus one for every
+    // blue-free line through the cell (8-bit wrapping), so one count of the lines serves all.
+    OpenLines open;
+    if (!opening) {
+        LineCounts counts;
+        countLines(board, lines, counts);
+        countOpenLines(lines, counts, open);
+    }
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
             ScoreEntry& e = scores.at(x, y);
@@ -28,9 +38,8 @@ void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTab
             } else if (opening) {
                 e = ScoreEntry{openingScore, 1};
             } else {
-                board.at(x, y) = cellRed;
-                e = ScoreEntry{evaluateLines(board, lines), 1};
-                board.at(x, y) = cellEmpty;
+                e = ScoreEntry{
+                    static_cast<std::uint8_t>(open.redScore + open.through[cellIndex(x, y)]), 1};
             }
         }
     }

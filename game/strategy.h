@@ -37,7 +37,8 @@ inline constexpr int openingMoves = 4;
 
 // Red stones summed over all lines without a blue stone; 8-bit wrapping addition.
 std::uint8_t evaluateLines(const Board& board, const LineTable& lines);
-// Tries a red stone on every empty cell; the Board is the same again when it returns.
+// Scores a red stone on every empty cell as evaluateLines would rate the position with it;
+// the Board is not changed.
 void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTable& scores);
 void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCount,
                      StrategyAnalysis& analysis);

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "learn/fast_match.h"
+
 namespace quintor {
 
 namespace {
@@ -18,6 +20,13 @@ int sign(int v) {
 void clearCellInBox(LossRecord& record, const MoveEntry& move) {
     record.grid.at(move.x, move.y) = codeEmpty;
     extendLossBox(record, move.x, move.y, move.x, move.y);
+}
+
+// Pruning's comparison surface: every cell of the pattern on the Board, code 3 included.
+void layOutOnBoard(LearnContext& ctx, const ErrorPattern& pattern) {
+    const PatternHeader h = decodeHeader(pattern);
+    ctx.board.cells = decodeCells(pattern).codes;
+    ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
 }
 
 }  // namespace
@@ -97,6 +106,10 @@ void prunePatterns(LearnContext& ctx, int n) {
     const Board savedBoard = ctx.board;
     const BoardCensus savedCensus = ctx.census;
 
+    CompiledPattern compiled;
+    compilePattern(table.pattern(n), compiled);
+    int lastLaidOut = 0;
+    int lastSymmetry = 0;
     for (int m = 1; m <= table.patternCount; ++m) {
         ErrorPattern& candidate = table.pattern(m);
         const PatternHeader h = decodeHeader(candidate);
@@ -104,17 +117,34 @@ void prunePatterns(LearnContext& ctx, int n) {
             h.emptyCount < added.emptyCount || h.blueCount < added.blueCount) {
             continue;
         }
-        // Lay pattern m out on the board and look for the new pattern inside it.
-        const CodeGrid cells = decodeCells(candidate);
-        ctx.board.cells = cells.codes;
-        ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
-        for (int s = 0; s <= 7; ++s) {
-            ctx.matcher.loadPatternView(table, n, s);
-            if (ctx.matcher.findPlacement(ctx.board).result == lookupDefence) {
-                setPatternPruneMark(candidate, pruneMarked);
-                break;
+        // Pattern m laid out as a board, searched for the new pattern in eight symmetries.
+        if (!compiled.boxOnGrid) {
+            layOutOnBoard(ctx, candidate);
+            for (int s = 0; s <= 7; ++s) {
+                ctx.matcher.loadPatternView(table, n, s);
+                if (ctx.matcher.findPlacement(ctx.board).result == lookupDefence) {
+                    setPatternPruneMark(candidate, pruneMarked);
+                    break;
+                }
             }
+            continue;
         }
+        const BoardPlanes planes = planesOf(candidate);
+        bool contained = false;
+        int s = 0;
+        for (;; ++s) {
+            contained = firstFit(compiled, s, planes).result == lookupDefence;
+            if (contained || s == 7) break;
+        }
+        if (contained) setPatternPruneMark(candidate, pruneMarked);
+        lastLaidOut = m;
+        lastSymmetry = s;
+    }
+    // The board and the view as the step-by-step search leaves them: the last pattern laid out,
+    // the new pattern in the last symmetry tried.
+    if (compiled.boxOnGrid && lastLaidOut) {
+        layOutOnBoard(ctx, table.pattern(lastLaidOut));
+        ctx.matcher.loadPatternView(table, n, lastSymmetry);
     }
     for (int m = 1; m <= table.patternCount;) {
         if (patternPruneMark(table.pattern(m)) == pruneMarked) {

@@ -20,14 +20,6 @@ constexpr std::array<std::uint8_t, 16> matchTableBoth = {
 };
 constexpr int blueOnBlue = 2 + 4 * 2;
 
-// A pattern from a file may carry any header. Matching one whose box leaves the grid, or whose
-// key cell lies outside its box or is not a must-be-empty cell, would read outside the grids or
-// put the computer's stone off the board or on a stone; such a pattern never applies.
-bool usablePattern(const ErrorPattern& p, const PatternHeader& h) {
-    return h.extentX <= 8 && h.extentY <= 8 && h.moveX <= h.extentX && h.moveY <= h.extentY &&
-           decodeCells(p).at(h.moveX, h.moveY) == codeEmpty;
-}
-
 }  // namespace
 
 Cell applySymmetry(int s, Cell c) {
@@ -134,50 +126,36 @@ std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
                                              ViewPort* view) {
     setMatchMode(MatchMode::both);
     if (view) view->setText(Field::xlabel, "");
-    std::uint8_t found = lookupNone;
-    unsigned defenceLevel = 0;
-    bool going = true;
+    const LookupOutcome o = searchPatterns(compiled_, table, board, census);
+    const std::uint8_t found = o.found;
+    auto placement = [](int origin, std::uint8_t result) {
+        return Placement{std::uint8_t(origin % 9), std::uint8_t(origin / 9), result};
+    };
     Placement last{};
     Placement defence{};
     matchedPattern_ = 0;
-    for (int n = 1; n <= table.patternCount && going; ++n) {
-        const ErrorPattern& p = table.pattern(n);
-        const unsigned level = patternLevel(p);
-        going = !(found == lookupDefence && level != defenceLevel);
-        const PatternHeader ph = decodeHeader(p);
-        // Only saves work: a pattern with more cells of a kind than the board can never fit.
-        if (!(census.emptyCount >= ph.emptyCount &&
-              (census.redCount >= ph.redCount || census.blueCount >= ph.blueCount))) {
-            continue;
+    // The views the step-by-step search would leave: the defending pattern saved, then the
+    // attacking one, or the last pattern examined in its last symmetry.
+    if (o.defencePattern) {
+        loadPatternView(table, o.defencePattern, o.defenceSymmetry);
+        saved_ = view_;
+        defence = placement(o.defenceOrigin, lookupDefence);
+        matchedPattern_ = o.defencePattern;
+        setMatchMode(MatchMode::attackOnly);
+    }
+    if (found == lookupAttack) {
+        loadPatternView(table, o.attackPattern, o.attackSymmetry);
+        last = placement(o.attackOrigin, lookupAttack);
+        matchedPattern_ = o.attackPattern;
+        if (view) {
+            char text[8];
+            auto end = std::to_chars(text, text + sizeof text,
+                                     patternLevel(table.pattern(o.attackPattern)))
+                           .ptr;
+            view->setText(Field::xlabel, std::string_view(text, end - text));
         }
-        if (!usablePattern(p, ph)) continue;
-        int s = 0;
-        while (going && s <= 7) {
-            loadPatternView(table, n, s);
-            const Placement pl = findPlacement(board);
-            if (pl.result == 0) {
-                ++s;
-            } else if (pl.result == lookupAttack) {
-                last = pl;
-                found = lookupAttack;
-                going = false;
-                matchedPattern_ = n;
-                if (view) {
-                    char text[8];
-                    auto end = std::to_chars(text, text + sizeof text, level).ptr;
-                    view->setText(Field::xlabel, std::string_view(text, end - text));
-                }
-            } else {
-                // A defence: remember it and search the same pattern and symmetry again for an
-                // attack only.
-                setMatchMode(MatchMode::attackOnly);
-                found = lookupDefence;
-                defenceLevel = level;
-                defence = pl;
-                saved_ = view_;
-                matchedPattern_ = n;
-            }
-        }
+    } else if (found == lookupNone && o.lastExamined) {
+        loadPatternView(table, o.lastExamined, 7);
     }
     const PatternView& v = (found == lookupDefence) ? saved_ : view_;
     const Placement& at = (found == lookupDefence) ? defence : last;

@@ -5,6 +5,7 @@
 
 #include "game/board.h"
 #include "game/ports.h"
+#include "learn/fast_match.h"
 #include "learn/knowledge.h"
 
 namespace quintor {
@@ -70,7 +71,8 @@ class PatternMatcher {
     // First fitting placement of the view: lowest row offset, then lowest column offset.
     Placement findPlacement(const Board& board) const;
     // The lookup before a computer move. Clears xlabel, and shows the pattern's level there
-    // on an attack. After a defence the view holds the defending pattern.
+    // on an attack. After a defence the view holds the defending pattern. Decides exactly as
+    // findPlacement over every pattern, symmetry and placement would, with the bit-parallel test.
     std::uint8_t findPatternMove(const KnowledgeTable& table, const Board& board,
                                  const BoardCensus& census, MatchResult& result, ViewPort* view);
 
@@ -83,6 +85,7 @@ class PatternMatcher {
     PatternView view_;
     PatternView saved_;
     int matchedPattern_ = 0;
+    CompiledTable compiled_;
 };
 
 }  // namespace quintor

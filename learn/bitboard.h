@@ -1,0 +1,53 @@
+#pragma once
+// Bit planes of the 9 x 9 grid for the pattern lookup: one bit per cell in a 128-bit word,
+// row-major, cell (x, y) at bit 9y + x, so that the lowest set bit of a set of origins is the
+// first origin in placement order (lowest row offset, then lowest column offset).
+//
+// Moving a plane right by 9dy + dx puts the cell (x + dx, y + dy) on bit (x, y). Bits that run
+// over the end of a row wrap into the next one; they never matter, because a placement test
+// only keeps origins inside the rectangle where the whole box lies on the board, and from such
+// an origin every cell of the box is read from its own row.
+#include <array>
+#include <cstdint>
+
+#include "game/board.h"
+#include "learn/knowledge.h"
+
+namespace quintor {
+
+__extension__ typedef unsigned __int128 Plane;
+
+inline constexpr int planeBits = cellCount;
+inline constexpr Plane planeAll = (Plane{1} << planeBits) - 1;
+
+constexpr int planeBit(int x, int y) {
+    return 9 * y + x;
+}
+constexpr int planeShift(int dx, int dy) {
+    return 9 * dy + dx;
+}
+static_assert(planeBit(8, 8) == planeBits - 1);
+
+// The three kinds of cell a placement test asks about. A cell holding code 3 (a pattern laid
+// out for pruning) or anything else is in none of them.
+struct BoardPlanes {
+    Plane empty = 0;
+    Plane red = 0;
+    Plane blue = 0;
+    friend bool operator==(const BoardPlanes&, const BoardPlanes&) = default;
+};
+
+// The Board's cells, read as the match table reads them (value & 3).
+BoardPlanes planesOf(const Board& board);
+// The cells of a stored pattern as a board: code 0 empty, 1 red, 2 blue, 3 none.
+BoardPlanes planesOf(const ErrorPattern& pattern);
+
+// Origins (ox, oy) with ox <= 8 - maxX and oy <= 8 - maxY; maxX, maxY in 0..8.
+Plane originRectangle(int maxX, int maxY);
+
+inline int lowestBit(Plane p) {
+    const auto low = static_cast<std::uint64_t>(p);
+    return low ? __builtin_ctzll(low) : 64 + __builtin_ctzll(static_cast<std::uint64_t>(p >> 64));
+}
+
+}  // namespace quintor

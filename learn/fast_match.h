@@ -1,0 +1,87 @@
+#pragma once
+// The bit-parallel placement test behind the pattern lookup and pruning. Every stored pattern is
+// prepared once for all eight symmetries: the plane shifts of its stone cells and of its
+// must-be-empty cells, and the rectangle of origins where its box lies on the board. One test
+// is then a chain of shift-and-AND operations over whole planes that yields every fitting origin
+// at once; the first origin in placement order is the lowest set bit.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "game/board.h"
+#include "learn/bitboard.h"
+#include "learn/knowledge.h"
+
+namespace quintor {
+
+struct CompiledPattern {
+    // One symmetry: the box and key cell as loadPatternView leaves them, and the origins.
+    struct Symmetry {
+        Plane origins = 0;
+        std::uint8_t maxX = 0;
+        std::uint8_t maxY = 0;
+        std::uint8_t moveX = 0;
+        std::uint8_t moveY = 0;
+    };
+
+    ErrorPattern words{};    // the stored pattern this was prepared from
+    bool prepared = false;   // false: words mean nothing yet
+    bool boxOnGrid = false;  // extents 0..8; nothing else below is filled otherwise
+    bool usable = false;     // a lookup may apply it (box on the grid, key cell in it and empty)
+    bool neverFits = false;  // a red-coded cell in the box fails every placement
+    std::uint8_t stoneCount = 0;
+    std::uint8_t emptyCount = 0;
+    std::array<Symmetry, 8> symmetries{};
+    // Per symmetry s, from s * (stoneCount + emptyCount): the shifts of the stone cells, then
+    // those of the must-be-empty cells.
+    std::vector<std::uint8_t> shifts;
+};
+
+void compilePattern(const ErrorPattern& pattern, CompiledPattern& out);
+
+// Every origin where pattern symmetry s fits with all its stone cells on red stones (attack)
+// and, when defences count, on blue stones. Without stone cells every fitting origin is an
+// attack. With stone cells the two sets never share an origin.
+struct FittingOrigins {
+    Plane attack = 0;
+    Plane defence = 0;
+};
+FittingOrigins fittingOrigins(const CompiledPattern& c, int s, const BoardPlanes& board,
+                              bool defences);
+
+// What findPlacement in mode `both` answers for symmetry s: 0, lookupAttack or lookupDefence,
+// with the origin bit of the first fitting placement.
+struct FirstFit {
+    std::uint8_t result = 0;
+    int origin = 0;
+};
+FirstFit firstFit(const CompiledPattern& c, int s, const BoardPlanes& board);
+
+// The prepared form of every pattern of a knowledge table, made when a pattern is first needed
+// and made again only when its words have changed (a load, a new pattern, a removal, a prune
+// mark). Checking the words costs a 36-byte comparison per pattern examined.
+class CompiledTable {
+  public:
+    const CompiledPattern& pattern(const KnowledgeTable& table, int n);
+
+  private:
+    std::vector<CompiledPattern> slots_;
+};
+
+// The decisions of findPatternMove, without the view: which pattern, symmetry and origin gave
+// the attack and the defence, and the last pattern examined (whose symmetry 7 is the view left
+// after a lookup that found nothing).
+struct LookupOutcome {
+    std::uint8_t found = 0;
+    int attackPattern = 0;
+    int attackSymmetry = 0;
+    int attackOrigin = 0;
+    int defencePattern = 0;
+    int defenceSymmetry = 0;
+    int defenceOrigin = 0;
+    int lastExamined = 0;
+};
+LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
+                             const Board& board, const BoardCensus& census);
+
+}  // namespace quintor

@@ -1,0 +1,228 @@
+#include "reference_engine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <utility>
+
+namespace quintor::reference {
+
+namespace {
+
+constexpr std::array<std::uint8_t, 16> matchTableBoth = {
+    0, 3, 3, 3,  // pattern 0 (empty) on board 0, 1, 2, 3
+    3, 3, 3, 3,  // pattern 1 (red)
+    3, 1, 2, 3,  // pattern 2 (stone): red stone 1, blue stone 2
+    0, 0, 0, 0,  // pattern 3 (any)
+};
+constexpr int blueOnBlue = 2 + 4 * 2;
+
+bool usablePattern(const ErrorPattern& p, const PatternHeader& h) {
+    return h.extentX <= 8 && h.extentY <= 8 && h.moveX <= h.extentX && h.moveY <= h.extentY &&
+           decodeCells(p).at(h.moveX, h.moveY) == codeEmpty;
+}
+
+}  // namespace
+
+void Matcher::loadPatternView(const KnowledgeTable& table, int n, int s) {
+    const ErrorPattern& p = table.pattern(n);
+    const PatternHeader ph = decodeHeader(p);
+    BoxHeader& h = view_.header;
+    auto onGrid = [](std::uint8_t v) { return std::min<std::uint8_t>(v, 8); };
+    h = BoxHeader{1,
+                  0,
+                  0,
+                  onGrid(ph.extentX),
+                  onGrid(ph.extentY),
+                  onGrid(ph.moveX),
+                  onGrid(ph.moveY),
+                  ph.level,
+                  ph.emptyCount,
+                  ph.redCount,
+                  ph.blueCount};
+    const Cell lo = applySymmetry(s, {h.minX, h.minY});
+    const Cell hi = applySymmetry(s, {h.maxX, h.maxY});
+    const Cell key = applySymmetry(s, {h.moveX, h.moveY});
+    h.minX = lo.x;
+    h.minY = lo.y;
+    h.maxX = hi.x;
+    h.maxY = hi.y;
+    h.moveX = key.x;
+    h.moveY = key.y;
+    if (h.minX > h.maxX) std::swap(h.minX, h.maxX);
+    if (h.minY > h.maxY) std::swap(h.minY, h.maxY);
+    const CodeGrid stored = decodeCells(p);
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const Cell to = applySymmetry(s, {std::uint8_t(x), std::uint8_t(y)});
+            view_.grid.at(to.x, to.y) = stored.at(x, y);
+        }
+    }
+    normaliseBox(view_.grid, h);
+}
+
+Placement Matcher::findPlacement(const Board& board) const {
+    std::array<std::uint8_t, 16> table = matchTableBoth;
+    if (mode_ == MatchMode::attackOnly) table[blueOnBlue] = 3;
+    const BoxHeader& h = view_.header;
+    for (int oy = 0; oy <= 8 - h.maxY; ++oy) {
+        for (int ox = 0; ox <= 8 - h.maxX; ++ox) {
+            std::uint8_t value = 0;
+            for (int py = 0; py <= h.maxY && value < 3; ++py) {
+                for (int px = 0; px <= h.maxX; ++px) {
+                    value |= table[(board.at(ox + px, oy + py) & 3) + 4 * view_.grid.at(px, py)];
+                    if (value >= 3) break;
+                }
+            }
+            if (value < 3) {
+                return Placement{std::uint8_t(ox), std::uint8_t(oy),
+                                 std::uint8_t(value == 0 ? 1 : value)};
+            }
+        }
+    }
+    return Placement{};
+}
+
+std::uint8_t Matcher::findPatternMove(const KnowledgeTable& table, const Board& board,
+                                      const BoardCensus& census, MatchResult& result,
+                                      ViewPort* view) {
+    setMatchMode(MatchMode::both);
+    if (view) view->setText(Field::xlabel, "");
+    std::uint8_t found = lookupNone;
+    unsigned defenceLevel = 0;
+    bool going = true;
+    Placement last{};
+    Placement defence{};
+    matchedPattern_ = 0;
+    for (int n = 1; n <= table.patternCount && going; ++n) {
+        const ErrorPattern& p = table.pattern(n);
+        const unsigned level = patternLevel(p);
+        going = !(found == lookupDefence && level != defenceLevel);
+        const PatternHeader ph = decodeHeader(p);
+        if (!(census.emptyCount >= ph.emptyCount &&
+              (census.redCount >= ph.redCount || census.blueCount >= ph.blueCount))) {
+            continue;
+        }
+        if (!usablePattern(p, ph)) continue;
+        int s = 0;
+        while (going && s <= 7) {
+            loadPatternView(table, n, s);
+            const Placement pl = findPlacement(board);
+            if (pl.result == 0) {
+                ++s;
+            } else if (pl.result == lookupAttack) {
+                last = pl;
+                found = lookupAttack;
+                going = false;
+                matchedPattern_ = n;
+                if (view) {
+                    char text[8];
+                    auto end = std::to_chars(text, text + sizeof text, level).ptr;
+                    view->setText(Field::xlabel, std::string_view(text, end - text));
+                }
+            } else {
+                setMatchMode(MatchMode::attackOnly);
+                found = lookupDefence;
+                defenceLevel = level;
+                defence = pl;
+                saved_ = view_;
+                matchedPattern_ = n;
+            }
+        }
+    }
+    const PatternView& v = (found == lookupDefence) ? saved_ : view_;
+    const Placement& at = (found == lookupDefence) ? defence : last;
+    result.originX = at.originX;
+    result.originY = at.originY;
+    result.boxEndX = static_cast<std::uint8_t>(at.originX + v.header.maxX);
+    result.boxEndY = static_cast<std::uint8_t>(at.originY + v.header.maxY);
+    result.moveX = static_cast<std::uint8_t>(at.originX + v.header.moveX);
+    result.moveY = static_cast<std::uint8_t>(at.originY + v.header.moveY);
+    if (found == lookupDefence) view_ = saved_;
+    return found;
+}
+
+void prunePatterns(LearnContext& ctx, int n) {
+    KnowledgeTable& table = ctx.table;
+    ctx.matcher.setMatchMode(MatchMode::both);
+    const PatternHeader added = decodeHeader(table.pattern(n));
+    const Board savedBoard = ctx.board;
+    const BoardCensus savedCensus = ctx.census;
+
+    for (int m = 1; m <= table.patternCount; ++m) {
+        ErrorPattern& candidate = table.pattern(m);
+        const PatternHeader h = decodeHeader(candidate);
+        if (m == n || h.pruneMark == pruneMarked || h.level <= 1 ||
+            h.emptyCount < added.emptyCount || h.blueCount < added.blueCount) {
+            continue;
+        }
+        const CodeGrid cells = decodeCells(candidate);
+        ctx.board.cells = cells.codes;
+        ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
+        for (int s = 0; s <= 7; ++s) {
+            ctx.matcher.loadPatternView(table, n, s);
+            if (ctx.matcher.findPlacement(ctx.board).result == lookupDefence) {
+                setPatternPruneMark(candidate, pruneMarked);
+                break;
+            }
+        }
+    }
+    for (int m = 1; m <= table.patternCount;) {
+        if (patternPruneMark(table.pattern(m)) == pruneMarked) {
+            if (ctx.observer) ctx.observer->patternRemoved(m);
+            if (ctx.view.mutationsShown()) showMutation(ctx.view, table, m, MutationKind::removed);
+            removePattern(table, m);
+        } else {
+            ++m;
+        }
+    }
+    ctx.board = savedBoard;
+    ctx.census = savedCensus;
+    showLevel(ctx.view, table);
+}
+
+void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTable& scores) {
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            ScoreEntry& e = scores.at(x, y);
+            if (board.at(x, y) != cellEmpty) {
+                e = ScoreEntry{0, 0};
+            } else if (opening) {
+                e = ScoreEntry{openingScore, 1};
+            } else {
+                board.at(x, y) = cellRed;
+                e = ScoreEntry{evaluateLines(board, lines), 1};
+                board.at(x, y) = cellEmpty;
+            }
+        }
+    }
+}
+
+void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCount,
+                     StrategyAnalysis& analysis) {
+    reference::fillScoreTable(board, lines, moveCount < openingMoves, analysis.scores);
+    analysis.best = 0;
+    for (const ScoreEntry& e : analysis.scores.entries) {
+        if (e.available && e.score > analysis.best) analysis.best = e.score;
+    }
+    analysis.candidates.length = 0;
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const ScoreEntry& e = analysis.scores.at(x, y);
+            if (e.available && e.score == analysis.best) {
+                analysis.candidates.cells[analysis.candidates.length++] =
+                    Cell{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+            }
+        }
+    }
+}
+
+Cell chooseStrategyMove(Board& board, const LineTable& lines, std::uint8_t moveCount,
+                        RandomSource& random) {
+    StrategyAnalysis analysis;
+    reference::analyseStrategy(board, lines, moveCount, analysis);
+    random.seedFromClock();
+    return analysis.candidates.cells[random.below(analysis.candidates.length)];
+}
+
+}  // namespace quintor::reference

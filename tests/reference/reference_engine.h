@@ -1,0 +1,45 @@
+#pragma once
+// The engine's decisions made the slow, straightforward way, as they were before the lookup,
+// pruning and the strategy worked on bit planes and line counts: every pattern, symmetry,
+// placement and cell one table look-up, and 81 trial stones over all 140 lines. Kept to compare
+// the fast engine with, in the tests, the long check and the benchmarks.
+#include <cstdint>
+
+#include "game/board.h"
+#include "game/ports.h"
+#include "game/random.h"
+#include "game/strategy.h"
+#include "learn/knowledge.h"
+#include "learn/learning.h"
+#include "learn/match.h"
+
+namespace quintor::reference {
+
+class Matcher {
+  public:
+    void setMatchMode(MatchMode mode) { mode_ = mode; }
+    MatchMode matchMode() const { return mode_; }
+    void loadPatternView(const KnowledgeTable& table, int n, int symmetry);
+    Placement findPlacement(const Board& board) const;
+    std::uint8_t findPatternMove(const KnowledgeTable& table, const Board& board,
+                                 const BoardCensus& census, MatchResult& result, ViewPort* view);
+    const PatternView& view() const { return view_; }
+    int matchedPattern() const { return matchedPattern_; }
+
+  private:
+    MatchMode mode_ = MatchMode::both;
+    PatternView view_;
+    PatternView saved_;
+    int matchedPattern_ = 0;
+};
+
+// Pruning with the context's matcher, one loadPatternView and findPlacement per symmetry.
+void prunePatterns(LearnContext& ctx, int n);
+
+void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTable& scores);
+void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCount,
+                     StrategyAnalysis& analysis);
+Cell chooseStrategyMove(Board& board, const LineTable& lines, std::uint8_t moveCount,
+                        RandomSource& random);
+
+}  // namespace quintor::reference
