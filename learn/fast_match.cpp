@@ -63,65 +63,120 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
         sym.maxY = std::uint8_t(maxY - minY);
         sym.moveX = std::uint8_t(key.x - minX);
         sym.moveY = std::uint8_t(key.y - minY);
-        sym.origins = originRectangle(sym.maxX, sym.maxY);
+        sym.narrow = sym.maxY >= 2 || (sym.maxY == 1 && sym.maxX == 8);
         auto shift = [&](Cell cell) {
             const Cell to = applySymmetry(s, cell);
             c.shifts.push_back(std::uint8_t(planeShift(to.x - minX, to.y - minY)));
         };
+        // Each list sorted, so that a symmetry with the same cells as an earlier one is seen.
+        const std::size_t cells = c.stoneCount + c.emptyCount;
         std::for_each(stones.begin(), stones.begin() + c.stoneCount, shift);
+        std::sort(c.shifts.begin() + s * cells, c.shifts.begin() + s * cells + c.stoneCount);
         std::for_each(empties.begin(), empties.begin() + c.emptyCount, shift);
+        std::sort(c.shifts.begin() + s * cells + c.stoneCount, c.shifts.end());
+        sym.repeats = false;
+        for (int earlier = 0; earlier < s && !sym.repeats; ++earlier) {
+            const CompiledPattern::Symmetry& e = c.symmetries[earlier];
+            sym.repeats =
+                e.maxX == sym.maxX && e.maxY == sym.maxY &&
+                std::equal(c.shifts.begin() + earlier * cells,
+                           c.shifts.begin() + (earlier + 1) * cells, c.shifts.begin() + s * cells);
+        }
     }
 }
+
+namespace {
+
+// The planes moved by each shift as the placement test asks for them: shifted on demand, or
+// looked up in a table made once per lookup.
+struct ShiftOnDemand {
+    const BoardPlanes& planes;
+    Plane red(int d) const { return planes.red >> d; }
+    Plane blue(int d) const { return planes.blue >> d; }
+    Plane empty(int d) const { return planes.empty >> d; }
+};
+
+struct ShiftTable {
+    explicit ShiftTable(const BoardPlanes& planes) {
+        Plane r = planes.red, b = planes.blue, e = planes.empty;
+        for (int d = 0; d < planeBits; ++d, r >>= 1, b >>= 1, e >>= 1) {
+            stones[d][0] = r;
+            stones[d][1] = b;
+            empties[d] = e;
+        }
+    }
+    Plane red(int d) const { return stones[d][0]; }
+    Plane blue(int d) const { return stones[d][1]; }
+    Plane empty(int d) const { return empties[d]; }
+
+    std::array<std::array<Plane, 2>, planeBits> stones;
+    std::array<Plane, planeBits> empties;
+};
+
+// The chains over Word, a whole plane or, when every origin lies in the low 64 bits, that half.
+template <class Word, class Shifted>
+FittingOrigins fitIn(const CompiledPattern& c, int s, const Shifted& board, bool defences) {
+    const std::uint8_t* shift = c.shifts.data() + s * (c.stoneCount + c.emptyCount);
+    const CompiledPattern::Symmetry& sym = c.symmetries[s];
+    const Word origins = Word(originRectangle(sym.maxX, sym.maxY));
+    if (c.stoneCount == 0) {
+        // No stone compared: the placement's value stays 0, which counts as an attack.
+        Word fit = origins;
+        for (int i = 0; i < c.emptyCount && fit; ++i) fit &= Word(board.empty(shift[i]));
+        return {Plane(fit), 0};
+    }
+    // Stones are the scarcer cells on a real board: after three of them almost every chain is
+    // empty, so those three run without a test in between.
+    Word attack = origins;
+    Word defence = defences ? origins : 0;
+    const int head = c.stoneCount < 3 ? c.stoneCount : 3;
+    for (int i = 0; i < head; ++i) {
+        attack &= Word(board.red(shift[i]));
+        defence &= Word(board.blue(shift[i]));
+    }
+    if (!(attack | defence)) return {};
+    for (int i = head; i < c.stoneCount; ++i) {
+        attack &= Word(board.red(shift[i]));
+        defence &= Word(board.blue(shift[i]));
+        if (!(attack | defence)) return {};
+    }
+    shift += c.stoneCount;
+    Word either = attack | defence;
+    for (int i = 0; i < c.emptyCount; ++i) {
+        either &= Word(board.empty(shift[i]));
+        if (!either) return {};
+    }
+    return {Plane(attack & either), Plane(defence & either)};
+}
+
+template <class Shifted>
+FittingOrigins fit(const CompiledPattern& c, int s, const Shifted& board, bool defences) {
+    return c.symmetries[s].narrow ? fitIn<std::uint64_t>(c, s, board, defences)
+                                  : fitIn<Plane>(c, s, board, defences);
+}
+
+}  // namespace
 
 FittingOrigins fittingOrigins(const CompiledPattern& c, int s, const BoardPlanes& board,
                               bool defences) {
     if (c.neverFits) return {};
-    const std::uint8_t* shift = c.shifts.data() + s * (c.stoneCount + c.emptyCount);
-    const Plane origins = c.symmetries[s].origins;
-    if (c.stoneCount == 0) {
-        // No stone compared: the placement's value stays 0, which counts as an attack.
-        Plane fit = origins;
-        for (int i = 0; i < c.emptyCount && fit; ++i) fit &= board.empty >> shift[i];
-        return {fit, 0};
-    }
-    // Stones are the scarcer cells on a real board, so their chain empties first.
-    Plane attack = origins;
-    Plane defence = defences ? origins : 0;
-    for (int i = 0; i < c.stoneCount; ++i) {
-        attack &= board.red >> shift[i];
-        defence &= board.blue >> shift[i];
-        if (!(attack | defence)) return {};
-    }
-    shift += c.stoneCount;
-    Plane either = attack | defence;
-    for (int i = 0; i < c.emptyCount; ++i) {
-        either &= board.empty >> shift[i];
-        if (!either) return {};
-    }
-    return {attack & either, defence & either};
+    return fit(c, s, ShiftOnDemand{board}, defences);
 }
 
 FirstFit firstFit(const CompiledPattern& c, int s, const BoardPlanes& board) {
-    const FittingOrigins fit = fittingOrigins(c, s, board, true);
-    const Plane any = fit.attack | fit.defence;
+    if (c.neverFits || c.symmetries[s].repeats) return {};
+    const FittingOrigins f = fit(c, s, ShiftOnDemand{board}, true);
+    const Plane any = f.attack | f.defence;
     if (!any) return {};
     const int origin = lowestBit(any);
-    const bool attack = (fit.attack >> origin) & 1;
+    const bool attack = (f.attack >> origin) & 1;
     return {attack ? lookupAttack : lookupDefence, origin};
-}
-
-const CompiledPattern& CompiledTable::pattern(const KnowledgeTable& table, int n) {
-    if (slots_.size() < std::size_t(knowledgeCapacity)) slots_.resize(knowledgeCapacity);
-    CompiledPattern& c = slots_[n - 1];
-    const ErrorPattern& words = table.pattern(n);
-    if (!c.prepared || c.words != words) compilePattern(words, c);
-    return c;
 }
 
 LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
                              const Board& board, const BoardCensus& census) {
     LookupOutcome out;
-    const BoardPlanes planes = planesOf(board);
+    const ShiftTable planes(planesOf(board));
     unsigned defenceLevel = 0;
     for (int n = 1; n <= table.patternCount; ++n) {
         const ErrorPattern& p = table.pattern(n);
@@ -138,8 +193,10 @@ LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& tabl
         const CompiledPattern& c = compiled.pattern(table, n);
         if (!c.usable) continue;
         out.lastExamined = n;
+        if (c.neverFits) continue;
         for (int s = 0; s < 8; ++s) {
-            const FittingOrigins fit = fittingOrigins(c, s, planes, out.found != lookupDefence);
+            if (c.symmetries[s].repeats) continue;
+            const FittingOrigins fit = quintor::fit(c, s, planes, out.found != lookupDefence);
             if (out.found != lookupDefence && (fit.attack | fit.defence)) {
                 const int origin = lowestBit(fit.attack | fit.defence);
                 if (!((fit.attack >> origin) & 1)) {

@@ -17,11 +17,15 @@ namespace quintor {
 struct CompiledPattern {
     // One symmetry: the box and key cell as loadPatternView leaves them, and the origins.
     struct Symmetry {
-        Plane origins = 0;
         std::uint8_t maxX = 0;
         std::uint8_t maxY = 0;
         std::uint8_t moveX = 0;
         std::uint8_t moveY = 0;
+        // Every origin lies in the low 64 bits of a plane (a box of three rows or more).
+        bool narrow = false;
+        // The same box and the same cells as an earlier symmetry: it fits wherever that one
+        // fits, so it can never give an answer the earlier one did not.
+        bool repeats = false;
     };
 
     ErrorPattern words{};    // the stored pattern this was prepared from
@@ -62,9 +66,20 @@ FirstFit firstFit(const CompiledPattern& c, int s, const BoardPlanes& board);
 // mark). Checking the words costs a 36-byte comparison per pattern examined.
 class CompiledTable {
   public:
-    const CompiledPattern& pattern(const KnowledgeTable& table, int n);
+    const CompiledPattern& pattern(const KnowledgeTable& table, int n) {
+        if (slots_.size() < std::size_t(knowledgeCapacity)) slots_.resize(knowledgeCapacity);
+        CompiledPattern& c = slots_[n - 1];
+        const ErrorPattern& words = table.pattern(n);
+        if (!c.prepared || !sameWords(c.words, words)) compilePattern(words, c);
+        return c;
+    }
 
   private:
+    static bool sameWords(const ErrorPattern& a, const ErrorPattern& b) {
+        std::uint32_t differ = 0;
+        for (int i = 0; i < patternWords; ++i) differ |= a[i] ^ b[i];
+        return differ == 0;
+    }
     std::vector<CompiledPattern> slots_;
 };
 
