@@ -10,12 +10,9 @@ void clearBoard(Board& board, BoardCensus& census) {
 void recountBoard(const Board& board, BoardCensus& census) {
     census = BoardCensus{};
     for (std::uint8_t v : board.cells) {
-        if (v == cellEmpty)
-            ++census.emptyCount;
-        else if (v == cellRed)
-            ++census.redCount;
-        else if (v == cellBlue)
-            ++census.blueCount;
+        census.emptyCount += v == cellEmpty;
+        census.redCount += v == cellRed;
+        census.blueCount += v == cellBlue;
     }
 }
 

@@ -1,6 +1,8 @@
 #include "learn/fast_match.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "learn/match.h"
 
@@ -8,11 +10,33 @@ namespace quintor {
 
 namespace {
 
+// The even bits of an 18-bit row of 2-bit codes, gathered into 9 bits.
+std::uint32_t gatherEvenBits(std::uint32_t v) {
+    v &= 0x15555u;
+    v = (v | (v >> 1)) & 0x33333u;
+    v = (v | (v >> 2)) & 0x0F0F0Fu;
+    v = (v | (v >> 4)) & 0x00FF00FFu;
+    v = (v | (v >> 8)) & 0x1FFu;
+    return v;
+}
+
 std::uint8_t storedCode(const ErrorPattern& p, int x, int y) {
     return (p[y] >> (2 * x)) & 3u;
 }
 
 }  // namespace
+
+BoardPlanes planesOf(const ErrorPattern& pattern) {
+    BoardPlanes planes;
+    for (int y = 8; y >= 0; --y) {
+        const std::uint32_t low = gatherEvenBits(pattern[y]);
+        const std::uint32_t high = gatherEvenBits(pattern[y] >> 1);
+        planes.empty = (planes.empty << 9) | (~low & ~high & 0x1FFu);
+        planes.red = (planes.red << 9) | (low & ~high);
+        planes.blue = (planes.blue << 9) | (~low & high);
+    }
+    return planes;
+}
 
 void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
     const PatternHeader h = decodeHeader(p);
@@ -87,30 +111,61 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
 
 namespace {
 
-// The planes moved by each shift as the placement test asks for them: shifted on demand, or
-// looked up in a table made once per lookup.
+// The planes moved by each shift as the placement test asks for them, as a whole plane or its
+// low 64 bits: shifted on demand, or read from eight copies of each plane moved by 0..7 bits,
+// where a move by 8k more bits is a read k bytes further on.
 struct ShiftOnDemand {
     const BoardPlanes& planes;
-    Plane red(int d) const { return planes.red >> d; }
-    Plane blue(int d) const { return planes.blue >> d; }
-    Plane empty(int d) const { return planes.empty >> d; }
+    template <class Word>
+    Word red(int d) const {
+        return Word(planes.red >> d);
+    }
+    template <class Word>
+    Word blue(int d) const {
+        return Word(planes.blue >> d);
+    }
+    template <class Word>
+    Word empty(int d) const {
+        return Word(planes.empty >> d);
+    }
 };
 
-struct ShiftTable {
+static_assert(std::endian::native == std::endian::little, "byte reads of planes");
+
+class ShiftTable {
+  public:
     explicit ShiftTable(const BoardPlanes& planes) {
-        Plane r = planes.red, b = planes.blue, e = planes.empty;
-        for (int d = 0; d < planeBits; ++d, r >>= 1, b >>= 1, e >>= 1) {
-            stones[d][0] = r;
-            stones[d][1] = b;
-            empties[d] = e;
+        const Plane kinds[3] = {planes.red, planes.blue, planes.empty};
+        for (int kind = 0; kind < 3; ++kind) {
+            for (int bit = 0; bit < 8; ++bit) {
+                const Plane moved = kinds[kind] >> bit;
+                std::memcpy(copies_[kind][bit], &moved, sizeof moved);
+                std::memset(copies_[kind][bit] + sizeof moved, 0, sizeof moved);
+            }
         }
     }
-    Plane red(int d) const { return stones[d][0]; }
-    Plane blue(int d) const { return stones[d][1]; }
-    Plane empty(int d) const { return empties[d]; }
+    template <class Word>
+    Word red(int d) const {
+        return read<Word>(0, d);
+    }
+    template <class Word>
+    Word blue(int d) const {
+        return read<Word>(1, d);
+    }
+    template <class Word>
+    Word empty(int d) const {
+        return read<Word>(2, d);
+    }
 
-    std::array<std::array<Plane, 2>, planeBits> stones;
-    std::array<Plane, planeBits> empties;
+  private:
+    template <class Word>
+    Word read(int kind, int d) const {
+        Word w;
+        std::memcpy(&w, copies_[kind][d & 7] + (d >> 3), sizeof w);
+        return w;
+    }
+    // Shifts go up to 80 bits: ten bytes on, then sixteen read.
+    alignas(16) std::uint8_t copies_[3][8][32];
 };
 
 // The chains over Word, a whole plane or, when every origin lies in the low 64 bits, that half.
@@ -122,7 +177,7 @@ FittingOrigins fitIn(const CompiledPattern& c, int s, const Shifted& board, bool
     if (c.stoneCount == 0) {
         // No stone compared: the placement's value stays 0, which counts as an attack.
         Word fit = origins;
-        for (int i = 0; i < c.emptyCount && fit; ++i) fit &= Word(board.empty(shift[i]));
+        for (int i = 0; i < c.emptyCount && fit; ++i) fit &= board.template empty<Word>(shift[i]);
         return {Plane(fit), 0};
     }
     // Stones are the scarcer cells on a real board: after three of them almost every chain is
@@ -131,19 +186,19 @@ FittingOrigins fitIn(const CompiledPattern& c, int s, const Shifted& board, bool
     Word defence = defences ? origins : 0;
     const int head = c.stoneCount < 3 ? c.stoneCount : 3;
     for (int i = 0; i < head; ++i) {
-        attack &= Word(board.red(shift[i]));
-        defence &= Word(board.blue(shift[i]));
+        attack &= board.template red<Word>(shift[i]);
+        defence &= board.template blue<Word>(shift[i]);
     }
     if (!(attack | defence)) return {};
     for (int i = head; i < c.stoneCount; ++i) {
-        attack &= Word(board.red(shift[i]));
-        defence &= Word(board.blue(shift[i]));
+        attack &= board.template red<Word>(shift[i]);
+        defence &= board.template blue<Word>(shift[i]);
         if (!(attack | defence)) return {};
     }
     shift += c.stoneCount;
     Word either = attack | defence;
     for (int i = 0; i < c.emptyCount; ++i) {
-        either &= Word(board.empty(shift[i]));
+        either &= board.template empty<Word>(shift[i]);
         if (!either) return {};
     }
     return {Plane(attack & either), Plane(defence & either)};
@@ -173,10 +228,12 @@ FirstFit firstFit(const CompiledPattern& c, int s, const BoardPlanes& board) {
     return {attack ? lookupAttack : lookupDefence, origin};
 }
 
-LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
-                             const Board& board, const BoardCensus& census) {
+namespace {
+
+template <class Shifted>
+LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const Shifted& planes,
+                     const BoardCensus& census) {
     LookupOutcome out;
-    const ShiftTable planes(planesOf(board));
     unsigned defenceLevel = 0;
     for (int n = 1; n <= table.patternCount; ++n) {
         const ErrorPattern& p = table.pattern(n);
@@ -218,6 +275,13 @@ LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& tabl
         }
     }
     return out;
+}
+
+}  // namespace
+
+LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
+                             const Board& board, const BoardCensus& census) {
+    return search(compiled, table, ShiftTable(planesOf(board)), census);
 }
 
 }  // namespace quintor

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/bitboard.h"
 #include "game/board.h"
-#include "learn/bitboard.h"
 #include "learn/knowledge.h"
 
 namespace quintor {
@@ -42,6 +42,10 @@ struct CompiledPattern {
 };
 
 void compilePattern(const ErrorPattern& pattern, CompiledPattern& out);
+
+// The cells of a stored pattern as pruning lays them out on the board: code 0 empty, 1 red,
+// 2 blue, 3 none of the three.
+BoardPlanes planesOf(const ErrorPattern& pattern);
 
 // Every origin where pattern symmetry s fits with all its stone cells on red stones (attack)
 // and, when defences count, on blue stones. Without stone cells every fitting origin is an

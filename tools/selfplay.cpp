@@ -2,30 +2,25 @@
 
 #include <stdexcept>
 
+#include "game/line_counts.h"
+
 namespace quintor::lab {
 
 namespace {
 
-// Cells where a stone of `colour` completes five.
-int collectWinningCells(const Board& board, const LineTable& lines, std::uint8_t colour,
-                        std::array<Cell, cellCount>& cells) {
+// Cells where a stone of `colour` completes five, in the order of their lines.
+int collectWinningCells(const Board& board, const LineTable& lines, const LineCounts& counts,
+                        std::uint8_t colour, std::array<Cell, cellCount>& cells) {
     std::array<bool, cellCount> seen{};
     int count = 0;
     for (int n = 1; n <= lines.lineCount; ++n) {
-        int own = 0;
-        const Cell* gap = nullptr;
-        int gaps = 0;
+        const int own = colour == cellBlue ? counts.blue(n) : counts.red(n);
+        if (own != 4 || counts.empty(n) != 1) continue;
         for (const Cell& c : lines.line(n)) {
-            if (board.at(c) == colour)
-                ++own;
-            else if (board.at(c) == cellEmpty) {
-                gap = &c;
-                ++gaps;
+            if (board.at(c) == cellEmpty && !seen[cellIndex(c.x, c.y)]) {
+                seen[cellIndex(c.x, c.y)] = true;
+                cells[count++] = c;
             }
-        }
-        if (own == 4 && gaps == 1 && !seen[cellIndex(gap->x, gap->y)]) {
-            seen[cellIndex(gap->x, gap->y)] = true;
-            cells[count++] = *gap;
         }
     }
     return count;
@@ -37,21 +32,17 @@ Cell botMove(Opponent opponent, const Board& board, const LineTable& lines, Rand
     std::array<Cell, cellCount> cells{};
     int count = 0;
     if (opponent == Opponent::greedy) {
-        count = collectWinningCells(board, lines, cellBlue, cells);
-        if (count == 0) count = collectWinningCells(board, lines, cellRed, cells);
+        LineCounts counts;
+        countLines(board, lines, counts);
+        count = collectWinningCells(board, lines, counts, cellBlue, cells);
+        if (count == 0) count = collectWinningCells(board, lines, counts, cellRed, cells);
         if (count == 0) {
             // Cells on the red-free lines that hold the most blue stones.
             int best = -1;
             std::array<bool, cellCount> chosen{};
             for (int n = 1; n <= lines.lineCount; ++n) {
-                int blue = 0, red = 0, empty = 0;
-                for (const Cell& c : lines.line(n)) {
-                    const std::uint8_t v = board.at(c);
-                    blue += v == cellBlue;
-                    red += v == cellRed;
-                    empty += v == cellEmpty;
-                }
-                if (red > 0 || empty == 0 || blue < best) continue;
+                const int blue = counts.blue(n);
+                if (counts.red(n) > 0 || counts.empty(n) == 0 || blue < best) continue;
                 if (blue > best) {
                     best = blue;
                     chosen.fill(false);

@@ -1,5 +1,6 @@
 #pragma once
-// Bit planes of the 9 x 9 grid for the pattern lookup: one bit per cell in a 128-bit word,
+// Bit planes of the 9 x 9 grid for the pattern lookup and the win test: one bit per cell in a
+// 128-bit word,
 // row-major, cell (x, y) at bit 9y + x, so that the lowest set bit of a set of origins is the
 // first origin in placement order (lowest row offset, then lowest column offset).
 //
@@ -11,7 +12,6 @@
 #include <cstdint>
 
 #include "game/board.h"
-#include "learn/knowledge.h"
 
 namespace quintor {
 
@@ -39,11 +39,27 @@ struct BoardPlanes {
 
 // The Board's cells, read as the match table reads them (value & 3).
 BoardPlanes planesOf(const Board& board);
-// The cells of a stored pattern as a board: code 0 empty, 1 red, 2 blue, 3 none.
-BoardPlanes planesOf(const ErrorPattern& pattern);
+// The cells holding exactly `value`.
+Plane planeOf(const Board& board, std::uint8_t value);
 
-// Origins (ox, oy) with ox <= 8 - maxX and oy <= 8 - maxY; maxX, maxY in 0..8.
-Plane originRectangle(int maxX, int maxY);
+// Origins (ox, oy) with ox <= 8 - maxX and oy <= 8 - maxY, at 9 * maxY + maxX.
+inline constexpr std::array<Plane, 81> originRectangles = [] {
+    std::array<Plane, 81> planes{};
+    for (int maxY = 0; maxY <= 8; ++maxY) {
+        for (int maxX = 0; maxX <= 8; ++maxX) {
+            Plane p = 0;
+            for (int oy = 0; oy <= 8 - maxY; ++oy)
+                for (int ox = 0; ox <= 8 - maxX; ++ox) p |= Plane{1} << planeBit(ox, oy);
+            planes[9 * maxY + maxX] = p;
+        }
+    }
+    return planes;
+}();
+
+// maxX, maxY in 0..8.
+inline Plane originRectangle(int maxX, int maxY) {
+    return originRectangles[9 * maxY + maxX];
+}
 
 inline int lowestBit(Plane p) {
     const auto low = static_cast<std::uint64_t>(p);
