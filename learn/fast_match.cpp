@@ -10,15 +10,18 @@ namespace quintor {
 
 namespace {
 
-// The even bits of an 18-bit row of 2-bit codes, gathered into 9 bits.
-std::uint32_t gatherEvenBits(std::uint32_t v) {
-    v &= 0x15555u;
-    v = (v | (v >> 1)) & 0x33333u;
-    v = (v | (v >> 2)) & 0x0F0F0Fu;
-    v = (v | (v >> 4)) & 0x00FF00FFu;
-    v = (v | (v >> 8)) & 0x1FFu;
-    return v;
-}
+// Four 2-bit codes (a byte of a pattern row) as three 4-bit masks: the cells of code 0 in
+// bits 0-3, of code 1 in bits 4-7, of code 2 in bits 8-11.
+constexpr std::array<std::uint16_t, 256> codeMasks = [] {
+    std::array<std::uint16_t, 256> masks{};
+    for (int byte = 0; byte < 256; ++byte) {
+        for (int cell = 0; cell < 4; ++cell) {
+            const int code = (byte >> (2 * cell)) & 3;
+            if (code < 3) masks[byte] |= std::uint16_t(1u << (4 * code + cell));
+        }
+    }
+    return masks;
+}();
 
 std::uint8_t storedCode(const ErrorPattern& p, int x, int y) {
     return (p[y] >> (2 * x)) & 3u;
@@ -27,15 +30,23 @@ std::uint8_t storedCode(const ErrorPattern& p, int x, int y) {
 }  // namespace
 
 BoardPlanes planesOf(const ErrorPattern& pattern) {
-    BoardPlanes planes;
-    for (int y = 8; y >= 0; --y) {
-        const std::uint32_t low = gatherEvenBits(pattern[y]);
-        const std::uint32_t high = gatherEvenBits(pattern[y] >> 1);
-        planes.empty = (planes.empty << 9) | (~low & ~high & 0x1FFu);
-        planes.red = (planes.red << 9) | (low & ~high);
-        planes.blue = (planes.blue << 9) | (~low & high);
+    // Rows 0..6 fill bits 0..62, rows 7 and 8 the bits from 63 on.
+    std::uint64_t low[3] = {}, high[3] = {};
+    for (int y = 0; y < 9; ++y) {
+        const std::uint32_t w = pattern[y];
+        const std::uint32_t a = codeMasks[w & 0xFF], b = codeMasks[(w >> 8) & 0xFF];
+        const std::uint32_t last = (w >> 16) & 3;
+        for (int code = 0; code < 3; ++code) {
+            const std::uint64_t row = ((a >> (4 * code)) & 15) | (((b >> (4 * code)) & 15) << 4) |
+                                      (std::uint64_t(last == std::uint32_t(code)) << 8);
+            if (y < 7)
+                low[code] |= row << (9 * y);
+            else
+                high[code] |= row << (9 * (y - 7));
+        }
     }
-    return planes;
+    auto plane = [&](int code) { return Plane(low[code]) | (Plane(high[code]) << 63); };
+    return BoardPlanes{plane(codeEmpty), plane(codeRed), plane(codeStone)};
 }
 
 void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
@@ -130,44 +141,6 @@ struct ShiftOnDemand {
     }
 };
 
-static_assert(std::endian::native == std::endian::little, "byte reads of planes");
-
-class ShiftTable {
-  public:
-    explicit ShiftTable(const BoardPlanes& planes) {
-        const Plane kinds[3] = {planes.red, planes.blue, planes.empty};
-        for (int kind = 0; kind < 3; ++kind) {
-            for (int bit = 0; bit < 8; ++bit) {
-                const Plane moved = kinds[kind] >> bit;
-                std::memcpy(copies_[kind][bit], &moved, sizeof moved);
-                std::memset(copies_[kind][bit] + sizeof moved, 0, sizeof moved);
-            }
-        }
-    }
-    template <class Word>
-    Word red(int d) const {
-        return read<Word>(0, d);
-    }
-    template <class Word>
-    Word blue(int d) const {
-        return read<Word>(1, d);
-    }
-    template <class Word>
-    Word empty(int d) const {
-        return read<Word>(2, d);
-    }
-
-  private:
-    template <class Word>
-    Word read(int kind, int d) const {
-        Word w;
-        std::memcpy(&w, copies_[kind][d & 7] + (d >> 3), sizeof w);
-        return w;
-    }
-    // Shifts go up to 80 bits: ten bytes on, then sixteen read.
-    alignas(16) std::uint8_t copies_[3][8][32];
-};
-
 // The chains over Word, a whole plane or, when every origin lies in the low 64 bits, that half.
 template <class Word, class Shifted>
 FittingOrigins fitIn(const CompiledPattern& c, int s, const Shifted& board, bool defences) {
@@ -218,9 +191,9 @@ FittingOrigins fittingOrigins(const CompiledPattern& c, int s, const BoardPlanes
     return fit(c, s, ShiftOnDemand{board}, defences);
 }
 
-FirstFit firstFit(const CompiledPattern& c, int s, const BoardPlanes& board) {
+FirstFit firstFit(const CompiledPattern& c, int s, const ShiftedPlanes& board) {
     if (c.neverFits || c.symmetries[s].repeats) return {};
-    const FittingOrigins f = fit(c, s, ShiftOnDemand{board}, true);
+    const FittingOrigins f = fit(c, s, board, true);
     const Plane any = f.attack | f.defence;
     if (!any) return {};
     const int origin = lowestBit(any);
@@ -281,7 +254,7 @@ LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const
 
 LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
                              const Board& board, const BoardCensus& census) {
-    return search(compiled, table, ShiftTable(planesOf(board)), census);
+    return search(compiled, table, ShiftedPlanes(planesOf(board)), census);
 }
 
 }  // namespace quintor

@@ -5,7 +5,9 @@
 // is then a chain of shift-and-AND operations over whole planes that yields every fitting origin
 // at once; the first origin in placement order is the lowest set bit.
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "game/bitboard.h"
@@ -57,13 +59,54 @@ struct FittingOrigins {
 FittingOrigins fittingOrigins(const CompiledPattern& c, int s, const BoardPlanes& board,
                               bool defences);
 
+static_assert(std::endian::native == std::endian::little, "byte reads of planes");
+
+// The three planes of a position moved by every shift a placement test asks for, as a whole
+// plane or its low 64 bits: eight copies of each plane moved by 0..7 bits, where a move by 8k
+// more bits is a read k bytes further on. Made once per position.
+class ShiftedPlanes {
+  public:
+    explicit ShiftedPlanes(const BoardPlanes& planes) {
+        const Plane kinds[3] = {planes.red, planes.blue, planes.empty};
+        for (int kind = 0; kind < 3; ++kind) {
+            for (int bit = 0; bit < 8; ++bit) {
+                const Plane moved = kinds[kind] >> bit;
+                std::memcpy(copies_[kind][bit], &moved, sizeof moved);
+                std::memset(copies_[kind][bit] + sizeof moved, 0, sizeof moved);
+            }
+        }
+    }
+    template <class Word>
+    Word red(int d) const {
+        return read<Word>(0, d);
+    }
+    template <class Word>
+    Word blue(int d) const {
+        return read<Word>(1, d);
+    }
+    template <class Word>
+    Word empty(int d) const {
+        return read<Word>(2, d);
+    }
+
+  private:
+    template <class Word>
+    Word read(int kind, int d) const {
+        Word w;
+        std::memcpy(&w, copies_[kind][d & 7] + (d >> 3), sizeof w);
+        return w;
+    }
+    // Shifts go up to 80 bits: ten bytes on, then sixteen read.
+    alignas(16) std::uint8_t copies_[3][8][32];
+};
+
 // What findPlacement in mode `both` answers for symmetry s: 0, lookupAttack or lookupDefence,
 // with the origin bit of the first fitting placement.
 struct FirstFit {
     std::uint8_t result = 0;
     int origin = 0;
 };
-FirstFit firstFit(const CompiledPattern& c, int s, const BoardPlanes& board);
+FirstFit firstFit(const CompiledPattern& c, int s, const ShiftedPlanes& board);
 
 // The prepared form of every pattern of a knowledge table, made when a pattern is first needed
 // and made again only when its words have changed (a load, a new pattern, a removal, a prune

@@ -129,7 +129,7 @@ void prunePatterns(LearnContext& ctx, int n) {
             }
             continue;
         }
-        const BoardPlanes planes = planesOf(candidate);
+        const ShiftedPlanes planes(planesOf(candidate));
         bool contained = false;
         int s = 0;
         for (;; ++s) {
