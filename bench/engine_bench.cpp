@@ -1,14 +1,20 @@
-// Benchmarks of the engine's hot paths: the pattern lookup before a computer move, pruning after
-// a lost game, and the basic strategy. Run through bench/run.sh (Release build); not a test.
+// Benchmarks of the engine's hot paths, each for the reference engine (the straightforward
+// loops kept in tests/reference) and for the fast one in the same run: the pattern lookup before
+// a computer move, pruning after a lost game, the basic strategy, and self-play as a whole. Ends
+// with a table of the two side by side. Run through bench/run.sh (Release build); not a test.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/strategy.h"
 #include "learn/learning.h"
 #include "learn/match.h"
+#include "reference_engine.h"
 #include "tools/headless_view.h"
 #include "tools/selfplay.h"
 
@@ -104,38 +110,15 @@ Board unmatchedBoard(const KnowledgeTable& table) {
     }
 }
 
-void BM_findPatternMove_synthesised1000(benchmark::State& state) {
-    const auto table = synthesisedTable(knowledgeCapacity);
-    const Board board = unmatchedBoard(*table);
-    BoardCensus census;
-    recountBoard(board, census);
-    PatternMatcher matcher;
-    MatchResult match;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(matcher.findPatternMove(*table, board, census, match, nullptr));
-    }
-    state.counters["patterns"] = table->patternCount;
-}
-BENCHMARK(BM_findPatternMove_synthesised1000)->Unit(benchmark::kMicrosecond);
+// The engine under measurement: the reference or the fast one.
+enum class Engine { reference, fast };
 
-// The table self-play learns against the greedy bot, looked up on every red move of a game
-// played against it: real patterns on real positions.
-void BM_findPatternMove_learned(benchmark::State& state) {
-    auto play =
-        std::make_unique<lab::SelfPlay>(2026, lab::Opponent::greedy, lab::FirstMove::alternate);
-    for (int g = 0; g < int(state.range(0)); ++g) play->playGame();
-    const KnowledgeTable& table = play->knowledge();
-    // Positions before each red move of one more game.
-    const lab::GameLog log = play->playGame();
-    std::vector<Board> positions;
-    Board board;
-    for (const MoveEntry& m : log.moves) {
-        if (m.mark != markBlue) positions.push_back(board);
-        board.at(m.x, m.y) = m.mark == markBlue ? cellBlue : cellRed;
-    }
+template <class Matcher>
+void runLookups(benchmark::State& state, const KnowledgeTable& table,
+                const std::vector<Board>& positions) {
     std::vector<BoardCensus> censuses(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) recountBoard(positions[i], censuses[i]);
-    PatternMatcher matcher;
+    Matcher matcher;
     MatchResult match;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -146,11 +129,86 @@ void BM_findPatternMove_learned(benchmark::State& state) {
     state.counters["patterns"] = table.patternCount;
     state.counters["positions"] = double(positions.size());
 }
-BENCHMARK(BM_findPatternMove_learned)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+void lookups(benchmark::State& state, Engine engine, const KnowledgeTable& table,
+             const std::vector<Board>& positions) {
+    if (engine == Engine::reference)
+        runLookups<reference::Matcher>(state, table, positions);
+    else
+        runLookups<PatternMatcher>(state, table, positions);
+}
+
+// Positions before every red move of games that the computer plays with the table.
+std::vector<Board> positionsOfGames(const KnowledgeTable& table, int games) {
+    auto play =
+        std::make_unique<lab::SelfPlay>(77, lab::Opponent::greedy, lab::FirstMove::alternate);
+    play->knowledge() = table;
+    std::vector<Board> positions;
+    for (int g = 0; g < games; ++g) {
+        for (const Board& b : reference::positionsBeforeRedMoves(play->playGame().moves))
+            positions.push_back(b);
+    }
+    return positions;
+}
+
+// A table learned by self-play against the greedy bot, taken when it first holds `count`
+// patterns. One run reaches a hundred; a thousand come from runs with many seeds, each run's
+// patterns added in order and the whole sorted by level as learning keeps it.
+std::unique_ptr<KnowledgeTable> learnedTable(int count) {
+    auto table = std::make_unique<KnowledgeTable>();
+    if (count <= 200) {
+        auto play =
+            std::make_unique<lab::SelfPlay>(2026, lab::Opponent::greedy, lab::FirstMove::alternate);
+        while (play->knowledge().patternCount < count) play->playGame();
+        *table = play->knowledge();
+        return table;
+    }
+    std::vector<ErrorPattern> patterns;
+    for (std::uint32_t seed = 1; int(patterns.size()) < count; ++seed) {
+        auto play =
+            std::make_unique<lab::SelfPlay>(seed, lab::Opponent::greedy, lab::FirstMove::alternate);
+        for (int g = 0; g < 1000; ++g) play->playGame();
+        const KnowledgeTable& learned = play->knowledge();
+        for (int n = 1; n <= learned.patternCount && int(patterns.size()) < count; ++n)
+            patterns.push_back(learned.pattern(n));
+    }
+    std::stable_sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) {
+        return patternLevel(a) < patternLevel(b);
+    });
+    for (const ErrorPattern& p : patterns) table->patterns[table->patternCount++] = p;
+    return table;
+}
+
+struct Fixtures {
+    std::unique_ptr<KnowledgeTable> synthesised = synthesisedTable(knowledgeCapacity);
+    std::vector<Board> unmatched{unmatchedBoard(*synthesised)};
+    std::unique_ptr<KnowledgeTable> learned100 = learnedTable(100);
+    std::vector<Board> games100 = positionsOfGames(*learned100, 20);
+    std::unique_ptr<KnowledgeTable> learned1000 = learnedTable(knowledgeCapacity);
+    std::vector<Board> games1000 = positionsOfGames(*learned1000, 20);
+};
+
+const Fixtures& fixtures() {
+    static const Fixtures f;
+    return f;
+}
+
+// Nothing fits, so the lookup scans the whole table: the worst case before a computer move.
+void lookupNothingFits(benchmark::State& state, Engine engine) {
+    lookups(state, engine, *fixtures().synthesised, fixtures().unmatched);
+}
+
+void lookupLearned100(benchmark::State& state, Engine engine) {
+    lookups(state, engine, *fixtures().learned100, fixtures().games100);
+}
+
+void lookupLearned1000(benchmark::State& state, Engine engine) {
+    lookups(state, engine, *fixtures().learned1000, fixtures().games1000);
+}
 
 // Pruning after the 1000th pattern was learned: every older pattern of level 2 or more with
 // enough cells is laid out on the board and searched for the new one in eight symmetries.
-void BM_prunePatterns1000(benchmark::State& state) {
+void prune1000(benchmark::State& state, Engine engine) {
     auto table = synthesisedTable(knowledgeCapacity - 1);
     SeededRandom random(7);
     const ErrorPattern added = synthesisePattern(random, 2);
@@ -171,15 +229,17 @@ void BM_prunePatterns1000(benchmark::State& state) {
         state.PauseTiming();
         *table = *original;
         state.ResumeTiming();
-        prunePatterns(ctx, n);
+        if (engine == Engine::reference)
+            reference::prunePatterns(ctx, n);
+        else
+            prunePatterns(ctx, n);
         removed = knowledgeCapacity - table->patternCount;
     }
     state.counters["removed"] = removed;
 }
-BENCHMARK(BM_prunePatterns1000)->Unit(benchmark::kMicrosecond);
 
-// One strategy move in the middle game: 81 trial stones over 140 lines each.
-void BM_chooseStrategyMove(benchmark::State& state) {
+// One strategy move in the middle game: every empty cell rated over the lines of five.
+void strategyMove(benchmark::State& state, Engine engine) {
     LineTable lines;
     buildLineTable(lines);
     SeededRandom random(5);
@@ -190,11 +250,114 @@ void BM_chooseStrategyMove(benchmark::State& state) {
         board.cells[i] = std::uint8_t(1 + stones % 2);
         ++stones;
     }
-    for (auto _ : state) benchmark::DoNotOptimize(chooseStrategyMove(board, lines, 20, random));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine == Engine::reference
+                                     ? reference::chooseStrategyMove(board, lines, 20, random)
+                                     : chooseStrategyMove(board, lines, 20, random));
+    }
 }
-BENCHMARK(BM_chooseStrategyMove)->Unit(benchmark::kMicrosecond);
+
+// 1000 games of self-play against the greedy bot from an empty table, learning as it goes.
+constexpr int selfPlayGames = 1000;
+
+void selfPlay1000(benchmark::State& state) {
+    int level = 0;
+    for (auto _ : state) {
+        auto play =
+            std::make_unique<lab::SelfPlay>(2026, lab::Opponent::greedy, lab::FirstMove::alternate);
+        for (int g = 0; g < selfPlayGames; ++g) play->playGame();
+        level = play->knowledge().patternCount;
+    }
+    state.counters["level"] = level;
+}
+
+// Prints every run as usual, and at the end one line per figure: the reference and the fast
+// engine's CPU time per operation (the median when repeated) and their ratio.
+class SideBySide : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median") continue;
+            const std::string name = run.run_name.function_name;
+            const std::size_t slash = name.rfind('/');
+            const std::string figure = name.substr(0, slash);
+            const std::string engine = slash == std::string::npos ? "fast" : name.substr(slash + 1);
+            const double seconds =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            // An aggregate comes after the repetitions and replaces their figures.
+            if (run.run_type == Run::RT_Aggregate || !medians_[figure].count(engine))
+                times_[figure][engine] = seconds;
+            if (run.run_type == Run::RT_Aggregate) medians_[figure].insert({engine, true});
+            if (std::find(order_.begin(), order_.end(), figure) == order_.end())
+                order_.push_back(figure);
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-34s %14s %14s %9s\n", "figure (CPU time per operation)", "reference",
+                    "fast", "ratio");
+        for (const std::string& figure : order_) {
+            const auto& t = times_[figure];
+            auto cell = [&](const char* engine) {
+                auto it = t.find(engine);
+                return it == t.end() ? std::string("-") : duration(it->second);
+            };
+            std::string ratio = "-";
+            if (t.count("reference") && t.count("fast") && t.at("fast") > 0) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.0fx", t.at("reference") / t.at("fast"));
+                ratio = text;
+            }
+            std::printf("%-34s %14s %14s %9s\n", figure.c_str(), cell("reference").c_str(),
+                        cell("fast").c_str(), ratio.c_str());
+            if (figure.rfind("selfplay", 0) == 0 && t.count("fast")) {
+                std::printf("%-34s %14s %14.0f\n", "  = games per second", "",
+                            selfPlayGames / t.at("fast"));
+            }
+        }
+    }
+
+  private:
+    static std::string duration(double seconds) {
+        char text[32];
+        if (seconds >= 1e-3)
+            std::snprintf(text, sizeof text, "%.3f ms", seconds * 1e3);
+        else
+            std::snprintf(text, sizeof text, "%.3f us", seconds * 1e6);
+        return text;
+    }
+    std::vector<std::string> order_;
+    std::map<std::string, std::map<std::string, double>> times_;
+    std::map<std::string, std::map<std::string, bool>> medians_;
+};
+
+void registerPair(const std::string& figure, void (*run)(benchmark::State&, Engine)) {
+    for (Engine engine : {Engine::reference, Engine::fast}) {
+        const std::string name = figure + (engine == Engine::reference ? "/reference" : "/fast");
+        benchmark::RegisterBenchmark(name.c_str(), [run, engine](benchmark::State& state) {
+            run(state, engine);
+        })->Unit(benchmark::kMicrosecond);
+    }
+}
 
 }  // namespace
 }  // namespace quintor
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    using namespace quintor;
+    registerPair("lookup_1000_nothing_fits", lookupNothingFits);
+    registerPair("lookup_learned_100", lookupLearned100);
+    registerPair("lookup_learned_1000", lookupLearned1000);
+    registerPair("prune_1000", prune1000);
+    registerPair("strategy_move", strategyMove);
+    benchmark::RegisterBenchmark("selfplay_greedy_1000_games/fast", selfPlay1000)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    SideBySide reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,9 @@
 // quintor-lab: the headless command-line face of the engine and the store. Every subcommand
 // prints one JSON object on stdout; bad input exits 2 with one line on stderr and nothing on
 // stdout.
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -15,6 +18,7 @@
 #include "store/hall_of_fame.h"
 #include "store/knowledge_file.h"
 #include "store/password.h"
+#include "tools/curve.h"
 #include "tools/headless_view.h"
 #include "tools/json.h"
 #include "tools/parse.h"
@@ -56,11 +60,15 @@ Subcommands:
 
   selfplay --games N --seed S --opponent random|greedy [--first human|computer|alternate]
            [--patterns FILE | --knowledge FILE.fivo] [--save-patterns FILE] [--log FILE]
+           [--curve FILE.svg]
       Plays N games (1..1000000) of the mode "zelflerend" through the game's own engine: the
       computer is red, a bot plays blue and the computer learns from every blue win. --first
       defaults to alternate (blue begins game 1). --patterns starts from a pattern file,
       --knowledge from the patterns of a knowledge file (which must load without error),
-      --save-patterns writes the final table as one, --log writes one JSON line per game.
+      --save-patterns writes the final table as one, --log writes one JSON line per game,
+      --curve writes the learning curve as an SVG plot: blue's wins in each block of 100
+      games and the level after it. When standard error is a terminal, the run shows its
+      progress there (games played, level, games per second).
       The bot "random" plays a random empty cell; "greedy" completes its own five, else blocks
       red's five, else plays on the red-free lines holding the most blue stones. The same seed
       gives the same games.
@@ -209,6 +217,35 @@ void loadKnowledgePatterns(const std::string& path, KnowledgeTable& table) {
                          std::string(fileStatusText(contents.status)));
 }
 
+// A one-line progress report of a long self-play run, redrawn on standard error about four times
+// a second when that is a terminal; nothing otherwise.
+class Progress {
+  public:
+    explicit Progress(long long games)
+        : games_(games), shown_(isatty(STDERR_FILENO) == 1), start_(Clock::now()), last_(start_) {}
+    void played(long long done, int level) {
+        if (!shown_ || (done % 64 != 0 && done != games_)) return;
+        const Clock::time_point now = Clock::now();
+        if (done != games_ && now - last_ < std::chrono::milliseconds(250)) return;
+        last_ = now;
+        const double seconds = std::chrono::duration<double>(now - start_).count();
+        std::fprintf(stderr, "\rselfplay: %lld of %lld games, level %d, %.0f games/s ", done,
+                     games_, level, seconds > 0 ? double(done) / seconds : 0.0);
+        std::fflush(stderr);
+        drawn_ = true;
+    }
+    void finish() {
+        if (drawn_) std::fputc('\n', stderr);
+    }
+
+  private:
+    using Clock = std::chrono::steady_clock;
+    long long games_;
+    bool shown_;
+    bool drawn_ = false;
+    Clock::time_point start_, last_;
+};
+
 void writeLogLine(std::ostream& out, const GameLog& log) {
     JsonWriter json;
     json.beginObject()
@@ -234,7 +271,7 @@ void writeLogLine(std::ostream& out, const GameLog& log) {
 std::string selfplayCommand(int argc, char** argv) {
     Arguments args(argc, argv,
                    {"--games", "--seed", "--opponent", "--first", "--patterns", "--knowledge",
-                    "--save-patterns", "--log"});
+                    "--save-patterns", "--log", "--curve"});
     args.expectPositional(0,
                           "quintor-lab selfplay --games N --seed S --opponent random|greedy ...");
     const auto games = parseCount(args.required("--games"), "--games", 1, 1000000);
@@ -264,11 +301,18 @@ std::string selfplayCommand(int argc, char** argv) {
         log.open(*l, std::ios::trunc);
         if (!log) throw UsageError("cannot write log file " + *l);
     }
+    std::ofstream curve;
+    if (const std::string* c = args.option("--curve")) {
+        curve.open(*c, std::ios::trunc);
+        if (!curve) throw UsageError("cannot write curve file " + *c);
+    }
     struct Counts {
         long long blue = 0, red = 0, draws = 0;
     };
     Counts total;
     std::vector<Counts> blocks;
+    std::vector<CurveBlock> curveBlocks;
+    Progress progress(games);
     for (long long g = 0; g < games; ++g) {
         const GameLog result = play->playGame();
         if (g % 100 == 0) blocks.emplace_back();
@@ -280,11 +324,18 @@ std::string selfplayCommand(int argc, char** argv) {
             else
                 ++c->draws;
         }
+        if (g % 100 == 99 || g + 1 == games)
+            curveBlocks.push_back(
+                CurveBlock{g / 100 * 100 + 1, g + 1, blocks.back().blue, result.level});
         if (log.is_open()) writeLogLine(log, result);
+        progress.played(g + 1, result.level);
     }
+    progress.finish();
     if (log.is_open() && !log.flush()) throw UsageError("cannot write log file");
     if (const std::string* s = args.option("--save-patterns"))
         savePatternFile(*s, play->knowledge());
+    if (curve.is_open() && !(curve << learningCurveSvg(curveBlocks)).flush())
+        throw UsageError("cannot write curve file");
     JsonWriter json;
     json.beginObject().field("games", games).field("blueWins", total.blue);
     json.field("redWins", total.red).field("draws", total.draws);

@@ -115,6 +115,26 @@ case "$out" in
   *) fail "selfplay from saved patterns: $out" ;;
 esac
 
+# The learning curve: one point per block of 100 games for the blue wins and for the level; the
+# summary stays the same. Progress goes to standard error only when that is a terminal.
+out="$("$lab" selfplay --games 250 --seed 2026 --opponent greedy --curve "$work/curve.svg" 2>"$work/err")"
+[ -s "$work/err" ] && fail "selfplay wrote progress to a file: $(cat "$work/err")"
+case "$out" in
+  '{"games":250,"blueWins":'*) ;;
+  *) fail "selfplay with --curve: $out" ;;
+esac
+head -c 4 "$work/curve.svg" | grep -q '<svg' || fail "curve is not an SVG"
+for series in blue-wins level; do
+  points="$(grep -o "class=\"$series\"[^>]*points=\"[^\"]*\"" "$work/curve.svg" | sed 's/.*points="//; s/"$//')"
+  [ "$(wc -w <<<"$points")" -eq 3 ] || fail "curve $series has not three points: $points"
+done
+"$lab" --help | grep -q -- '--curve FILE.svg' || fail "--help does not name --curve"
+expect_usage curve-unwritable selfplay --games 1 --seed 1 --opponent greedy --curve "$work/no/such/dir/c.svg"
+if command -v script >/dev/null; then
+  script -qec "$lab selfplay --games 300 --seed 1 --opponent greedy >/dev/null" /dev/null >"$work/tty"
+  grep -q 'selfplay: 300 of 300 games, level' "$work/tty" || fail "no progress on a terminal: $(cat "$work/tty")"
+fi
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed" >&2
   exit 1

@@ -296,6 +296,30 @@ std::string compareStrategy(const Board& board, const LineTable& lines, std::uin
     return {};
 }
 
+std::string compareWinLine(const Board& board) {
+    for (std::uint8_t colour : {cellRed, cellBlue}) {
+        WinLine fast{9, 9, 9, 9}, slow{9, 9, 9, 9};
+        const bool a = quintor::findWinLine(board, colour, fast);
+        const bool b = reference::findWinLine(board, colour, slow);
+        if (a != b || !(fast == slow)) return "win line of colour " + std::to_string(colour);
+    }
+    return {};
+}
+
+std::string compareBot(const Board& board, const LineTable& lines, std::uint32_t seed) {
+    if (std::none_of(board.cells.begin(), board.cells.end(),
+                     [](std::uint8_t v) { return v == cellEmpty; }))
+        return {};
+    for (lab::Opponent opponent : {lab::Opponent::greedy, lab::Opponent::random}) {
+        SeededRandom fastRandom(seed), slowRandom(seed);
+        const Cell a = lab::botMove(opponent, board, lines, fastRandom);
+        const Cell b = reference::botMove(opponent, board, lines, slowRandom);
+        if (!(a == b) || fastRandom.below(1000) != slowRandom.below(1000))
+            return "bot move differs";
+    }
+    return {};
+}
+
 std::vector<Board> positionsBeforeRedMoves(const std::vector<MoveEntry>& moves) {
     std::vector<Board> positions;
     Board board;

@@ -61,6 +61,10 @@ std::string comparePrune(const KnowledgeTable& table, int n, const Board& board,
 std::string compareStrategy(const Board& board, const LineTable& lines, std::uint8_t moveCount,
                             std::uint32_t seed);
 
+// The win test for both colours, and the self-play bots' moves with equally seeded sources.
+std::string compareWinLine(const Board& board);
+std::string compareBot(const Board& board, const LineTable& lines, std::uint32_t seed);
+
 // Positions before every red move of a game record.
 std::vector<Board> positionsBeforeRedMoves(const std::vector<MoveEntry>& moves);
 

@@ -113,6 +113,11 @@ int main(int argc, char** argv) {
             ++prunes;
             removals += removed;
         }
+        for (const Board& b : {source, cases.board()}) {
+            std::string d = compareWinLine(b);
+            if (d.empty()) d = compareBot(b, lines, std::uint32_t(round));
+            if (!d.empty()) difference("win test or bot", round, d);
+        }
         for (int moveCount : {0, 3, 4, 30}) {
             const std::string d =
                 compareStrategy(source, lines, std::uint8_t(moveCount), std::uint32_t(round));

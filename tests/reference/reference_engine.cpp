@@ -17,6 +17,46 @@ constexpr std::array<std::uint8_t, 16> matchTableBoth = {
 };
 constexpr int blueOnBlue = 2 + 4 * 2;
 
+// Counts a run along one scan; returns true when the run has just reached five.
+struct RunCounter {
+    std::uint8_t colour;
+    int run = 0;
+    bool add(std::uint8_t value) {
+        run = (value == colour) ? run + 1 : 0;
+        return run == 5;
+    }
+};
+
+WinLine makeLine(int sx, int sy, int ex, int ey) {
+    return WinLine{static_cast<std::uint8_t>(sx), static_cast<std::uint8_t>(sy),
+                   static_cast<std::uint8_t>(ex), static_cast<std::uint8_t>(ey)};
+}
+
+// Cells where a stone of `colour` completes five.
+int collectWinningCells(const Board& board, const LineTable& lines, std::uint8_t colour,
+                        std::array<Cell, cellCount>& cells) {
+    std::array<bool, cellCount> seen{};
+    int count = 0;
+    for (int n = 1; n <= lines.lineCount; ++n) {
+        int own = 0;
+        const Cell* gap = nullptr;
+        int gaps = 0;
+        for (const Cell& c : lines.line(n)) {
+            if (board.at(c) == colour)
+                ++own;
+            else if (board.at(c) == cellEmpty) {
+                gap = &c;
+                ++gaps;
+            }
+        }
+        if (own == 4 && gaps == 1 && !seen[cellIndex(gap->x, gap->y)]) {
+            seen[cellIndex(gap->x, gap->y)] = true;
+            cells[count++] = *gap;
+        }
+    }
+    return count;
+}
+
 bool usablePattern(const ErrorPattern& p, const PatternHeader& h) {
     return h.extentX <= 8 && h.extentY <= 8 && h.moveX <= h.extentX && h.moveY <= h.extentY &&
            decodeCells(p).at(h.moveX, h.moveY) == codeEmpty;
@@ -223,6 +263,79 @@ Cell chooseStrategyMove(Board& board, const LineTable& lines, std::uint8_t moveC
     reference::analyseStrategy(board, lines, moveCount, analysis);
     random.seedFromClock();
     return analysis.candidates.cells[random.below(analysis.candidates.length)];
+}
+
+bool findWinLine(const Board& board, std::uint8_t colour, WinLine& line) {
+    for (int y = 0; y < 9; ++y) {
+        RunCounter run{colour};
+        for (int x = 0; x < 9; ++x) {
+            if (run.add(board.at(x, y))) return line = makeLine(x - 4, y, x, y), true;
+        }
+    }
+    for (int x = 0; x < 9; ++x) {
+        RunCounter run{colour};
+        for (int y = 0; y < 9; ++y) {
+            if (run.add(board.at(x, y))) return line = makeLine(x, y - 4, x, y), true;
+        }
+    }
+    // Cells off the board are skipped without restarting the run.
+    for (int d = -4; d <= 4; ++d) {
+        RunCounter run{colour};
+        for (int y = 0; y < 9; ++y) {
+            int x = d + y;
+            if (x < 0 || x > 8) continue;
+            if (run.add(board.at(x, y))) return line = makeLine(x - 4, y - 4, x, y), true;
+        }
+    }
+    for (int s = 4; s <= 12; ++s) {
+        RunCounter run{colour};
+        for (int y = 0; y < 9; ++y) {
+            int x = s - y;
+            if (x < 0 || x > 8) continue;
+            if (run.add(board.at(x, y))) return line = makeLine(x + 4, y - 4, x, y), true;
+        }
+    }
+    return false;
+}
+
+Cell botMove(lab::Opponent opponent, const Board& board, const LineTable& lines,
+             RandomSource& random) {
+    std::array<Cell, cellCount> cells{};
+    int count = 0;
+    if (opponent == lab::Opponent::greedy) {
+        count = collectWinningCells(board, lines, cellBlue, cells);
+        if (count == 0) count = collectWinningCells(board, lines, cellRed, cells);
+        if (count == 0) {
+            // Cells on the red-free lines that hold the most blue stones.
+            int best = -1;
+            std::array<bool, cellCount> chosen{};
+            for (int n = 1; n <= lines.lineCount; ++n) {
+                int blue = 0, red = 0, empty = 0;
+                for (const Cell& c : lines.line(n)) {
+                    const std::uint8_t v = board.at(c);
+                    blue += v == cellBlue;
+                    red += v == cellRed;
+                    empty += v == cellEmpty;
+                }
+                if (red > 0 || empty == 0 || blue < best) continue;
+                if (blue > best) {
+                    best = blue;
+                    chosen.fill(false);
+                }
+                for (const Cell& c : lines.line(n))
+                    if (board.at(c) == cellEmpty) chosen[cellIndex(c.x, c.y)] = true;
+            }
+            for (std::uint8_t y = 0; y < 9; ++y)
+                for (std::uint8_t x = 0; x < 9; ++x)
+                    if (chosen[cellIndex(x, y)]) cells[count++] = Cell{x, y};
+        }
+    }
+    if (count == 0) {
+        for (std::uint8_t y = 0; y < 9; ++y)
+            for (std::uint8_t x = 0; x < 9; ++x)
+                if (board.at(x, y) == cellEmpty) cells[count++] = Cell{x, y};
+    }
+    return cells[random.below(static_cast<std::uint32_t>(count))];
 }
 
 }  // namespace quintor::reference

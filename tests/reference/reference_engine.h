@@ -1,8 +1,9 @@
 #pragma once
 // The engine's decisions made the slow, straightforward way, as they were before the lookup,
 // pruning and the strategy worked on bit planes and line counts: every pattern, symmetry,
-// placement and cell one table look-up, and 81 trial stones over all 140 lines. Kept to compare
-// the fast engine with, in the tests, the long check and the benchmarks.
+// placement and cell one table look-up, 81 trial stones over all 140 lines, and the win test
+// and the self-play bot scanning cell by cell. Kept to compare the fast engine with, in the
+// tests, the long check and the benchmarks.
 #include <cstdint>
 
 #include "game/board.h"
@@ -12,6 +13,7 @@
 #include "learn/knowledge.h"
 #include "learn/learning.h"
 #include "learn/match.h"
+#include "tools/selfplay.h"
 
 namespace quintor::reference {
 
@@ -41,5 +43,12 @@ void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCoun
                      StrategyAnalysis& analysis);
 Cell chooseStrategyMove(Board& board, const LineTable& lines, std::uint8_t moveCount,
                         RandomSource& random);
+
+// The win test scanning rows, columns and both diagonals cell by cell.
+bool findWinLine(const Board& board, std::uint8_t colour, WinLine& line);
+
+// Self-play's bot, scanning the lines once for each of its questions.
+Cell botMove(lab::Opponent opponent, const Board& board, const LineTable& lines,
+             RandomSource& random);
 
 }  // namespace quintor::reference
