@@ -14,6 +14,7 @@
 #include "game/strategy.h"
 #include "learn/learning.h"
 #include "learn/match.h"
+#include "engine_cases.h"
 #include "reference_engine.h"
 #include "tools/headless_view.h"
 #include "tools/selfplay.h"

@@ -225,7 +225,7 @@ LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const
         out.lastExamined = n;
         if (c.neverFits) continue;
         for (int s = 0; s < 8; ++s) {
-            if (c.symmetries[s].repeats) continue;
+            if (c.symmetries[s].repeats || !compiled.firstVisit(c.symmetries[s].shape)) continue;
             const FittingOrigins fit = quintor::fit(c, s, planes, out.found != lookupDefence);
             if (out.found != lookupDefence && (fit.attack | fit.defence)) {
                 const int origin = lowestBit(fit.attack | fit.defence);
@@ -252,8 +252,36 @@ LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const
 
 }  // namespace
 
+void CompiledTable::prepare(const ErrorPattern& words, CompiledPattern& c) {
+    // Shapes of patterns no longer in the table pile up in the numbering: start it afresh.
+    if (shapes_.size() > std::size_t(64) * knowledgeCapacity) {
+        shapes_.clear();
+        visited_.assign(visited_.size(), 0);
+        for (CompiledPattern& slot : slots_) slot.prepared = false;
+    }
+    compilePattern(words, c);
+    if (!c.boxOnGrid) return;
+    const std::size_t cells = c.stoneCount + c.emptyCount;
+    for (int s = 0; s < 8; ++s) {
+        CompiledPattern::Symmetry& sym = c.symmetries[s];
+        std::string key{char(sym.maxX), char(sym.maxY), char(c.stoneCount), char(c.neverFits)};
+        key.append(c.shifts.begin() + s * cells, c.shifts.begin() + (s + 1) * cells);
+        sym.shape = shapes_.emplace(std::move(key), std::uint32_t(shapes_.size())).first->second;
+    }
+    visited_.resize(shapes_.size(), 0);  // rounds count from 1
+}
+
+void CompiledTable::beginLookup() {
+    if (++round_ == 0) {
+        // After 2^32 lookups the rounds start again from a clean slate.
+        std::fill(visited_.begin(), visited_.end(), 0);
+        round_ = 1;
+    }
+}
+
 LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
                              const Board& board, const BoardCensus& census) {
+    compiled.beginLookup();
     return search(compiled, table, ShiftedPlanes(planesOf(board)), census);
 }
 

@@ -8,6 +8,8 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "game/bitboard.h"
@@ -28,6 +30,8 @@ struct CompiledPattern {
         // The same box and the same cells as an earlier symmetry: it fits wherever that one
         // fits, so it can never give an answer the earlier one did not.
         bool repeats = false;
+        // The shape (box and cells) numbered within a CompiledTable; equal shapes, equal numbers.
+        std::uint32_t shape = 0;
     };
 
     ErrorPattern words{};    // the stored pattern this was prepared from
@@ -117,8 +121,18 @@ class CompiledTable {
         if (slots_.size() < std::size_t(knowledgeCapacity)) slots_.resize(knowledgeCapacity);
         CompiledPattern& c = slots_[n - 1];
         const ErrorPattern& words = table.pattern(n);
-        if (!c.prepared || !sameWords(c.words, words)) compilePattern(words, c);
+        if (!c.prepared || !sameWords(c.words, words)) prepare(words, c);
         return c;
+    }
+
+    // Within one lookup, a shape already tested cannot answer again: had it fitted as an
+    // attack the search would have ended, and a defence is only taken once. Each lookup begins
+    // a new round of visits.
+    void beginLookup();
+    bool firstVisit(std::uint32_t shape) {
+        if (visited_[shape] == round_) return false;
+        visited_[shape] = round_;
+        return true;
     }
 
   private:
@@ -127,7 +141,12 @@ class CompiledTable {
         for (int i = 0; i < patternWords; ++i) differ |= a[i] ^ b[i];
         return differ == 0;
     }
+    void prepare(const ErrorPattern& words, CompiledPattern& c);
+
     std::vector<CompiledPattern> slots_;
+    std::unordered_map<std::string, std::uint32_t> shapes_;
+    std::vector<std::uint32_t> visited_;  // per shape: the round of its last visit
+    std::uint32_t round_ = 0;
 };
 
 // The decisions of findPatternMove, without the view: which pattern, symmetry and origin gave
