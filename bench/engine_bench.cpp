@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine_cases.h"
 #include "game/strategy.h"
 #include "learn/learning.h"
 #include "learn/match.h"
-#include "engine_cases.h"
 #include "reference_engine.h"
 #include "tools/headless_view.h"
 #include "tools/selfplay.h"
@@ -180,31 +180,38 @@ std::unique_ptr<KnowledgeTable> learnedTable(int count) {
     return table;
 }
 
-struct Fixtures {
-    std::unique_ptr<KnowledgeTable> synthesised = synthesisedTable(knowledgeCapacity);
-    std::vector<Board> unmatched{unmatchedBoard(*synthesised)};
-    std::unique_ptr<KnowledgeTable> learned100 = learnedTable(100);
-    std::vector<Board> games100 = positionsOfGames(*learned100, 20);
-    std::unique_ptr<KnowledgeTable> learned1000 = learnedTable(knowledgeCapacity);
-    std::vector<Board> games1000 = positionsOfGames(*learned1000, 20);
+// A table and the positions it is looked up on, made when a benchmark first needs them.
+struct LookupCase {
+    std::unique_ptr<KnowledgeTable> table;
+    std::vector<Board> positions;
 };
-
-const Fixtures& fixtures() {
-    static const Fixtures f;
-    return f;
-}
 
 // Nothing fits, so the lookup scans the whole table: the worst case before a computer move.
 void lookupNothingFits(benchmark::State& state, Engine engine) {
-    lookups(state, engine, *fixtures().synthesised, fixtures().unmatched);
+    static const LookupCase c = [] {
+        auto table = synthesisedTable(knowledgeCapacity);
+        std::vector<Board> positions{unmatchedBoard(*table)};
+        return LookupCase{std::move(table), std::move(positions)};
+    }();
+    lookups(state, engine, *c.table, c.positions);
 }
 
 void lookupLearned100(benchmark::State& state, Engine engine) {
-    lookups(state, engine, *fixtures().learned100, fixtures().games100);
+    static const LookupCase c = [] {
+        auto table = learnedTable(100);
+        std::vector<Board> positions = positionsOfGames(*table, 20);
+        return LookupCase{std::move(table), std::move(positions)};
+    }();
+    lookups(state, engine, *c.table, c.positions);
 }
 
 void lookupLearned1000(benchmark::State& state, Engine engine) {
-    lookups(state, engine, *fixtures().learned1000, fixtures().games1000);
+    static const LookupCase c = [] {
+        auto table = learnedTable(knowledgeCapacity);
+        std::vector<Board> positions = positionsOfGames(*table, 20);
+        return LookupCase{std::move(table), std::move(positions)};
+    }();
+    lookups(state, engine, *c.table, c.positions);
 }
 
 // Pruning after the 1000th pattern was learned: every older pattern of level 2 or more with

@@ -61,7 +61,7 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
     c.neverFits = false;
     c.stoneCount = 0;
     c.emptyCount = 0;
-    c.shifts.clear();
+    c.reads.clear();
     if (!c.boxOnGrid) return;
 
     std::array<Cell, cellCount> stones{}, empties{};
@@ -83,7 +83,7 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
             }
         }
     }
-    c.shifts.reserve(8 * (c.stoneCount + c.emptyCount));
+    c.reads.reserve(8 * (c.stoneCount + c.emptyCount));
     const std::uint8_t keyX = std::min<std::uint8_t>(h.moveX, 8);
     const std::uint8_t keyY = std::min<std::uint8_t>(h.moveY, 8);
     for (int s = 0; s < 8; ++s) {
@@ -101,56 +101,46 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
         sym.narrow = sym.maxY >= 2 || (sym.maxY == 1 && sym.maxX == 8);
         auto shift = [&](Cell cell) {
             const Cell to = applySymmetry(s, cell);
-            c.shifts.push_back(std::uint8_t(planeShift(to.x - minX, to.y - minY)));
+            c.reads.push_back(ShiftedPlanes::readOffset(planeShift(to.x - minX, to.y - minY)));
         };
         // Each list sorted, so that a symmetry with the same cells as an earlier one is seen.
         const std::size_t cells = c.stoneCount + c.emptyCount;
         std::for_each(stones.begin(), stones.begin() + c.stoneCount, shift);
-        std::sort(c.shifts.begin() + s * cells, c.shifts.begin() + s * cells + c.stoneCount);
+        std::sort(c.reads.begin() + s * cells, c.reads.begin() + s * cells + c.stoneCount);
         std::for_each(empties.begin(), empties.begin() + c.emptyCount, shift);
-        std::sort(c.shifts.begin() + s * cells + c.stoneCount, c.shifts.end());
+        std::sort(c.reads.begin() + s * cells + c.stoneCount, c.reads.end());
         sym.repeats = false;
         for (int earlier = 0; earlier < s && !sym.repeats; ++earlier) {
             const CompiledPattern::Symmetry& e = c.symmetries[earlier];
             sym.repeats =
                 e.maxX == sym.maxX && e.maxY == sym.maxY &&
-                std::equal(c.shifts.begin() + earlier * cells,
-                           c.shifts.begin() + (earlier + 1) * cells, c.shifts.begin() + s * cells);
+                std::equal(c.reads.begin() + earlier * cells,
+                           c.reads.begin() + (earlier + 1) * cells, c.reads.begin() + s * cells);
         }
     }
 }
 
 namespace {
 
-// The planes moved by each shift as the placement test asks for them, as a whole plane or its
-// low 64 bits: shifted on demand, or read from eight copies of each plane moved by 0..7 bits,
-// where a move by 8k more bits is a read k bytes further on.
-struct ShiftOnDemand {
-    const BoardPlanes& planes;
-    template <class Word>
-    Word red(int d) const {
-        return Word(planes.red >> d);
-    }
-    template <class Word>
-    Word blue(int d) const {
-        return Word(planes.blue >> d);
-    }
-    template <class Word>
-    Word empty(int d) const {
-        return Word(planes.empty >> d);
-    }
+// The chains over Word, a whole plane or, when every origin lies in the low 64 bits, that half.
+// Every origin where pattern symmetry s fits with all its stone cells on red stones (attack)
+// and, when defences count, on blue stones. Without stone cells every fitting origin is an
+// attack. With stone cells the two sets never share an origin.
+struct FittingOrigins {
+    Plane attack = 0;
+    Plane defence = 0;
 };
 
-// The chains over Word, a whole plane or, when every origin lies in the low 64 bits, that half.
 template <class Word, class Shifted>
-FittingOrigins fitIn(const CompiledPattern& c, int s, const Shifted& board, bool defences) {
-    const std::uint8_t* shift = c.shifts.data() + s * (c.stoneCount + c.emptyCount);
+[[gnu::always_inline]] inline FittingOrigins fitIn(const CompiledPattern& c, int s,
+                                                   const Shifted& board, bool defences) {
+    const std::uint8_t* read = c.reads.data() + s * (c.stoneCount + c.emptyCount);
     const CompiledPattern::Symmetry& sym = c.symmetries[s];
     const Word origins = Word(originRectangle(sym.maxX, sym.maxY));
     if (c.stoneCount == 0) {
         // No stone compared: the placement's value stays 0, which counts as an attack.
         Word fit = origins;
-        for (int i = 0; i < c.emptyCount && fit; ++i) fit &= board.template empty<Word>(shift[i]);
+        for (int i = 0; i < c.emptyCount && fit; ++i) fit &= board.template empty<Word>(read[i]);
         return {Plane(fit), 0};
     }
     // Stones are the scarcer cells on a real board: after three of them almost every chain is
@@ -159,37 +149,32 @@ FittingOrigins fitIn(const CompiledPattern& c, int s, const Shifted& board, bool
     Word defence = defences ? origins : 0;
     const int head = c.stoneCount < 3 ? c.stoneCount : 3;
     for (int i = 0; i < head; ++i) {
-        attack &= board.template red<Word>(shift[i]);
-        defence &= board.template blue<Word>(shift[i]);
+        attack &= board.template red<Word>(read[i]);
+        defence &= board.template blue<Word>(read[i]);
     }
     if (!(attack | defence)) return {};
     for (int i = head; i < c.stoneCount; ++i) {
-        attack &= board.template red<Word>(shift[i]);
-        defence &= board.template blue<Word>(shift[i]);
+        attack &= board.template red<Word>(read[i]);
+        defence &= board.template blue<Word>(read[i]);
         if (!(attack | defence)) return {};
     }
-    shift += c.stoneCount;
+    read += c.stoneCount;
     Word either = attack | defence;
     for (int i = 0; i < c.emptyCount; ++i) {
-        either &= board.template empty<Word>(shift[i]);
+        either &= board.template empty<Word>(read[i]);
         if (!either) return {};
     }
     return {Plane(attack & either), Plane(defence & either)};
 }
 
 template <class Shifted>
-FittingOrigins fit(const CompiledPattern& c, int s, const Shifted& board, bool defences) {
+[[gnu::always_inline]] inline FittingOrigins fit(const CompiledPattern& c, int s,
+                                                 const Shifted& board, bool defences) {
     return c.symmetries[s].narrow ? fitIn<std::uint64_t>(c, s, board, defences)
                                   : fitIn<Plane>(c, s, board, defences);
 }
 
 }  // namespace
-
-FittingOrigins fittingOrigins(const CompiledPattern& c, int s, const BoardPlanes& board,
-                              bool defences) {
-    if (c.neverFits) return {};
-    return fit(c, s, ShiftOnDemand{board}, defences);
-}
 
 FirstFit firstFit(const CompiledPattern& c, int s, const ShiftedPlanes& board) {
     if (c.neverFits || c.symmetries[s].repeats) return {};
@@ -265,7 +250,7 @@ void CompiledTable::prepare(const ErrorPattern& words, CompiledPattern& c) {
     for (int s = 0; s < 8; ++s) {
         CompiledPattern::Symmetry& sym = c.symmetries[s];
         std::string key{char(sym.maxX), char(sym.maxY), char(c.stoneCount), char(c.neverFits)};
-        key.append(c.shifts.begin() + s * cells, c.shifts.begin() + (s + 1) * cells);
+        key.append(c.reads.begin() + s * cells, c.reads.begin() + (s + 1) * cells);
         sym.shape = shapes_.emplace(std::move(key), std::uint32_t(shapes_.size())).first->second;
     }
     visited_.resize(shapes_.size(), 0);  // rounds count from 1

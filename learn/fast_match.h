@@ -43,8 +43,8 @@ struct CompiledPattern {
     std::uint8_t emptyCount = 0;
     std::array<Symmetry, 8> symmetries{};
     // Per symmetry s, from s * (stoneCount + emptyCount): the shifts of the stone cells, then
-    // those of the must-be-empty cells.
-    std::vector<std::uint8_t> shifts;
+    // those of the must-be-empty cells, each as ShiftedPlanes::readOffset gives it.
+    std::vector<std::uint8_t> reads;
 };
 
 void compilePattern(const ErrorPattern& pattern, CompiledPattern& out);
@@ -52,16 +52,6 @@ void compilePattern(const ErrorPattern& pattern, CompiledPattern& out);
 // The cells of a stored pattern as pruning lays them out on the board: code 0 empty, 1 red,
 // 2 blue, 3 none of the three.
 BoardPlanes planesOf(const ErrorPattern& pattern);
-
-// Every origin where pattern symmetry s fits with all its stone cells on red stones (attack)
-// and, when defences count, on blue stones. Without stone cells every fitting origin is an
-// attack. With stone cells the two sets never share an origin.
-struct FittingOrigins {
-    Plane attack = 0;
-    Plane defence = 0;
-};
-FittingOrigins fittingOrigins(const CompiledPattern& c, int s, const BoardPlanes& board,
-                              bool defences);
 
 static_assert(std::endian::native == std::endian::little, "byte reads of planes");
 
@@ -80,29 +70,34 @@ class ShiftedPlanes {
             }
         }
     }
-    template <class Word>
-    Word red(int d) const {
-        return read<Word>(0, d);
+    // Where a plane moved right by `shift` (0..80) bits begins within the copies of its kind.
+    static constexpr std::uint8_t readOffset(int shift) {
+        return std::uint8_t((shift & 7) * 32 + (shift >> 3));
     }
     template <class Word>
-    Word blue(int d) const {
-        return read<Word>(1, d);
+    Word red(std::uint8_t offset) const {
+        return read<Word>(0, offset);
     }
     template <class Word>
-    Word empty(int d) const {
-        return read<Word>(2, d);
+    Word blue(std::uint8_t offset) const {
+        return read<Word>(1, offset);
+    }
+    template <class Word>
+    Word empty(std::uint8_t offset) const {
+        return read<Word>(2, offset);
     }
 
   private:
     template <class Word>
-    Word read(int kind, int d) const {
+    Word read(int kind, std::uint8_t offset) const {
         Word w;
-        std::memcpy(&w, copies_[kind][d & 7] + (d >> 3), sizeof w);
+        std::memcpy(&w, &copies_[kind][0][0] + offset, sizeof w);
         return w;
     }
     // Shifts go up to 80 bits: ten bytes on, then sixteen read.
     alignas(16) std::uint8_t copies_[3][8][32];
 };
+static_assert(ShiftedPlanes::readOffset(planeBits - 1) + 16 <= 8 * 32);
 
 // What findPlacement in mode `both` answers for symmetry s: 0, lookupAttack or lookupDefence,
 // with the origin bit of the first fitting placement.
