@@ -21,10 +21,10 @@ inline constexpr int planeBits = cellCount;
 inline constexpr Plane planeAll = (Plane{1} << planeBits) - 1;
 
 constexpr int planeBit(int x, int y) {
-    return 9 * y + x;
+    return boardSize * y + x;
 }
 constexpr int planeShift(int dx, int dy) {
-    return 9 * dy + dx;
+    return boardSize * dy + dx;
 }
 static_assert(planeBit(8, 8) == planeBits - 1);
 

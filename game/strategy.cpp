@@ -30,8 +30,8 @@ void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTab
         countLines(board, lines, counts);
         countOpenLines(lines, counts, open);
     }
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
             ScoreEntry& e = scores.at(x, y);
             if (board.at(x, y) != cellEmpty) {
                 e = ScoreEntry{0, 0};
@@ -53,8 +53,8 @@ void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCoun
         if (e.available && e.score > analysis.best) analysis.best = e.score;
     }
     analysis.candidates.length = 0;
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
             const ScoreEntry& e = analysis.scores.at(x, y);
             if (e.available && e.score == analysis.best) {
                 analysis.candidates.cells[analysis.candidates.length++] =

@@ -32,7 +32,7 @@ std::uint8_t storedCode(const ErrorPattern& p, int x, int y) {
 BoardPlanes planesOf(const ErrorPattern& pattern) {
     // Rows 0..6 fill bits 0..62, rows 7 and 8 the bits from 63 on.
     std::uint64_t low[3] = {}, high[3] = {};
-    for (int y = 0; y < 9; ++y) {
+    for (int y = 0; y < boardSize; ++y) {
         const std::uint32_t w = pattern[y];
         const std::uint32_t a = codeMasks[w & 0xFF], b = codeMasks[(w >> 8) & 0xFF];
         const std::uint32_t last = (w >> 16) & 3;
@@ -53,7 +53,7 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
     const PatternHeader h = decodeHeader(p);
     c.words = p;
     c.prepared = true;
-    c.boxOnGrid = h.extentX <= 8 && h.extentY <= 8;
+    c.boxOnGrid = h.extentX <= boardLast && h.extentY <= boardLast;
     // A pattern from a file may carry any header. One whose box leaves the grid, or whose key
     // cell lies outside its box or is not a must-be-empty cell, never applies to a lookup.
     c.usable = c.boxOnGrid && h.moveX <= h.extentX && h.moveY <= h.extentY &&
@@ -84,8 +84,8 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
         }
     }
     c.reads.reserve(8 * (c.stoneCount + c.emptyCount));
-    const std::uint8_t keyX = std::min<std::uint8_t>(h.moveX, 8);
-    const std::uint8_t keyY = std::min<std::uint8_t>(h.moveY, 8);
+    const std::uint8_t keyX = std::min<std::uint8_t>(h.moveX, boardLast);
+    const std::uint8_t keyY = std::min<std::uint8_t>(h.moveY, boardLast);
     for (int s = 0; s < 8; ++s) {
         // The box and key cell exactly as loadPatternView turns and normalises them.
         const Cell lo = applySymmetry(s, {0, 0});
@@ -183,7 +183,7 @@ FirstFit firstFit(const CompiledPattern& c, int s, const ShiftedPlanes& board) {
     if (!any) return {};
     const int origin = lowestBit(any);
     const bool attack = (f.attack >> origin) & 1;
-    return {attack ? lookupAttack : lookupDefence, origin};
+    return {attack ? LookupResult::attack : LookupResult::defence, origin};
 }
 
 namespace {
@@ -197,7 +197,7 @@ LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const
         const ErrorPattern& p = table.pattern(n);
         const unsigned level = patternLevel(p);
         // After a defence only patterns of its level are searched, for attacks only.
-        const bool defenceFound = out.found == lookupDefence;
+        const bool defenceFound = out.found == LookupResult::defence;
         if (defenceFound && level != defenceLevel) break;
         // Only saves work: a pattern with more cells of a kind than the board can never fit.
         const unsigned empties = p[5] >> 24, reds = p[6] >> 24, blues = p[7] >> 24;
@@ -211,12 +211,13 @@ LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const
         if (c.neverFits) continue;
         for (int s = 0; s < 8; ++s) {
             if (c.symmetries[s].repeats || !compiled.firstVisit(c.symmetries[s].shape)) continue;
-            const FittingOrigins fit = quintor::fit(c, s, planes, out.found != lookupDefence);
-            if (out.found != lookupDefence && (fit.attack | fit.defence)) {
+            const FittingOrigins fit =
+                quintor::fit(c, s, planes, out.found != LookupResult::defence);
+            if (out.found != LookupResult::defence && (fit.attack | fit.defence)) {
                 const int origin = lowestBit(fit.attack | fit.defence);
                 if (!((fit.attack >> origin) & 1)) {
                     // A defence: the same symmetry is searched again for an attack only.
-                    out.found = lookupDefence;
+                    out.found = LookupResult::defence;
                     out.defencePattern = n;
                     out.defenceSymmetry = s;
                     out.defenceOrigin = origin;
@@ -224,7 +225,7 @@ LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const
                 }
             }
             if (fit.attack) {
-                out.found = lookupAttack;
+                out.found = LookupResult::attack;
                 out.attackPattern = n;
                 out.attackSymmetry = s;
                 out.attackOrigin = lowestBit(fit.attack);

@@ -18,6 +18,8 @@
 
 namespace quintor {
 
+enum class LookupResult : std::uint8_t;  // learn/match.h
+
 struct CompiledPattern {
     // One symmetry: the box and key cell as loadPatternView leaves them, and the origins.
     struct Symmetry {
@@ -99,10 +101,10 @@ class ShiftedPlanes {
 };
 static_assert(ShiftedPlanes::readOffset(planeBits - 1) + 16 <= 8 * 32);
 
-// What findPlacement in mode `both` answers for symmetry s: 0, lookupAttack or lookupDefence,
-// with the origin bit of the first fitting placement.
+// What findPlacement in mode `both` answers for symmetry s, with the origin bit of the first
+// fitting placement.
 struct FirstFit {
-    std::uint8_t result = 0;
+    LookupResult result{};  // none
     int origin = 0;
 };
 FirstFit firstFit(const CompiledPattern& c, int s, const ShiftedPlanes& board);
@@ -148,7 +150,7 @@ class CompiledTable {
 // the attack and the defence, and the last pattern examined (whose symmetry 7 is the view left
 // after a lookup that found nothing).
 struct LookupOutcome {
-    std::uint8_t found = 0;
+    LookupResult found{};  // none
     int attackPattern = 0;
     int attackSymmetry = 0;
     int attackOrigin = 0;

@@ -122,7 +122,7 @@ void prunePatterns(LearnContext& ctx, int n) {
             layOutOnBoard(ctx, candidate);
             for (int s = 0; s <= 7; ++s) {
                 ctx.matcher.loadPatternView(table, n, s);
-                if (ctx.matcher.findPlacement(ctx.board).result == lookupDefence) {
+                if (ctx.matcher.findPlacement(ctx.board).result == LookupResult::defence) {
                     setPatternPruneMark(candidate, pruneMarked);
                     break;
                 }
@@ -133,7 +133,7 @@ void prunePatterns(LearnContext& ctx, int n) {
         bool contained = false;
         int s = 0;
         for (;; ++s) {
-            contained = firstFit(compiled, s, planes).result == lookupDefence;
+            contained = firstFit(compiled, s, planes).result == LookupResult::defence;
             if (contained || s == 7) break;
         }
         if (contained) setPatternPruneMark(candidate, pruneMarked);

@@ -24,7 +24,7 @@ constexpr int blueOnBlue = 2 + 4 * 2;
 
 Cell applySymmetry(int s, Cell c) {
     const std::uint8_t x = c.x, y = c.y;
-    const std::uint8_t rx = 8 - x, ry = 8 - y;
+    const std::uint8_t rx = boardLast - x, ry = boardLast - y;
     switch (s) {
         case 0:
             return {x, y};
@@ -66,7 +66,7 @@ void PatternMatcher::loadPatternView(const KnowledgeTable& table, int n, int s) 
     const PatternHeader ph = decodeHeader(p);
     BoxHeader& h = view_.header;
     // Extents and key cell are kept on the grid whatever the stored header says.
-    auto onGrid = [](std::uint8_t v) { return std::min<std::uint8_t>(v, 8); };
+    auto onGrid = [](std::uint8_t v) { return std::min<std::uint8_t>(v, boardLast); };
     h = BoxHeader{1,
                   0,
                   0,
@@ -90,8 +90,8 @@ void PatternMatcher::loadPatternView(const KnowledgeTable& table, int n, int s) 
     if (h.minX > h.maxX) std::swap(h.minX, h.maxX);
     if (h.minY > h.maxY) std::swap(h.minY, h.maxY);
     const CodeGrid stored = decodeCells(p);
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
             const Cell to = applySymmetry(s, {std::uint8_t(x), std::uint8_t(y)});
             view_.grid.at(to.x, to.y) = stored.at(x, y);
         }
@@ -103,8 +103,8 @@ Placement PatternMatcher::findPlacement(const Board& board) const {
     std::array<std::uint8_t, 16> table = matchTableBoth;
     if (mode_ == MatchMode::attackOnly) table[blueOnBlue] = 3;
     const BoxHeader& h = view_.header;
-    for (int oy = 0; oy <= 8 - h.maxY; ++oy) {
-        for (int ox = 0; ox <= 8 - h.maxX; ++ox) {
+    for (int oy = 0; oy <= boardLast - h.maxY; ++oy) {
+        for (int ox = 0; ox <= boardLast - h.maxX; ++ox) {
             std::uint8_t value = 0;
             for (int py = 0; py <= h.maxY && value < 3; ++py) {
                 for (int px = 0; px <= h.maxX; ++px) {
@@ -114,21 +114,21 @@ Placement PatternMatcher::findPlacement(const Board& board) const {
             }
             if (value < 3) {
                 return Placement{std::uint8_t(ox), std::uint8_t(oy),
-                                 std::uint8_t(value == 0 ? 1 : value)};
+                                 static_cast<LookupResult>(value == 0 ? 1 : value)};
             }
         }
     }
     return Placement{};
 }
 
-std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const Board& board,
+LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const Board& board,
                                              const BoardCensus& census, MatchResult& result,
                                              ViewPort* view) {
     setMatchMode(MatchMode::both);
     if (view) view->setText(Field::xlabel, "");
     const LookupOutcome o = searchPatterns(compiled_, table, board, census);
-    const std::uint8_t found = o.found;
-    auto placement = [](int origin, std::uint8_t result) {
+    const LookupResult found = o.found;
+    auto placement = [](int origin, LookupResult result) {
         return Placement{std::uint8_t(origin % 9), std::uint8_t(origin / 9), result};
     };
     Placement last{};
@@ -139,13 +139,13 @@ std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
     if (o.defencePattern) {
         loadPatternView(table, o.defencePattern, o.defenceSymmetry);
         saved_ = view_;
-        defence = placement(o.defenceOrigin, lookupDefence);
+        defence = placement(o.defenceOrigin, LookupResult::defence);
         matchedPattern_ = o.defencePattern;
         setMatchMode(MatchMode::attackOnly);
     }
-    if (found == lookupAttack) {
+    if (found == LookupResult::attack) {
         loadPatternView(table, o.attackPattern, o.attackSymmetry);
-        last = placement(o.attackOrigin, lookupAttack);
+        last = placement(o.attackOrigin, LookupResult::attack);
         matchedPattern_ = o.attackPattern;
         if (view) {
             char text[8];
@@ -154,18 +154,18 @@ std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
                            .ptr;
             view->setText(Field::xlabel, std::string_view(text, end - text));
         }
-    } else if (found == lookupNone && o.lastExamined) {
+    } else if (found == LookupResult::none && o.lastExamined) {
         loadPatternView(table, o.lastExamined, 7);
     }
-    const PatternView& v = (found == lookupDefence) ? saved_ : view_;
-    const Placement& at = (found == lookupDefence) ? defence : last;
+    const PatternView& v = (found == LookupResult::defence) ? saved_ : view_;
+    const Placement& at = (found == LookupResult::defence) ? defence : last;
     result.originX = at.originX;
     result.originY = at.originY;
     result.boxEndX = static_cast<std::uint8_t>(at.originX + v.header.maxX);
     result.boxEndY = static_cast<std::uint8_t>(at.originY + v.header.maxY);
     result.moveX = static_cast<std::uint8_t>(at.originX + v.header.moveX);
     result.moveY = static_cast<std::uint8_t>(at.originY + v.header.moveY);
-    if (found == lookupDefence) view_ = saved_;
+    if (found == LookupResult::defence) view_ = saved_;
     return found;
 }
 

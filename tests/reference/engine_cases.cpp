@@ -182,10 +182,10 @@ std::string LookupComparison::compare(const KnowledgeTable& table, const Board& 
     lab::HeadlessView fastView, slowView;
     fastView.xlabel = slowView.xlabel = "stale";
     MatchResult fastMatch{1, 2, 3, 4, 5, 6}, slowMatch{1, 2, 3, 4, 5, 6};
-    const std::uint8_t fast = fast_.findPatternMove(table, board, census, fastMatch, &fastView);
-    const std::uint8_t slow = slow_.findPatternMove(table, board, census, slowMatch, &slowView);
+    const LookupResult fast = fast_.findPatternMove(table, board, census, fastMatch, &fastView);
+    const LookupResult slow = slow_.findPatternMove(table, board, census, slowMatch, &slowView);
     ++lookups_;
-    ++found_[slow % 3];
+    ++found_[int(slow) % 3];
     std::ostringstream out;
     if (fast != slow) {
         out << "result " << int(fast) << " instead of " << int(slow);

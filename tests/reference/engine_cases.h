@@ -44,7 +44,7 @@ class LookupComparison {
   public:
     std::string compare(const KnowledgeTable& table, const Board& board, const BoardCensus& census);
     long long lookups() const { return lookups_; }
-    long long found(int result) const { return found_[result]; }
+    long long found(LookupResult result) const { return found_[int(result)]; }
 
   private:
     PatternMatcher fast_;

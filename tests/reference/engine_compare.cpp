@@ -128,7 +128,8 @@ int main(int argc, char** argv) {
     std::printf(
         "engine_compare: %lld lookups identical (%lld none, %lld attack, %lld defence; %lld "
         "learned tables), %lld prunes (%lld removals), %lld strategy moves, %.1f s\n",
-        lookups.lookups(), lookups.found(0), lookups.found(1), lookups.found(2), learnedTables,
-        prunes, removals, strategies, elapsed());
+        lookups.lookups(), lookups.found(LookupResult::none), lookups.found(LookupResult::attack),
+        lookups.found(LookupResult::defence), learnedTables, prunes, removals, strategies,
+        elapsed());
     return 0;
 }

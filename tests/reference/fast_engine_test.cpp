@@ -85,9 +85,9 @@ TEST(FastLookup, AgreesWithTheReferenceOnRandomTablesThatChange) {
             table->pattern(n) = cases.cutFrom(source, patternLevel(table->pattern(n)));
         }
     }
-    EXPECT_GT(comparison.found(lookupNone), 50);
-    EXPECT_GT(comparison.found(lookupAttack), 100);
-    EXPECT_GT(comparison.found(lookupDefence), 100);
+    EXPECT_GT(comparison.found(LookupResult::none), 50);
+    EXPECT_GT(comparison.found(LookupResult::attack), 100);
+    EXPECT_GT(comparison.found(LookupResult::defence), 100);
 }
 
 TEST(FastLookup, AgreesOnBrokenHeadersAndRedCells) {
@@ -118,7 +118,7 @@ TEST(FastLookup, AgreesOnTablesLearnedBySelfPlay) {
             }
         }
     }
-    EXPECT_GT(comparison.found(lookupAttack) + comparison.found(lookupDefence), 10);
+    EXPECT_GT(comparison.found(LookupResult::attack) + comparison.found(LookupResult::defence), 10);
 }
 
 // An L-shaped pattern has eight different images; the board holds one turned by s.
@@ -140,8 +140,9 @@ TEST(FastLookup, FindsEverySymmetryAsTheReferenceDoes) {
         PatternMatcher fast;
         Matcher slow;
         MatchResult a, b;
-        ASSERT_EQ(fast.findPatternMove(*table, board, census, a, nullptr), lookupDefence) << s;
-        ASSERT_EQ(slow.findPatternMove(*table, board, census, b, nullptr), lookupDefence);
+        ASSERT_EQ(fast.findPatternMove(*table, board, census, a, nullptr), LookupResult::defence)
+            << s;
+        ASSERT_EQ(slow.findPatternMove(*table, board, census, b, nullptr), LookupResult::defence);
         EXPECT_EQ(a, b) << "symmetry " << s;
         EXPECT_EQ(fast.view().grid, slow.view().grid) << "symmetry " << s;
     }
@@ -159,17 +160,17 @@ TEST(FastLookup, TheOrderOfLevelsDecidesBetweenDefenceAndAttack) {
     const ErrorPattern unrelated = pattern({"B.B.B.B.K"}, 2);
     struct Case {
         std::unique_ptr<KnowledgeTable> table;
-        std::uint8_t result;
+        LookupResult result;
         int pattern;
     };
     Case cases[] = {
         // The defence comes first in placement order; the same pattern then finds the attack.
-        {tableOf({pattern({"BBBBK"}, 1)}), lookupAttack, 1},
+        {tableOf({pattern({"BBBBK"}, 1)}), LookupResult::attack, 1},
         // A defence of level 1 ends the search before any pattern of level 2.
-        {tableOf({longFive, five2}), lookupDefence, 1},
+        {tableOf({longFive, five2}), LookupResult::defence, 1},
         // A defence of level 2 and an attack of level 2 later in the table: the attack.
-        {tableOf({longFive2, unrelated, five2}), lookupAttack, 3},
-        {tableOf({unrelated}), lookupNone, 0},
+        {tableOf({longFive2, unrelated, five2}), LookupResult::attack, 3},
+        {tableOf({unrelated}), LookupResult::none, 0},
     };
     BoardCensus census;
     recountBoard(board, census);

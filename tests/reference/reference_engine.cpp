@@ -116,19 +116,19 @@ Placement Matcher::findPlacement(const Board& board) const {
             }
             if (value < 3) {
                 return Placement{std::uint8_t(ox), std::uint8_t(oy),
-                                 std::uint8_t(value == 0 ? 1 : value)};
+                                 static_cast<LookupResult>(value == 0 ? 1 : value)};
             }
         }
     }
     return Placement{};
 }
 
-std::uint8_t Matcher::findPatternMove(const KnowledgeTable& table, const Board& board,
+LookupResult Matcher::findPatternMove(const KnowledgeTable& table, const Board& board,
                                       const BoardCensus& census, MatchResult& result,
                                       ViewPort* view) {
     setMatchMode(MatchMode::both);
     if (view) view->setText(Field::xlabel, "");
-    std::uint8_t found = lookupNone;
+    LookupResult found = LookupResult::none;
     unsigned defenceLevel = 0;
     bool going = true;
     Placement last{};
@@ -137,7 +137,7 @@ std::uint8_t Matcher::findPatternMove(const KnowledgeTable& table, const Board& 
     for (int n = 1; n <= table.patternCount && going; ++n) {
         const ErrorPattern& p = table.pattern(n);
         const unsigned level = patternLevel(p);
-        going = !(found == lookupDefence && level != defenceLevel);
+        going = !(found == LookupResult::defence && level != defenceLevel);
         const PatternHeader ph = decodeHeader(p);
         if (!(census.emptyCount >= ph.emptyCount &&
               (census.redCount >= ph.redCount || census.blueCount >= ph.blueCount))) {
@@ -148,11 +148,11 @@ std::uint8_t Matcher::findPatternMove(const KnowledgeTable& table, const Board& 
         while (going && s <= 7) {
             loadPatternView(table, n, s);
             const Placement pl = findPlacement(board);
-            if (pl.result == 0) {
+            if (pl.result == LookupResult::none) {
                 ++s;
-            } else if (pl.result == lookupAttack) {
+            } else if (pl.result == LookupResult::attack) {
                 last = pl;
-                found = lookupAttack;
+                found = LookupResult::attack;
                 going = false;
                 matchedPattern_ = n;
                 if (view) {
@@ -162,7 +162,7 @@ std::uint8_t Matcher::findPatternMove(const KnowledgeTable& table, const Board& 
                 }
             } else {
                 setMatchMode(MatchMode::attackOnly);
-                found = lookupDefence;
+                found = LookupResult::defence;
                 defenceLevel = level;
                 defence = pl;
                 saved_ = view_;
@@ -170,15 +170,15 @@ std::uint8_t Matcher::findPatternMove(const KnowledgeTable& table, const Board& 
             }
         }
     }
-    const PatternView& v = (found == lookupDefence) ? saved_ : view_;
-    const Placement& at = (found == lookupDefence) ? defence : last;
+    const PatternView& v = (found == LookupResult::defence) ? saved_ : view_;
+    const Placement& at = (found == LookupResult::defence) ? defence : last;
     result.originX = at.originX;
     result.originY = at.originY;
     result.boxEndX = static_cast<std::uint8_t>(at.originX + v.header.maxX);
     result.boxEndY = static_cast<std::uint8_t>(at.originY + v.header.maxY);
     result.moveX = static_cast<std::uint8_t>(at.originX + v.header.moveX);
     result.moveY = static_cast<std::uint8_t>(at.originY + v.header.moveY);
-    if (found == lookupDefence) view_ = saved_;
+    if (found == LookupResult::defence) view_ = saved_;
     return found;
 }
 
@@ -201,7 +201,7 @@ void prunePatterns(LearnContext& ctx, int n) {
         ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
         for (int s = 0; s <= 7; ++s) {
             ctx.matcher.loadPatternView(table, n, s);
-            if (ctx.matcher.findPlacement(ctx.board).result == lookupDefence) {
+            if (ctx.matcher.findPlacement(ctx.board).result == LookupResult::defence) {
                 setPatternPruneMark(candidate, pruneMarked);
                 break;
             }

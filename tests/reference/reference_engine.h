@@ -23,7 +23,7 @@ class Matcher {
     MatchMode matchMode() const { return mode_; }
     void loadPatternView(const KnowledgeTable& table, int n, int symmetry);
     Placement findPlacement(const Board& board) const;
-    std::uint8_t findPatternMove(const KnowledgeTable& table, const Board& board,
+    LookupResult findPatternMove(const KnowledgeTable& table, const Board& board,
                                  const BoardCensus& census, MatchResult& result, ViewPort* view);
     const PatternView& view() const { return view_; }
     int matchedPattern() const { return matchedPattern_; }
