@@ -84,21 +84,16 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
         }
     }
     c.reads.reserve(8 * (c.stoneCount + c.emptyCount));
-    const std::uint8_t keyX = std::min<std::uint8_t>(h.moveX, boardLast);
-    const std::uint8_t keyY = std::min<std::uint8_t>(h.moveY, boardLast);
     for (int s = 0; s < 8; ++s) {
-        // The box and key cell exactly as loadPatternView turns and normalises them.
+        // The box exactly as loadPatternView turns and normalises it.
         const Cell lo = applySymmetry(s, {0, 0});
         const Cell hi = applySymmetry(s, {h.extentX, h.extentY});
-        const Cell key = applySymmetry(s, {keyX, keyY});
         const std::uint8_t minX = std::min(lo.x, hi.x), maxX = std::max(lo.x, hi.x);
         const std::uint8_t minY = std::min(lo.y, hi.y), maxY = std::max(lo.y, hi.y);
         CompiledPattern::Symmetry& sym = c.symmetries[s];
         sym.maxX = std::uint8_t(maxX - minX);
         sym.maxY = std::uint8_t(maxY - minY);
-        sym.moveX = std::uint8_t(key.x - minX);
-        sym.moveY = std::uint8_t(key.y - minY);
-        sym.narrow = sym.maxY >= 2 || (sym.maxY == 1 && sym.maxX == 8);
+        sym.narrow = (originRectangle(sym.maxX, sym.maxY) >> 64) == 0;
         auto shift = [&](Cell cell) {
             const Cell to = applySymmetry(s, cell);
             c.reads.push_back(ShiftedPlanes::readOffset(planeShift(to.x - minX, to.y - minY)));

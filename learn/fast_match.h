@@ -21,13 +21,12 @@ namespace quintor {
 enum class LookupResult : std::uint8_t;  // learn/match.h
 
 struct CompiledPattern {
-    // One symmetry: the box and key cell as loadPatternView leaves them, and the origins.
+    // One symmetry: the extents of the box as loadPatternView leaves them.
     struct Symmetry {
         std::uint8_t maxX = 0;
         std::uint8_t maxY = 0;
-        std::uint8_t moveX = 0;
-        std::uint8_t moveY = 0;
-        // Every origin lies in the low 64 bits of a plane (a box of three rows or more).
+        // Every origin lies in the low 64 bits of a plane (a box of two rows and the board's
+        // width, or of three rows or more), so the chains need only those.
         bool narrow = false;
         // The same box and the same cells as an earlier symmetry: it fits wherever that one
         // fits, so it can never give an answer the earlier one did not.

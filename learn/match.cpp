@@ -129,7 +129,8 @@ LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
     const LookupOutcome o = searchPatterns(compiled_, table, board, census);
     const LookupResult found = o.found;
     auto placement = [](int origin, LookupResult result) {
-        return Placement{std::uint8_t(origin % 9), std::uint8_t(origin / 9), result};
+        return Placement{std::uint8_t(origin % boardSize), std::uint8_t(origin / boardSize),
+                         result};
     };
     Placement last{};
     Placement defence{};
