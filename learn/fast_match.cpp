@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 #include "learn/match.h"
 
@@ -51,8 +53,6 @@ BoardPlanes planesOf(const ErrorPattern& pattern) {
 
 void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
     const PatternHeader h = decodeHeader(p);
-    c.words = p;
-    c.prepared = true;
     c.boxOnGrid = h.extentX <= boardLast && h.extentY <= boardLast;
     // A pattern from a file may carry any header. One whose box leaves the grid, or whose key
     // cell lies outside its box or is not a must-be-empty cell, never applies to a lookup.
@@ -62,6 +62,7 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
     c.stoneCount = 0;
     c.emptyCount = 0;
     c.reads.clear();
+    c.distinctCount = 0;
     if (!c.boxOnGrid) return;
 
     std::array<Cell, cellCount> stones{}, empties{};
@@ -112,6 +113,7 @@ void compilePattern(const ErrorPattern& p, CompiledPattern& c) {
                 std::equal(c.reads.begin() + earlier * cells,
                            c.reads.begin() + (earlier + 1) * cells, c.reads.begin() + s * cells);
         }
+        if (!sym.repeats) c.distinct[c.distinctCount++] = std::uint8_t(s);
     }
 }
 
@@ -142,10 +144,17 @@ template <class Word, class Shifted>
     // empty, so those three run without a test in between.
     Word attack = origins;
     Word defence = defences ? origins : 0;
-    const int head = c.stoneCount < 3 ? c.stoneCount : 3;
-    for (int i = 0; i < head; ++i) {
-        attack &= board.template red<Word>(read[i]);
-        defence &= board.template blue<Word>(read[i]);
+    int head = 3;
+    if (c.stoneCount >= 3) {
+        attack &= board.template red<Word>(read[0]) & board.template red<Word>(read[1]) &
+                  board.template red<Word>(read[2]);
+        defence &= board.template blue<Word>(read[0]) & board.template blue<Word>(read[1]) &
+                   board.template blue<Word>(read[2]);
+    } else {
+        for (head = 0; head < c.stoneCount; ++head) {
+            attack &= board.template red<Word>(read[head]);
+            defence &= board.template blue<Word>(read[head]);
+        }
     }
     if (!(attack | defence)) return {};
     for (int i = head; i < c.stoneCount; ++i) {
@@ -200,12 +209,13 @@ LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const
               (census.redCount >= reds || census.blueCount >= blues))) {
             continue;
         }
-        const CompiledPattern& c = compiled.pattern(table, n);
+        const CompiledPattern& c = compiled.pattern(n);
         if (!c.usable) continue;
         out.lastExamined = n;
         if (c.neverFits) continue;
-        for (int s = 0; s < 8; ++s) {
-            if (c.symmetries[s].repeats || !compiled.firstVisit(c.symmetries[s].shape)) continue;
+        for (int k = 0; k < c.distinctCount; ++k) {
+            const int s = c.distinct[k];
+            if (!compiled.firstVisit(c.symmetries[s].shape)) continue;
             const FittingOrigins fit =
                 quintor::fit(c, s, planes, out.found != LookupResult::defence);
             if (out.found != LookupResult::defence && (fit.attack | fit.defence)) {
@@ -234,12 +244,6 @@ LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const
 }  // namespace
 
 void CompiledTable::prepare(const ErrorPattern& words, CompiledPattern& c) {
-    // Shapes of patterns no longer in the table pile up in the numbering: start it afresh.
-    if (shapes_.size() > std::size_t(64) * knowledgeCapacity) {
-        shapes_.clear();
-        visited_.assign(visited_.size(), 0);
-        for (CompiledPattern& slot : slots_) slot.prepared = false;
-    }
     compilePattern(words, c);
     if (!c.boxOnGrid) return;
     const std::size_t cells = c.stoneCount + c.emptyCount;
@@ -252,7 +256,12 @@ void CompiledTable::prepare(const ErrorPattern& words, CompiledPattern& c) {
     visited_.resize(shapes_.size(), 0);  // rounds count from 1
 }
 
-void CompiledTable::beginLookup() {
+void CompiledTable::beginLookup(const KnowledgeTable& table) {
+    const std::size_t count = table.patternCount;
+    if (count != words_.size() ||
+        std::memcmp(words_.data(), table.patterns.data(), count * sizeof(ErrorPattern)) != 0) {
+        resync(table);
+    }
     if (++round_ == 0) {
         // After 2^32 lookups the rounds start again from a clean slate.
         std::fill(visited_.begin(), visited_.end(), 0);
@@ -260,9 +269,39 @@ void CompiledTable::beginLookup() {
     }
 }
 
+void CompiledTable::resync(const KnowledgeTable& table) {
+    // Shapes of patterns no longer in the table pile up in the numbering: when there are many,
+    // the numbering starts afresh and every pattern is prepared again.
+    const bool renumber = shapes_.size() > std::size_t(64) * knowledgeCapacity;
+    if (renumber) {
+        shapes_.clear();
+        visited_.clear();
+        words_.clear();
+    }
+    // Where each old pattern stood, by its words: an insertion or removal shifts the rest.
+    std::unordered_multimap<std::string, std::size_t> before;
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+        const char* bytes = reinterpret_cast<const char*>(words_[i].data());
+        before.emplace(std::string(bytes, sizeof(ErrorPattern)), i);
+    }
+    std::vector<CompiledPattern> old = std::move(slots_);
+    slots_.assign(table.patternCount, CompiledPattern{});
+    words_.assign(table.patterns.begin(), table.patterns.begin() + table.patternCount);
+    for (std::size_t i = 0; i < words_.size(); ++i) {
+        const char* bytes = reinterpret_cast<const char*>(words_[i].data());
+        const auto found = before.find(std::string(bytes, sizeof(ErrorPattern)));
+        if (found != before.end()) {
+            slots_[i] = std::move(old[found->second]);
+            before.erase(found);
+        } else {
+            prepare(words_[i], slots_[i]);
+        }
+    }
+}
+
 LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
                              const Board& board, const BoardCensus& census) {
-    compiled.beginLookup();
+    compiled.beginLookup(table);
     return search(compiled, table, ShiftedPlanes(planesOf(board)), census);
 }
 

@@ -35,14 +35,15 @@ struct CompiledPattern {
         std::uint32_t shape = 0;
     };
 
-    ErrorPattern words{};    // the stored pattern this was prepared from
-    bool prepared = false;   // false: words mean nothing yet
     bool boxOnGrid = false;  // extents 0..8; nothing else below is filled otherwise
     bool usable = false;     // a lookup may apply it (box on the grid, key cell in it and empty)
     bool neverFits = false;  // a red-coded cell in the box fails every placement
     std::uint8_t stoneCount = 0;
     std::uint8_t emptyCount = 0;
     std::array<Symmetry, 8> symmetries{};
+    // The symmetries that do not repeat an earlier one, in order.
+    std::array<std::uint8_t, 8> distinct{};
+    std::uint8_t distinctCount = 0;
     // Per symmetry s, from s * (stoneCount + emptyCount): the shifts of the stone cells, then
     // those of the must-be-empty cells, each as ShiftedPlanes::readOffset gives it.
     std::vector<std::uint8_t> reads;
@@ -108,23 +109,19 @@ struct FirstFit {
 };
 FirstFit firstFit(const CompiledPattern& c, int s, const ShiftedPlanes& board);
 
-// The prepared form of every pattern of a knowledge table, made when a pattern is first needed
-// and made again only when its words have changed (a load, a new pattern, a removal, a prune
-// mark). Checking the words costs a 36-byte comparison per pattern examined.
+// The prepared form of every pattern of a knowledge table. Each lookup first compares the
+// table's words with those the patterns were prepared from (one comparison of the whole table);
+// after a change (a load, a new pattern, a removal, a prune mark) every pattern is taken over
+// from the slot it stood in before or, when new, prepared again.
 class CompiledTable {
   public:
-    const CompiledPattern& pattern(const KnowledgeTable& table, int n) {
-        if (slots_.size() < std::size_t(knowledgeCapacity)) slots_.resize(knowledgeCapacity);
-        CompiledPattern& c = slots_[n - 1];
-        const ErrorPattern& words = table.pattern(n);
-        if (!c.prepared || !sameWords(c.words, words)) prepare(words, c);
-        return c;
-    }
+    // Brings the prepared patterns in step with the table and begins a new round of visits.
+    void beginLookup(const KnowledgeTable& table);
+    // Pattern n of the table given to the last beginLookup.
+    const CompiledPattern& pattern(int n) const { return slots_[n - 1]; }
 
     // Within one lookup, a shape already tested cannot answer again: had it fitted as an
-    // attack the search would have ended, and a defence is only taken once. Each lookup begins
-    // a new round of visits.
-    void beginLookup();
+    // attack the search would have ended, and a defence is only taken once.
     bool firstVisit(std::uint32_t shape) {
         if (visited_[shape] == round_) return false;
         visited_[shape] = round_;
@@ -132,14 +129,11 @@ class CompiledTable {
     }
 
   private:
-    static bool sameWords(const ErrorPattern& a, const ErrorPattern& b) {
-        std::uint32_t differ = 0;
-        for (int i = 0; i < patternWords; ++i) differ |= a[i] ^ b[i];
-        return differ == 0;
-    }
+    void resync(const KnowledgeTable& table);
     void prepare(const ErrorPattern& words, CompiledPattern& c);
 
     std::vector<CompiledPattern> slots_;
+    std::vector<ErrorPattern> words_;  // what slots 1..words_.size() were prepared from
     std::unordered_map<std::string, std::uint32_t> shapes_;
     std::vector<std::uint32_t> visited_;  // per shape: the round of its last visit
     std::uint32_t round_ = 0;
