@@ -80,9 +80,22 @@ TEST(FastLookup, AgreesWithTheReferenceOnRandomTablesThatChange) {
             BoardCensus census;
             recountBoard(board, census);
             ASSERT_EQ(comparison.compare(*table, board, census), "") << round << '/' << i;
-            // The matcher's prepared patterns must follow the table's words.
+            // The matcher's prepared patterns must follow the table: a pattern replaced, one
+            // inserted (the rest move up) or one removed (the rest move down).
             const int n = 1 + int(cases.below(table->patternCount));
-            table->pattern(n) = cases.cutFrom(source, patternLevel(table->pattern(n)));
+            const ErrorPattern other = cases.cutFrom(source, patternLevel(table->pattern(n)));
+            switch (cases.below(3)) {
+                case 0:
+                    table->pattern(n) = other;
+                    break;
+                case 1:
+                    insertPatternSlot(*table, n);
+                    table->pattern(n) = other;
+                    break;
+                default:
+                    if (table->patternCount > 1) removePattern(*table, n);
+                    break;
+            }
         }
     }
     EXPECT_GT(comparison.found(LookupResult::none), 50);
