@@ -258,8 +258,8 @@ void CompiledTable::prepare(const ErrorPattern& words, CompiledPattern& c) {
 
 void CompiledTable::beginLookup(const KnowledgeTable& table) {
     const std::size_t count = table.patternCount;
-    if (count != words_.size() ||
-        std::memcmp(words_.data(), table.patterns.data(), count * sizeof(ErrorPattern)) != 0) {
+    if (count != words_.size() || (count > 0 && std::memcmp(words_.data(), table.patterns.data(),
+                                                            count * sizeof(ErrorPattern)) != 0)) {
         resync(table);
     }
     if (++round_ == 0) {
