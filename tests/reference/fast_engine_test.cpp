@@ -47,14 +47,21 @@ TEST(BitPlanes, HoldTheCellsOfBoardsAndPatterns) {
     for (int round = 0; round < 200; ++round) {
         Board board = cases.board();
         board.cells[cases.below(cellCount)] = 3;  // a pattern's "any" laid out by pruning
+        if (round % 4 == 0) {
+            // Any byte at all: the match table reads the value & 3, the win test the value.
+            for (auto& v : board.cells) v = std::uint8_t(cases.below(256));
+        }
         const BoardPlanes planes = planesOf(board);
+        const Plane reds = planeOf(board, cellRed), blues = planeOf(board, cellBlue);
         const ErrorPattern p = cases.broken(1);
         const BoardPlanes patternPlanes = planesOf(p);
         const CodeGrid codes = decodeCells(p);
         for (int y = 0; y < 9; ++y) {
             for (int x = 0; x < 9; ++x) {
                 auto bit = [&](Plane plane) { return int(plane >> planeBit(x, y)) & 1; };
-                const int v = board.at(x, y);
+                ASSERT_EQ(bit(reds), board.at(x, y) == cellRed);
+                ASSERT_EQ(bit(blues), board.at(x, y) == cellBlue);
+                const int v = board.at(x, y) & 3;
                 ASSERT_EQ(bit(planes.empty), v == cellEmpty);
                 ASSERT_EQ(bit(planes.red), v == cellRed);
                 ASSERT_EQ(bit(planes.blue), v == cellBlue);
