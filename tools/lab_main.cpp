@@ -269,6 +269,68 @@ void writeLogLine(std::ostream& out, const GameLog& log) {
     out << json.str() << '\n';
 }
 
+FirstMove firstMoveOption(const Arguments& args) {
+    const std::string* f = args.option("--first");
+    if (!f || *f == "alternate") return FirstMove::alternate;
+    if (*f == "human") return FirstMove::human;
+    if (*f == "computer") return FirstMove::computer;
+    throw UsageError("--first must be human, computer or alternate");
+}
+
+struct WinCounts {
+    long long blue = 0, red = 0, draws = 0;
+    void add(int winner) {
+        if (winner == 2)
+            ++blue;
+        else if (winner == 1)
+            ++red;
+        else
+            ++draws;
+    }
+};
+
+// The summary line: the totals, the level reached and the wins of every block of 100 games.
+std::string selfplaySummary(long long games, const WinCounts& total,
+                            const std::vector<WinCounts>& blocks, int level) {
+    JsonWriter json;
+    json.beginObject().field("games", games).field("blueWins", total.blue);
+    json.field("redWins", total.red).field("draws", total.draws);
+    json.field("level", level).key("blocks").beginArray();
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const long long from = static_cast<long long>(b) * 100 + 1;
+        const long long to = std::min<long long>(from + 99, games);
+        json.beginObject().field("from", from).field("to", to).field("blueWins", blocks[b].blue);
+        json.field("redWins", blocks[b].red).field("draws", blocks[b].draws).endObject();
+    }
+    return json.endArray().endObject().str();
+}
+
+// The games of a self-play run: the wins in total and per block of 100 games, the points of the
+// learning curve, one log line per game when logging; the progress on a terminal.
+struct SelfplayRun {
+    WinCounts total;
+    std::vector<WinCounts> blocks;
+    std::vector<CurveBlock> curve;
+};
+
+SelfplayRun playGames(SelfPlay& play, long long games, std::ofstream& log) {
+    SelfplayRun run;
+    Progress progress(games);
+    for (long long g = 0; g < games; ++g) {
+        const GameLog result = play.playGame();
+        if (g % 100 == 0) run.blocks.emplace_back();
+        run.total.add(result.winner);
+        run.blocks.back().add(result.winner);
+        if (g % 100 == 99 || g + 1 == games)
+            run.curve.push_back(
+                CurveBlock{g / 100 * 100 + 1, g + 1, run.blocks.back().blue, result.level});
+        if (log.is_open()) writeLogLine(log, result);
+        progress.played(g + 1, result.level);
+    }
+    progress.finish();
+    return run;
+}
+
 std::string selfplayCommand(int argc, char** argv) {
     Arguments args(argc, argv,
                    {"--games", "--seed", "--opponent", "--first", "--patterns", "--knowledge",
@@ -280,15 +342,7 @@ std::string selfplayCommand(int argc, char** argv) {
     const std::string& opponentName = args.required("--opponent");
     if (opponentName != "random" && opponentName != "greedy")
         throw UsageError("--opponent must be random or greedy");
-    FirstMove first = FirstMove::alternate;
-    if (const std::string* f = args.option("--first")) {
-        if (*f == "human")
-            first = FirstMove::human;
-        else if (*f == "computer")
-            first = FirstMove::computer;
-        else if (*f != "alternate")
-            throw UsageError("--first must be human, computer or alternate");
-    }
+    const FirstMove first = firstMoveOption(args);
     auto play = std::make_unique<SelfPlay>(
         static_cast<std::uint32_t>(seed),
         opponentName == "random" ? Opponent::random : Opponent::greedy, first);
@@ -307,47 +361,13 @@ std::string selfplayCommand(int argc, char** argv) {
         curve.open(*c, std::ios::trunc);
         if (!curve) throw UsageError("cannot write curve file " + *c);
     }
-    struct Counts {
-        long long blue = 0, red = 0, draws = 0;
-    };
-    Counts total;
-    std::vector<Counts> blocks;
-    std::vector<CurveBlock> curveBlocks;
-    Progress progress(games);
-    for (long long g = 0; g < games; ++g) {
-        const GameLog result = play->playGame();
-        if (g % 100 == 0) blocks.emplace_back();
-        for (Counts* c : {&total, &blocks.back()}) {
-            if (result.winner == 2)
-                ++c->blue;
-            else if (result.winner == 1)
-                ++c->red;
-            else
-                ++c->draws;
-        }
-        if (g % 100 == 99 || g + 1 == games)
-            curveBlocks.push_back(
-                CurveBlock{g / 100 * 100 + 1, g + 1, blocks.back().blue, result.level});
-        if (log.is_open()) writeLogLine(log, result);
-        progress.played(g + 1, result.level);
-    }
-    progress.finish();
+    const SelfplayRun run = playGames(*play, games, log);
     if (log.is_open() && !log.flush()) throw UsageError("cannot write log file");
     if (const std::string* s = args.option("--save-patterns"))
         savePatternFile(*s, play->knowledge());
-    if (curve.is_open() && !(curve << learningCurveSvg(curveBlocks)).flush())
+    if (curve.is_open() && !(curve << learningCurveSvg(run.curve)).flush())
         throw UsageError("cannot write curve file");
-    JsonWriter json;
-    json.beginObject().field("games", games).field("blueWins", total.blue);
-    json.field("redWins", total.red).field("draws", total.draws);
-    json.field("level", play->knowledge().patternCount).key("blocks").beginArray();
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const long long from = static_cast<long long>(b) * 100 + 1;
-        const long long to = std::min<long long>(from + 99, games);
-        json.beginObject().field("from", from).field("to", to).field("blueWins", blocks[b].blue);
-        json.field("redWins", blocks[b].red).field("draws", blocks[b].draws).endObject();
-    }
-    return json.endArray().endObject().str();
+    return selfplaySummary(games, run.total, run.blocks, play->knowledge().patternCount);
 }
 
 std::string inspectCommand(int argc, char** argv) {
