@@ -1,11 +1,8 @@
-// The main window at device pixel ratio 2 (QT_SCALE_FACTOR=2 on the offscreen platform): stones
-// with their letters, toolbar icons and logo are drawn from pictures made for that ratio, with
-// real transparency, and not as 1x pictures doubled.
+// The main window at device pixel ratio 2 (run with QT_SCALE_FACTOR=2 on the offscreen platform):
+// stones with their letters, toolbar icons and logo are drawn from pictures made for that ratio,
+// with real transparency, and not as 1x pictures doubled.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFont>
-#include <QPainter>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -64,7 +61,7 @@ class ScaleTwoTest : public ::testing::Test {
         form = std::make_unique<TForm1>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        ASSERT_EQ(form->devicePixelRatioF(), 2.0);
+        ASSERT_EQ(form->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
         form->gamebox->paintNow();
         form->movecolorbox->paintNow();
     }
@@ -154,13 +151,3 @@ TEST(PictureVersions, EachPictureAtThreeRatiosAndTheChoiceByRatio) {
 
 }  // namespace
 }  // namespace quintor
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_SCALE_FACTOR", "2");
-    QApplication app(argc, argv);
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("arial"), QStringLiteral("Liberation Sans"));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
