@@ -58,8 +58,6 @@ class Picture {
     // The 1x picture first, then its sharper versions (see loadVersions).
     void setImage(const std::vector<QImage>& versions);
     const QImage& image() const { return image_; }
-    QImage& editImage() { return image_; }  // call refresh() after drawing into it
-    void refresh();
     const QImage& masked() const { return masked_; }
     QColor transparentColor() const { return transparent_; }
     QSize size() const { return image_.size(); }  // in logical pixels
@@ -70,6 +68,7 @@ class Picture {
     const QImage& forRatio(qreal dpr) const;
 
   private:
+    void refresh();  // the masked 1x picture from the picture
     QImage image_;
     QImage masked_;
     QColor transparent_;
