@@ -49,7 +49,6 @@ class Picture {
     QImage& editImage() { return image_; }  // call refresh() after drawing into it
     void refresh();
     const QImage& masked() const { return masked_; }
-    QColor transparentColor() const { return transparent_; }
 
   private:
     QImage image_;
