@@ -19,6 +19,10 @@ std::string text(const MatchResult& m) {
     return out.str();
 }
 
+bool samePlacement(const Placement& a, const Placement& b) {
+    return a.originX == b.originX && a.originY == b.originY && a.result == b.result;
+}
+
 // Encodes a grid with its box found from the non-any cells and the counts made here.
 ErrorPattern encodeGrid(CodeGrid grid, Cell key, unsigned level) {
     BoxHeader h{1, 8, 8, 0, 0, key.x, key.y, std::uint16_t(level), 0, 0, 0};
@@ -199,7 +203,8 @@ std::string LookupComparison::compare(const KnowledgeTable& table, const Board& 
         out << "view header differs";
     } else if (!(fast_.view().grid == slow_.view().grid)) {
         out << "view grid differs";
-    } else if (fast_.matchMode() != slow_.matchMode()) {
+    } else if (!samePlacement(fast_.findPlacement(board), slow_.findPlacement(board))) {
+        // The match mode left behind decides the next placement search with the same view.
         out << "match mode differs";
     }
     return out.str();
@@ -264,7 +269,8 @@ std::string comparePrune(const KnowledgeTable& table, int n, const Board& board,
     if (!(fast.matcher.view().header == slow.matcher.view().header) ||
         !(fast.matcher.view().grid == slow.matcher.view().grid))
         return "view left differs";
-    if (fast.matcher.matchMode() != slow.matcher.matchMode()) return "match mode differs";
+    if (!samePlacement(fast.matcher.findPlacement(board), slow.matcher.findPlacement(board)))
+        return "match mode differs";
     if (fast.view.leveltext != slow.view.leveltext) return "level text differs";
     return {};
 }

@@ -20,7 +20,6 @@ namespace quintor::reference {
 class Matcher {
   public:
     void setMatchMode(MatchMode mode) { mode_ = mode; }
-    MatchMode matchMode() const { return mode_; }
     void loadPatternView(const KnowledgeTable& table, int n, int symmetry);
     Placement findPlacement(const Board& board) const;
     LookupResult findPatternMove(const KnowledgeTable& table, const Board& board,
