@@ -1,0 +1,452 @@
+// One data folder shared by several players and several running copies of the game: saves at
+// the same instant, a file made elsewhere under another player's name, and things other than
+// regular files where the game expects its files.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "game/flow.h"
+#include "store/password.h"
+#include "store/store.h"
+#include "tests/store/fakes.h"
+
+namespace quintor {
+namespace {
+
+using testing::FakeView;
+using testing::fillTable;
+using testing::Message;
+using testing::ScriptedDialogs;
+
+constexpr CalendarDate saveDate{14, 12, 2026};
+
+Bytes contents(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray all = file.readAll();
+    return Bytes(all.begin(), all.end());
+}
+
+std::vector<std::string> hallOfFameNames(const QString& path) {
+    HallOfFame list;
+    loadHallOfFame(path, list);
+    std::vector<std::string> names;
+    for (int i = 0; i < list.hallOfFameCount; ++i) names.push_back(list.entries[i].nameText());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One running copy of the game: its knowledge, main window and store, on the data folder
+// beside the program in `program`.
+struct Copy {
+    explicit Copy(const QString& program) {
+        store.today = [] { return saveDate; };
+        store.setPlayerRole(roleNew);
+        store.initDataFolder(program, {}, QString());
+    }
+    void open(const QString& file) {
+        dialogs.chosenFile = file;
+        store.openCommand(phaseMenu);
+    }
+    void save() { store.saveCommand(phaseMenu); }
+    std::string message() const { return view.lastMessage(); }
+
+    KnowledgeTable table;
+    FakeView view;
+    ScriptedDialogs dialogs;
+    Store store{table, view, dialogs};
+};
+
+class SharedFolderTest : public ::testing::Test {
+  protected:
+    SharedFolderTest() {
+        program = root.path() + "/Program/";
+        data = program + "quintordata/";
+        QDir().mkpath(data);
+    }
+    void writeFile(const QString& path, std::string_view owner, std::string_view password,
+                   int count) {
+        auto table = std::make_unique<KnowledgeTable>();
+        fillTable(*table, count);
+        ASSERT_TRUE(writeKnowledgeFile(path, owner, password, *table, saveDate));
+    }
+    QString hallOfFame() const { return data + "quintor_hall_of_fame"; }
+
+    QTemporaryDir root;
+    QString program;
+    QString data;
+};
+
+// ---- Two copies at the same instant ----
+
+// Runs `prepare` and then `act` in each of two child processes; both have prepared before
+// either acts. Each child's exit status is what its `act` returned.
+std::pair<int, int> raceTwoCopies(const std::function<std::unique_ptr<Copy>(int)>& prepare,
+                                  const std::function<int(Copy&)>& act) {
+    int ready[2], go[2];
+    if (pipe(ready) != 0 || pipe(go) != 0) return {-1, -1};
+    pid_t pids[2];
+    for (int i = 0; i < 2; ++i) {
+        pids[i] = fork();
+        if (pids[i] == 0) {
+            close(ready[0]);
+            close(go[1]);
+            std::unique_ptr<Copy> copy = prepare(i);
+            char byte = 1;
+            if (write(ready[1], &byte, 1) != 1) _exit(100);
+            while (read(go[0], &byte, 1) < 0) {
+            }  // released together when the parent closes its end
+            _exit(act(*copy));
+        }
+    }
+    close(ready[1]);
+    close(go[0]);
+    char bytes[2];
+    for (int got = 0; got < 2;) {
+        const ssize_t n = read(ready[0], bytes, 2 - got);
+        if (n <= 0) break;
+        got += static_cast<int>(n);
+    }
+    close(go[1]);
+    close(ready[0]);
+    int result[2] = {-1, -1};
+    for (int i = 0; i < 2; ++i) {
+        int status = 0;
+        if (waitpid(pids[i], &status, 0) == pids[i] && WIFEXITED(status))
+            result[i] = WEXITSTATUS(status);
+    }
+    return {result[0], result[1]};
+}
+
+// Each race runs up to 200 times within a few seconds; the figures are printed.
+constexpr int raceRuns = 200;
+constexpr qint64 raceMilliseconds = 12000;
+
+int saveAndReport(Copy& copy) {
+    copy.save();
+    return copy.message() == "kennis opgeslagen" ? 0 : 1;
+}
+
+TEST_F(SharedFolderTest, TwoPlayersSavingTogetherBothEnterTheHallOfFame) {
+    QElapsedTimer clock;
+    clock.start();
+    int runs = 0, lost = 0, refused = 0;
+    for (; runs < raceRuns && clock.elapsed() < raceMilliseconds; ++runs) {
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        const auto [a, b] = raceTwoCopies(
+            [&](int i) {
+                auto copy = std::make_unique<Copy>(program);
+                copy->view.name = i == 0 ? "Anna" : "Bert";
+                fillTable(copy->table, 3 + i);
+                return copy;
+            },
+            saveAndReport);
+        refused += (a != 0) + (b != 0);
+        if (hallOfFameNames(hallOfFame()) != std::vector<std::string>{"Anna", "Bert"}) ++lost;
+    }
+    std::printf("two players saving together: %d of %d runs lost an entry\n", lost, runs);
+    EXPECT_EQ(lost, 0) << "of " << runs << " runs";
+    EXPECT_EQ(refused, 0);
+}
+
+TEST_F(SharedFolderTest, TwoNewPlayersTakingOneFreeNameLeaveOneOwner) {
+    QElapsedTimer clock;
+    clock.start();
+    int runs = 0, twoOwners = 0, noOwner = 0, wrongFile = 0;
+    for (; runs < raceRuns && clock.elapsed() < raceMilliseconds; ++runs) {
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        const auto [a, b] = raceTwoCopies(
+            [&](int i) {
+                auto copy = std::make_unique<Copy>(program);
+                copy->view.name = "Anna";
+                copy->view.password = i == 0 ? "geheimA" : "geheimB";
+                fillTable(copy->table, 3 + i);
+                return copy;
+            },
+            [](Copy& copy) {
+                copy.save();
+                if (copy.message() == "kennis opgeslagen" && copy.store.playerRole == roleOwner)
+                    return 0;
+                return copy.message() == "file bestaat al, kies andere naam" ? 1 : 2;
+            });
+        if (a == 0 && b == 0) ++twoOwners;
+        if (a != 0 && b != 0) ++noOwner;
+        // The file on disk is the one of the copy that was told it saved.
+        auto loaded = std::make_unique<KnowledgeTable>();
+        const KnowledgeFileContents file = readKnowledgeFile(data + "Anna.fivo", *loaded);
+        if (a == 0 && b != 0 && file.records != 3) ++wrongFile;
+        if (b == 0 && a != 0 && file.records != 4) ++wrongFile;
+    }
+    std::printf("two new players taking one name: %d of %d runs gave two owners\n", twoOwners,
+                runs);
+    EXPECT_EQ(twoOwners, 0) << "of " << runs << " runs";
+    EXPECT_EQ(noOwner, 0);
+    EXPECT_EQ(wrongFile, 0);
+}
+
+TEST_F(SharedFolderTest, ASaveAndADeleteTogetherBothReachTheHallOfFame) {
+    QElapsedTimer clock;
+    clock.start();
+    int runs = 0, lost = 0;
+    for (; runs < raceRuns && clock.elapsed() < raceMilliseconds; ++runs) {
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        writeFile(data + "Carl.fivo", "Carl", "", 2);
+        ASSERT_TRUE(updateHallOfFame(hallOfFame(), "Carl", 2, saveDate));
+        raceTwoCopies(
+            [&](int i) {
+                auto copy = std::make_unique<Copy>(program);
+                if (i == 0) {
+                    copy->open(data + "Carl.fivo");
+                    copy->table.patternCount = 0;  // "X alle" of an owner
+                } else {
+                    copy->view.name = "Anna";
+                    fillTable(copy->table, 3);
+                }
+                return copy;
+            },
+            saveAndReport);
+        if (hallOfFameNames(hallOfFame()) != std::vector<std::string>{"Anna"}) ++lost;
+    }
+    std::printf("a save and a delete together: %d of %d runs lost an update\n", lost, runs);
+    EXPECT_EQ(lost, 0) << "of " << runs << " runs";
+}
+
+// ---- The hall of fame's lock ----
+
+TEST_F(SharedFolderTest, HallOfFameLockHeldIsAFailureAndALeftOverLockIsTakenOver) {
+    QLockFile held(hallOfFame() + ".lock");
+    ASSERT_TRUE(held.tryLock(0));
+    EXPECT_FALSE(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0));
+    EXPECT_FALSE(QFileInfo::exists(hallOfFame()));
+    held.unlock();
+
+    // A copy that died holding the lock.
+    const pid_t pid = fork();
+    if (pid == 0) {
+        QLockFile dying(hallOfFame() + ".lock");
+        _exit(dying.tryLock(0) ? 0 : 1);  // ends without unlocking
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFileInfo::exists(hallOfFame() + ".lock"));
+    EXPECT_TRUE(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0));
+    EXPECT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{"Anna"});
+    EXPECT_FALSE(QFileInfo::exists(hallOfFame() + ".lock"));
+}
+
+// ---- Only the password opens the way to a protected file ----
+
+TEST_F(SharedFolderTest, AForgedOwnerFileNeitherReplacesNorDeletesAProtectedFile) {
+    writeFile(data + "Bob.fivo", "Bob", "bobsPw", 4);
+    ASSERT_TRUE(updateHallOfFame(hallOfFame(), "Bob", 4, saveDate));
+    const Bytes bobsFile = contents(data + "Bob.fivo");
+    const Bytes bobsEntry = contents(hallOfFame());
+    // Made elsewhere: Bob as owner, no password. It opens as owner.
+    writeFile(root.path() + "/forged.fivo", "Bob", "", 7);
+    Copy copy(program);
+    copy.view.password = "guess";
+    copy.open(root.path() + "/forged.fivo");
+    ASSERT_EQ(copy.view.roleText, "eigenaar");
+
+    copy.save();
+    EXPECT_EQ(copy.view.messages.back(), (Message{styleRed, "geen toestemming"}));
+    copy.table.patternCount = 0;
+    copy.save();  // at level 0: OK to "kennis verwijderen?"
+    EXPECT_EQ(copy.dialogs.questions.back(), "kennis verwijderen?");
+    EXPECT_EQ(copy.view.messages.back(), (Message{styleRed, "geen toestemming"}));
+    EXPECT_EQ(contents(data + "Bob.fivo"), bobsFile);
+    EXPECT_EQ(contents(hallOfFame()), bobsEntry);
+    EXPECT_EQ(copy.view.roleText, "eigenaar");
+
+    // Bob's password typed into the password field opens the way.
+    copy.view.password = "bobsPw";
+    fillTable(copy.table, 7);
+    copy.save();
+    EXPECT_EQ(copy.message(), "kennis opgeslagen");
+    auto loaded = std::make_unique<KnowledgeTable>();
+    EXPECT_EQ(readKnowledgeFile(data + "Bob.fivo", *loaded).records, 7);
+}
+
+TEST_F(SharedFolderTest, TheOwnerWhoProvedThePasswordSavesAndMayChangeIt) {
+    writeFile(data + "Anna.fivo", "Anna", "oud", 2);
+    Copy copy(program);
+    copy.open(data + "Anna.fivo");
+    ASSERT_EQ(copy.view.roleText, "gebruiker");
+    copy.view.password = "oud";
+    copy.store.accountEvent(AccountEvent::passwordConfirmed);
+    ASSERT_EQ(copy.view.roleText, "eigenaar");
+
+    copy.view.password = "nieuw";  // a new password, typed before saving
+    fillTable(copy.table, 3);
+    copy.save();
+    EXPECT_EQ(copy.message(), "kennis opgeslagen");
+    fillTable(copy.table, 4);
+    copy.save();  // the new code was proved by writing it
+    EXPECT_EQ(copy.message(), "kennis opgeslagen");
+
+    Copy later(program);
+    later.view.password = "nieuw";
+    later.open(data + "Anna.fivo");
+    EXPECT_EQ(later.view.roleText, "eigenaar");
+    EXPECT_EQ(later.table.patternCount, 4);
+}
+
+// The code proved for one file does not open another: an owner of a file without password
+// whose name meanwhile got a protected file (made by another copy) is refused.
+TEST_F(SharedFolderTest, TheFileOnDiskDecidesNotTheFileThatWasLoaded) {
+    writeFile(data + "Anna.fivo", "Anna", "", 2);
+    Copy copy(program);
+    copy.open(data + "Anna.fivo");
+    ASSERT_EQ(copy.view.roleText, "eigenaar");
+    writeFile(data + "Anna.fivo", "Anna", "ander", 5);
+    const Bytes other = contents(data + "Anna.fivo");
+    fillTable(copy.table, 3);
+    copy.save();
+    EXPECT_EQ(copy.message(), "geen toestemming");
+    EXPECT_EQ(contents(data + "Anna.fivo"), other);
+}
+
+// ---- Regular files only ----
+
+enum class Intruder { linkToFile, danglingLink, fifo, folder };
+
+const char* intruderName(Intruder kind) {
+    switch (kind) {
+        case Intruder::linkToFile:
+            return "link to a file";
+        case Intruder::danglingLink:
+            return "dangling link";
+        case Intruder::fifo:
+            return "FIFO";
+        case Intruder::folder:
+            return "folder";
+    }
+    return "";
+}
+
+// Puts the intruder at `path`; a link points outside the data folder, at `outside`.
+void place(Intruder kind, const QString& path, const QString& outside) {
+    const QByteArray p = QFile::encodeName(path), o = QFile::encodeName(outside);
+    switch (kind) {
+        case Intruder::linkToFile:
+            ASSERT_EQ(symlink(o.constData(), p.constData()), 0);
+            break;
+        case Intruder::danglingLink:
+            ASSERT_EQ(symlink((o + "-missing").constData(), p.constData()), 0);
+            break;
+        case Intruder::fifo:
+            ASSERT_EQ(mkfifo(p.constData(), 0600), 0);
+            break;
+        case Intruder::folder:
+            ASSERT_TRUE(QDir().mkdir(path));
+            break;
+    }
+}
+
+constexpr Intruder intruders[] = {Intruder::linkToFile, Intruder::danglingLink, Intruder::fifo,
+                                  Intruder::folder};
+
+TEST_F(SharedFolderTest, AKnowledgeFileThatIsNoRegularFileIsNeitherReadNorWritten) {
+    const QString outside = root.path() + "/outside.fivo";
+    for (Intruder kind : intruders) {
+        SCOPED_TRACE(intruderName(kind));
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        writeFile(outside, "Anna", "", 2);
+        const Bytes outsideBefore = contents(outside);
+        place(kind, data + "Anna.fivo", outside);
+
+        // Opened (as from the command line or the dialog): a read error, never a wait.
+        Copy opened(program);
+        opened.store.paths.knowledgePath = data + "Anna.fivo";
+        opened.store.openKnowledgeFile();
+        EXPECT_EQ(opened.view.messages.back(), (Message{styleRed, "leesfout"}));
+        EXPECT_EQ(opened.table.patternCount, 0);
+
+        // A new player finds the name taken; an owner's save is a write error, and so is the
+        // delete at level 0. Nothing outside the data folder changes or comes into being.
+        Copy owner(program);
+        owner.view.name = "Anna";
+        fillTable(owner.table, 3);
+        owner.save();
+        EXPECT_EQ(owner.message(), "file bestaat al, kies andere naam");
+        owner.store.setPlayerRole(roleOwner);
+        owner.save();
+        EXPECT_EQ(owner.message(), "schrijffout");
+        owner.table.patternCount = 0;
+        owner.save();
+        EXPECT_EQ(owner.message(), "verwijderen KNfile mislukt");
+        EXPECT_EQ(contents(outside), outsideBefore);
+        EXPECT_FALSE(QFileInfo::exists(outside + "-missing"));
+        EXPECT_EQ(fileKind(data + "Anna.fivo"), FileKind::other);
+        QFile::remove(outside);
+    }
+}
+
+TEST_F(SharedFolderTest, AHallOfFameThatIsNoRegularFileIsNeitherReadNorWritten) {
+    const QString outside = root.path() + "/outside_hall";
+    for (Intruder kind : intruders) {
+        for (const char* file : {"quintor_hall_of_fame", "quintor_hall_of_fame.lock"}) {
+            SCOPED_TRACE(std::string(intruderName(kind)) + " as " + file);
+            QDir(data).removeRecursively();
+            QDir().mkpath(data);
+            ASSERT_TRUE(updateHallOfFame(outside, "Bert", 5, saveDate));
+            QFile::remove(outside + ".lock");
+            const Bytes outsideBefore = contents(outside);
+            place(kind, data + file, outside);
+
+            Copy copy(program);
+            HallOfFame list;
+            if (std::string_view(file) == "quintor_hall_of_fame") {
+                EXPECT_FALSE(copy.store.loadHallOfFame(list));
+                EXPECT_EQ(list.hallOfFameCount, 0);
+            }
+            // The knowledge file is saved and owned; the hall of fame is a write error.
+            copy.view.name = "Anna";
+            fillTable(copy.table, 3);
+            copy.save();
+            EXPECT_EQ(copy.message(), "schrijffout");
+            EXPECT_EQ(copy.view.roleText, "eigenaar");
+            EXPECT_EQ(contents(outside), outsideBefore);
+            EXPECT_FALSE(QFileInfo::exists(outside + "-missing"));
+            EXPECT_EQ(fileKind(data + file), FileKind::other);
+            QFile::remove(outside);
+        }
+    }
+}
+
+TEST_F(SharedFolderTest, TheDataFolderItselfMayBeALink) {
+    QDir(data).removeRecursively();
+    QDir().mkpath(root.path() + "/elsewhere");
+    ASSERT_EQ(symlink(QFile::encodeName(root.path() + "/elsewhere").constData(),
+                      QFile::encodeName(program + "quintordata").constData()),
+              0);
+    Copy copy(program);
+    copy.view.name = "Anna";
+    fillTable(copy.table, 2);
+    copy.save();
+    EXPECT_EQ(copy.message(), "kennis opgeslagen");
+    EXPECT_EQ(hallOfFameNames(root.path() + "/elsewhere/quintor_hall_of_fame"),
+              std::vector<std::string>{"Anna"});
+    Copy again(program);
+    again.open(data + "Anna.fivo");
+    EXPECT_EQ(again.message(), "kennis geladen");
+}
+
+}  // namespace
+}  // namespace quintor
