@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "game/flow.h"
 #include "store/password.h"
 #include "store/store.h"
 
@@ -71,7 +70,7 @@ SaveOutcome runSave(const SaveRequest& request) {
         *table = *request.patterns;
         table->knowledgeChanged = 1;
     }
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     view.setPasswordText("");
     return {view.message, view.roleText, table->patternCount};
 }

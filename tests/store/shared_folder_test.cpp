@@ -16,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-#include "game/flow.h"
 #include "store/password.h"
 #include "store/store.h"
 #include "tests/store/fakes.h"
@@ -57,9 +56,9 @@ struct Copy {
     }
     void open(const QString& file) {
         dialogs.chosenFile = file;
-        store.openCommand(phaseMenu);
+        store.openCommand(true);
     }
-    void save() { store.saveCommand(phaseMenu); }
+    void save() { store.saveCommand(true); }
     std::string message() const { return view.lastMessage(); }
 
     KnowledgeTable table;
