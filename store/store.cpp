@@ -193,7 +193,9 @@ void Store::openKnowledgeFile() {
 
 WriteOutcome Store::deleteKnowledgeFile() {
     const StoredOwner stored = readStoredOwner(paths.knowledgePath);
-    const bool removable = stored.kind == FileKind::regular && stored.readable;
+    // A new player has no file of his own: one that another copy has made meanwhile stays.
+    const bool removable =
+        stored.kind == FileKind::regular && stored.readable && playerRole == roleOwner;
     if (removable && !mayReplace(stored, view_.nameText(), std::nullopt))
         return WriteOutcome::notPermitted;
     // Only a regular file is removed; the hall of fame is brought up to date either way.

@@ -320,6 +320,16 @@ TEST_F(SharedFolderTest, TheFileOnDiskDecidesNotTheFileThatWasLoaded) {
     EXPECT_EQ(contents(data + "Anna.fivo"), other);
 }
 
+// A new player at level 0 passed the check for a free name, then another copy made the file.
+TEST_F(SharedFolderTest, ANewPlayersDeleteLeavesAFileAnotherCopyMadeMeanwhile) {
+    Copy copy(program);
+    copy.view.name = "Anna";
+    ASSERT_TRUE(copy.store.prepareKnowledgePath());
+    writeFile(data + "Anna.fivo", "Anna", "", 2);
+    EXPECT_EQ(copy.store.deleteKnowledgeFile(), WriteOutcome::failed);
+    EXPECT_TRUE(QFileInfo::exists(data + "Anna.fivo"));
+}
+
 // ---- Regular files only ----
 
 enum class Intruder { linkToFile, danglingLink, fifo, folder };
