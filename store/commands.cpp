@@ -15,10 +15,10 @@ void Store::openCommand(bool inMenu) {
             openKnowledgeFile();
             table_.knowledgeChanged = 0;
         } else {
-            view_.showMessage(styleRed, "file niet gevonden");
+            view_.showStoreMessage(styleRed, "file niet gevonden");
         }
     }
-    view_.repaintBoardCells();
+    view_.repaintBoardAfterDialog();
 }
 
 void Store::saveCommand(bool inMenu) {
@@ -27,7 +27,7 @@ void Store::saveCommand(bool inMenu) {
     if (table_.patternCount > 0) {
         const WriteOutcome outcome = saveKnowledge();
         if (outcome == WriteOutcome::done)
-            view_.showMessage(styleBlack, "kennis opgeslagen");
+            view_.showStoreMessage(styleBlack, "kennis opgeslagen");
         else
             showSaveFailure(outcome);
         // When only the hall of fame could not be written, the knowledge is safe in its file:
@@ -41,16 +41,16 @@ void Store::saveCommand(bool inMenu) {
     if (!dialogs_.askOkCancel("kennis verwijderen?")) return;
     switch (deleteKnowledgeFile()) {
         case WriteOutcome::done:
-            view_.showMessage(styleBlack, "kennisfile verwijderd");
+            view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
             table_.knowledgeChanged = 0;
             paths.knowledgePath.clear();
             accountEvent(AccountEvent::fileDeleted);
             break;
         case WriteOutcome::notPermitted:
-            view_.showMessage(styleRed, "geen toestemming");
+            view_.showStoreMessage(styleRed, "geen toestemming");
             break;
         default:
-            view_.showMessage(styleRed, "verwijderen KNfile mislukt");
+            view_.showStoreMessage(styleRed, "verwijderen KNfile mislukt");
             break;
     }
 }
@@ -58,19 +58,19 @@ void Store::saveCommand(bool inMenu) {
 void Store::showSaveFailure(WriteOutcome outcome) {
     switch (outcome) {
         case WriteOutcome::nameTaken:
-            view_.showMessage(styleRed, "file bestaat al, kies andere naam");
+            view_.showStoreMessage(styleRed, "file bestaat al, kies andere naam");
             break;
         case WriteOutcome::notPermitted:
-            view_.showMessage(styleRed, "geen toestemming");
+            view_.showStoreMessage(styleRed, "geen toestemming");
             break;
         default:
-            view_.showMessage(styleRed, "schrijffout");
+            view_.showStoreMessage(styleRed, "schrijffout");
             break;
     }
 }
 
 CloseDecision Store::closeCommand() {
-    const bool offer = (playerRole == roleNew || playerRole == roleOwner) &&
+    const bool offer = (playerRole == PlayerRole::newPlayer || playerRole == PlayerRole::owner) &&
                        table_.knowledgeChanged != 0 && !view_.nameText().empty();
     if (!offer || !dialogs_.askOkCancel("kennisfile opslaan?")) return CloseDecision::close;
     // A refused or failed save keeps the window open with its message, so nothing learned is
@@ -83,7 +83,7 @@ CloseDecision Store::closeCommand() {
         return outcome == WriteOutcome::hallOfFameFailed ? CloseDecision::closeAfterPause
                                                          : CloseDecision::keepOpen;
     }
-    view_.showMessage(styleBlack, "kennis opgeslagen, programmma sluit af...");
+    view_.showStoreMessage(styleBlack, "kennis opgeslagen, programmma sluit af...");
     return CloseDecision::closeAfterPause;
 }
 

@@ -24,15 +24,16 @@ QString fromText(std::string_view text) {
 
 std::string_view roleWord(PlayerRole role) {
     switch (role) {
-        case roleNew:
+        case PlayerRole::newPlayer:
             return "nieuw";
-        case roleUser:
+        case PlayerRole::user:
             return "gebruiker";
-        case roleOwner:
+        case PlayerRole::owner:
             return "eigenaar";
-        default:
-            return "";
+        case PlayerRole::none:
+            break;
     }
+    return "";
 }
 
 }  // namespace
@@ -86,11 +87,11 @@ bool Store::prepareKnowledgePath() {
     // A name that the name field could not hold (pasted text) is refused like a missing one:
     // it becomes a file name.
     if (name.empty() || name.size() > nameMaxLength || !nameCharactersValid(name)) {
-        view_.showMessage(styleRed, "geen naam opgegeven");
+        view_.showStoreMessage(styleRed, "geen naam opgegeven");
         return false;
     }
-    if (playerRole == roleUser) {
-        view_.showMessage(styleRed, "geen toestemming");
+    if (playerRole == PlayerRole::user) {
+        view_.showStoreMessage(styleRed, "geen toestemming");
         return false;
     }
     if (paths.dataFolder.isEmpty()) {
@@ -100,7 +101,7 @@ bool Store::prepareKnowledgePath() {
         const bool made = (dataParent_ == paths.programFolder || QDir().mkpath(dataParent_)) &&
                           QDir().mkdir(folder);
         if (!made) {
-            view_.showMessage(styleRed, "maken quintor map mislukt");
+            view_.showStoreMessage(styleRed, "maken quintor map mislukt");
             return false;
         }
         paths.dataFolder = folder;
@@ -108,8 +109,8 @@ bool Store::prepareKnowledgePath() {
     }
     paths.knowledgePath = paths.dataFolder + fromText(name) + QStringLiteral(".fivo");
     // Whatever stands there, a link included, takes the name.
-    if (playerRole == roleNew && fileKind(paths.knowledgePath) != FileKind::absent) {
-        view_.showMessage(styleRed, "file bestaat al, kies andere naam");
+    if (playerRole == PlayerRole::newPlayer && fileKind(paths.knowledgePath) != FileKind::absent) {
+        view_.showStoreMessage(styleRed, "file bestaat al, kies andere naam");
         return false;
     }
     return true;
@@ -128,7 +129,7 @@ WriteOutcome Store::saveKnowledge() {
     const StoredOwner stored = readStoredOwner(paths.knowledgePath);
     if (stored.kind == FileKind::other || !stored.readable) return WriteOutcome::failed;
     const bool replace = stored.kind == FileKind::regular;
-    if (replace && playerRole != roleOwner) return WriteOutcome::nameTaken;
+    if (replace && playerRole != PlayerRole::owner) return WriteOutcome::nameTaken;
     if (replace && !mayReplace(stored, name, code)) return WriteOutcome::notPermitted;
     // Without a file to replace, the name is claimed as the file comes into being.
     switch (writeKnowledgeFileWithCode(paths.knowledgePath, name, *code, table_, date, replace)) {
@@ -177,16 +178,16 @@ FileStatus Store::loadKnowledge() {
 void Store::openKnowledgeFile() {
     switch (loadKnowledge()) {
         case FileStatus::ok:
-            view_.showMessage(styleBlack, "kennis geladen");
+            view_.showStoreMessage(styleBlack, "kennis geladen");
             break;
         case FileStatus::readError:
-            view_.showMessage(styleRed, "leesfout");
+            view_.showStoreMessage(styleRed, "leesfout");
             break;
         case FileStatus::checksumError:
-            view_.showMessage(styleRed, "checksum error");
+            view_.showStoreMessage(styleRed, "checksum error");
             break;
         case FileStatus::formatError:
-            view_.showMessage(styleRed, "format error");
+            view_.showStoreMessage(styleRed, "format error");
             break;
     }
 }
@@ -195,7 +196,7 @@ WriteOutcome Store::deleteKnowledgeFile() {
     const StoredOwner stored = readStoredOwner(paths.knowledgePath);
     // A new player has no file of his own: one that another copy has made meanwhile stays.
     const bool removable =
-        stored.kind == FileKind::regular && stored.readable && playerRole == roleOwner;
+        stored.kind == FileKind::regular && stored.readable && playerRole == PlayerRole::owner;
     if (removable && !mayReplace(stored, view_.nameText(), std::nullopt))
         return WriteOutcome::notPermitted;
     // Only a regular file is removed; the hall of fame is brought up to date either way.
@@ -209,19 +210,19 @@ WriteOutcome Store::deleteKnowledgeFile() {
 void Store::setPlayerRole(PlayerRole role) {
     playerRole = role;
     view_.setRoleText(roleWord(role));
-    view_.setNameEnabled(role == roleNew || role == roleOwner);
+    view_.setNameEnabled(role == PlayerRole::newPlayer || role == PlayerRole::owner);
 }
 
 void Store::accountEvent(AccountEvent event) {
     switch (event) {
         case AccountEvent::nameEdited:
-            if (playerRole == roleUser)
+            if (playerRole == PlayerRole::user)
                 view_.setNameText(ownerName);
-            else if (playerRole == roleOwner)
+            else if (playerRole == PlayerRole::owner)
                 startNewName();
             break;
         case AccountEvent::passwordConfirmed:
-            if (playerRole == roleUser) checkPassword();
+            if (playerRole == PlayerRole::user) checkPassword();
             break;
         case AccountEvent::fileLoaded:
             applyLoadedOwner();
@@ -230,15 +231,15 @@ void Store::accountEvent(AccountEvent event) {
             resetAccount();
             break;
         case AccountEvent::knowledgeCleared:
-            if (playerRole == roleUser) resetAccount();
+            if (playerRole == PlayerRole::user) resetAccount();
             break;
         case AccountEvent::knowledgeSaved:
-            if (playerRole == roleNew) setPlayerRole(roleOwner);
+            if (playerRole == PlayerRole::newPlayer) setPlayerRole(PlayerRole::owner);
             break;
         case AccountEvent::fileDeleted:
-            if (playerRole == roleOwner) {
+            if (playerRole == PlayerRole::owner) {
                 proveOwner("", "");
-                setPlayerRole(roleNew);
+                setPlayerRole(PlayerRole::newPlayer);
                 view_.setNameText("");
             }
             break;
@@ -249,22 +250,22 @@ void Store::applyLoadedOwner() {
     view_.setNameText(ownerName);
     if (storedPasswordCode.empty() || passwordMatches(storedPasswordCode)) {
         proveOwner(ownerName, storedPasswordCode);
-        setPlayerRole(roleOwner);
+        setPlayerRole(PlayerRole::owner);
     } else {
         proveOwner("", "");
         view_.setPasswordText("");
-        setPlayerRole(roleUser);
+        setPlayerRole(PlayerRole::user);
     }
     showLevel();
 }
 
 void Store::checkPassword() {
     if (passwordMatches(storedPasswordCode)) {
-        view_.showMessage(styleBlack, "password OK");
+        view_.showStoreMessage(styleBlack, "password OK");
         proveOwner(ownerName, storedPasswordCode);
-        setPlayerRole(roleOwner);
+        setPlayerRole(PlayerRole::owner);
     } else {
-        view_.showMessage(styleRed, "password fout, geen schrijfpermissie");
+        view_.showStoreMessage(styleRed, "password fout, geen schrijfpermissie");
     }
 }
 
@@ -274,12 +275,12 @@ void Store::resetAccount() {
     table_.patternCount = 0;
     showLevel();
     proveOwner("", "");
-    setPlayerRole(roleNew);
+    setPlayerRole(PlayerRole::newPlayer);
 }
 
 void Store::startNewName() {
     proveOwner("", "");
-    setPlayerRole(roleNew);
+    setPlayerRole(PlayerRole::newPlayer);
     if (table_.patternCount > 0) table_.knowledgeChanged = 1;
     view_.setPasswordText("");
 }

@@ -12,7 +12,7 @@ namespace {
 // The account controls and the message line of the main window, without a screen.
 class HeadlessStoreView : public StoreView {
   public:
-    void showMessage(int, std::string_view text) override { message = text; }
+    void showStoreMessage(int, std::string_view text) override { message = text; }
     std::string nameText() const override { return name; }
     void setNameText(std::string_view text) override { name = text; }
     void setNameEnabled(bool enabled) override { nameEnabled = enabled; }
@@ -23,7 +23,7 @@ class HeadlessStoreView : public StoreView {
     }
     void setRoleText(std::string_view text) override { roleText = text; }
     void setLevelText(std::string_view) override {}
-    void repaintBoardCells() override {}
+    void repaintBoardAfterDialog() override {}
 
     std::string message;
     std::string name;
@@ -46,7 +46,7 @@ SaveOutcome runSave(const SaveRequest& request) {
     HeadlessStoreView view;
     OkDialogs dialogs;
     Store store(*table, view, dialogs);
-    store.setPlayerRole(roleNew);
+    store.setPlayerRole(PlayerRole::newPlayer);
     QString folder = request.dataFolder;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
     store.paths.programFolder = folder;

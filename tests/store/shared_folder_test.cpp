@@ -51,7 +51,7 @@ std::vector<std::string> hallOfFameNames(const QString& path) {
 struct Copy {
     explicit Copy(const QString& program) {
         store.today = [] { return saveDate; };
-        store.setPlayerRole(roleNew);
+        store.setPlayerRole(PlayerRole::newPlayer);
         store.initDataFolder(program, {}, QString());
     }
     void open(const QString& file) {
@@ -177,7 +177,8 @@ TEST_F(SharedFolderTest, TwoNewPlayersTakingOneFreeNameLeaveOneOwner) {
             },
             [](Copy& copy) {
                 copy.save();
-                if (copy.message() == "kennis opgeslagen" && copy.store.playerRole == roleOwner)
+                if (copy.message() == "kennis opgeslagen" &&
+                    copy.store.playerRole == PlayerRole::owner)
                     return 0;
                 return copy.message() == "file bestaat al, kies andere naam" ? 1 : 2;
             });
@@ -394,7 +395,7 @@ TEST_F(SharedFolderTest, AKnowledgeFileThatIsNoRegularFileIsNeitherReadNorWritte
         fillTable(owner.table, 3);
         owner.save();
         EXPECT_EQ(owner.message(), "file bestaat al, kies andere naam");
-        owner.store.setPlayerRole(roleOwner);
+        owner.store.setPlayerRole(PlayerRole::owner);
         owner.save();
         EXPECT_EQ(owner.message(), "schrijffout");
         owner.table.patternCount = 0;
