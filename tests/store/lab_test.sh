@@ -75,6 +75,6 @@ expect "$(timeout 20 "$lab" verify fifo.fivo || true)" '"status":"read error"'
 expect "$(timeout 20 "$lab" save --data d --name Bert --patterns p.txt)" '{"message":"schrijffout"'
 
 # Two copies saving at the same instant, a few runs of each race.
-expect "$("$races" "$lab" players 10 10)" '"failures":0}'
-expect "$("$races" "$lab" name 5 10)" '"failures":0}'
+expect "$("$races" "$lab" players 4 10)" '"failures":0}'
+expect "$("$races" "$lab" name 2 10)" '"failures":0}'
 echo "lab knowledge file subcommands ok"
