@@ -18,15 +18,16 @@
 
 #include "store/password.h"
 #include "store/store.h"
-#include "tests/store/fakes.h"
+#include "tests/support/board_text.h"
+#include "tests/support/store_fakes.h"
 
 namespace quintor {
 namespace {
 
-using testing::FakeView;
-using testing::fillTable;
-using testing::Message;
-using testing::ScriptedDialogs;
+using test::fillTable;
+using test::Message;
+using test::RecordingStoreView;
+using test::ScriptedDialogs;
 
 constexpr CalendarDate saveDate{14, 12, 2026};
 
@@ -62,7 +63,7 @@ struct Copy {
     std::string message() const { return view.lastMessage(); }
 
     KnowledgeTable table;
-    FakeView view;
+    RecordingStoreView view;
     ScriptedDialogs dialogs;
     Store store{table, view, dialogs};
 };
