@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace quintor {
+
 Thofform::Thofform(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -169,9 +171,9 @@ void Thofform::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) FormKeyPress(27);
 }
 
-void hofimageClick(quintor::GamePhase gamePhase, const QString& hallOfFamePath,
+void hofimageClick(GamePhase gamePhase, const QString& hallOfFamePath,
                    const HofimageActions& actions) {
-    if (gamePhase != quintor::GamePhase::menu) return;
+    if (gamePhase != GamePhase::menu) return;
     if (!hallOfFamePath.isEmpty() && QFileInfo(hallOfFamePath).isFile()) {
         if (actions.showHallOfFame) actions.showHallOfFame();
         if (actions.repaintBoardCells) actions.repaintBoardCells();
@@ -179,3 +181,5 @@ void hofimageClick(quintor::GamePhase gamePhase, const QString& hallOfFamePath,
         actions.showMessage(1, QStringLiteral("nog geen Ere-Galerij aanwezig"));
     }
 }
+
+}  // namespace quintor
