@@ -66,6 +66,8 @@ class PictureButton : public QWidget {
   public:
     explicit PictureButton(QWidget* parent = nullptr);
     void setPicture(const QImage& image);
+    // The 1x picture and its sharper versions (see loadVersions); each screen gets its own.
+    void setPicture(const std::vector<QImage>& versions);
     std::function<void()> onClick;
     std::function<void()> onMouseMove;
 
@@ -75,7 +77,7 @@ class PictureButton : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
-    QImage image_;
+    std::vector<QImage> versions_;
 };
 
 // A flat button that never takes the keyboard focus; mouse down, mouse up and click handlers.
