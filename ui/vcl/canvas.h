@@ -59,7 +59,6 @@ class Picture {
     void setImage(const std::vector<QImage>& versions);
     const QImage& image() const { return image_; }
     const QImage& masked() const { return masked_; }
-    QColor transparentColor() const { return transparent_; }
     QSize size() const { return image_.size(); }  // in logical pixels
     // Runs `draw` on every version (the image carries its device pixel ratio, so a painter on
     // it works in logical pixels), then refreshes the transparency of the 1x picture.

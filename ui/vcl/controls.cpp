@@ -62,7 +62,6 @@ bool PaintBox::runPaintHandler() {
     inPaint_ = true;
     if (onPaint) onPaint();
     inPaint_ = false;
-    painted_ = true;
     return true;
 }
 
@@ -239,9 +238,6 @@ void terminate() {
     wakeWaits();
 }
 
-bool terminated() {
-    return terminatedFlag();
-}
 void resetTerminated() {
     terminatedFlag() = false;
 }

@@ -35,7 +35,6 @@ class PaintBox : public QWidget {
     // The background the image starts from before the paint handler runs.
     void setBackground(const QColor& c) { background_ = c; }
     void invalidate();
-    bool painted() const { return painted_; }
     // Makes the backing image current (runs a pending paint handler) without a screen update.
     void paintNow();
 
@@ -55,7 +54,6 @@ class PaintBox : public QWidget {
     Canvas canvas_;
     QColor background_ = Qt::white;
     bool dirty_ = true;
-    bool painted_ = false;
     bool inPaint_ = false;  // the whole box reaches the screen anyway
 };
 
@@ -146,7 +144,6 @@ void waitUntil(const std::function<bool()>& done);
 void wakeWaits();
 // Tells every wait that the application is closing; later waits return at once.
 void terminate();
-bool terminated();
 void resetTerminated();  // for tests that run several windows in one process
 
 }  // namespace vcl
