@@ -158,8 +158,10 @@ void Store::openKnowledgeFile() {
 
 bool Store::deleteKnowledgeFile() {
     const bool deleted = !paths.knowledgePath.isEmpty() && QFile::remove(paths.knowledgePath);
-    const bool updated = updateHallOfFame();
-    return deleted && updated;
+    // The entry of the name goes only with the player's own file: with no file deleted it may
+    // be someone else's ranking.
+    if (!deleted) return false;
+    return updateHallOfFame();
 }
 
 // ---- Names, roles and passwords ----
