@@ -6,6 +6,21 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace {
+
+// A name as the Latin-1 characters of its bytes; a control character (which a damaged file may
+// hold) shows as nothing rather than as the font's box.
+QString displayName(const std::string& name) {
+    QString text;
+    for (unsigned char c : name) {
+        const QChar ch = QChar::fromLatin1(static_cast<char>(c));
+        if (ch.category() != QChar::Other_Control) text += ch;
+    }
+    return text;
+}
+
+}  // namespace
+
 Thofform::Thofform(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -135,7 +150,7 @@ void Thofform::Timer1Timer() {
             c.textOut(end - m.horizontalAdvance(text), y + 5, text);
         };
         rightAligned(30, QString::number(k));
-        c.textOut(80, y + 5, QString::fromLatin1(e.name.data(), qsizetype(e.name.size())));
+        c.textOut(80, y + 5, displayName(e.name));
         rightAligned(330, QString::number(e.level()));
         rightAligned(430, QStringLiteral("%1-%2-%3").arg(e.day()).arg(e.month()).arg(e.year()));
     }
