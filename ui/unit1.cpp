@@ -665,10 +665,14 @@ void TForm1::dropFocus() {
 }
 
 void TForm1::waitForContinue() {
+    // After a close during learning the remaining pauses end at once.
+    if (closeAfterLearning_) return;
     const QString caption = gameBtn->text();
     gameBtn->setText(QStringLiteral("verder..."));
     waitFlag_ = true;
+    inContinueWait_ = true;
     vcl::waitUntil([this] { return !waitFlag_; });
+    inContinueWait_ = false;
     waitFlag_ = false;
     gameBtn->setText(caption);
 }
@@ -847,11 +851,33 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return swallowed && !toEdit;
 }
 
+void TForm1::closeLearnedWindow() {
+    // The nested loop of the ended pause may still deliver this before it returns; learning
+    // runs on without processing events, so outside a pause the learning call has returned.
+    if (inContinueWait_) {
+        QMetaObject::invokeMethod(this, &TForm1::closeLearnedWindow, Qt::QueuedConnection);
+        return;
+    }
+    closeAfterLearning_ = false;
+    close();
+}
+
 void TForm1::mouseMoveEvent(QMouseEvent*) {
     FormMouseMove();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A close during a learning pause waits for the learning to finish: a save offered now
+    // would write the table half pruned. The pause ends, the later ones end at once, and the
+    // close comes again once the learning call has returned to the event loop.
+    if (!closing_ && (inContinueWait_ || closeAfterLearning_)) {
+        event->ignore();
+        if (closeAfterLearning_) return;
+        closeAfterLearning_ = true;
+        endContinueWait();
+        QMetaObject::invokeMethod(this, &TForm1::closeLearnedWindow, Qt::QueuedConnection);
+        return;
+    }
     // A second close during the pause after saving ends the program at once.
     if (closing_ || FormClose()) {
         vcl::terminate();

@@ -203,6 +203,8 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     static int filterNameKey(int ch);
     static int filterPasswordKey(int ch);
     void accountEvent(AccountEvent event) { store_.accountEvent(event); }
+    // The close that came during a learning pause, once the learning has finished.
+    void closeLearnedWindow();
 
     FormStart start_;
     vcl::Timer Timer1{200};
@@ -215,8 +217,10 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     Thelpform* helpform_ = nullptr;
     Thofform* hofform_ = nullptr;
     Tdebugform* debugform_ = nullptr;
-    bool closing_ = false;  // the pause after saving on close is running
+    bool closing_ = false;             // the pause after saving on close is running
+    bool closeAfterLearning_ = false;  // a close came during a learning pause
     bool waitFlag_ = false;
+    bool inContinueWait_ = false;  // waitForContinue's nested loop is running
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
 };

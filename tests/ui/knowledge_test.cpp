@@ -500,6 +500,58 @@ TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     EXPECT_EQ(form->store().paths.dataFolder, elsewhere);
 }
 
+// Five row patterns, and a win on row 8 with "toon mutaties": the new pattern of four stones
+// (level 1, number 2) prunes the patterns of four and five stones. Learning pauses four times:
+// the finished game, the added pattern and each removal. A close in any of them lets the
+// learning finish before the save is offered, so the file holds the pruned table.
+TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFinished) {
+    for (int closeAt = 1; closeAt <= 4; ++closeAt) {
+        SCOPED_TRACE(closeAt);
+        run();
+        menu();
+        type(form->nameEdit, QStringLiteral("Jan"));
+        setPatterns(5);
+        form->mutationCheckBox->setChecked(true);
+        int learningPauses = 0;
+        QTimer player;  // continues each pause, and closes the window in pause `closeAt`
+        player.setInterval(0);
+        QObject::connect(&player, &QTimer::timeout, [&] {
+            if (!form->continueWaitPending()) return;
+            if (++learningPauses == closeAt)
+                EXPECT_FALSE(form->close());
+            else
+                QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+        });
+        player.start();
+        winGame();
+        player.stop();
+        EXPECT_EQ(learningPauses, closeAt);  // the later pauses ended at once
+        EXPECT_TRUE(dialogs.questions.empty());
+        EXPECT_EQ(game().knowledge.patternCount, 4);
+        EXPECT_EQ(game().board.at(4, 8), cellBlue);  // the board lent to pruning is back
+        EXPECT_EQ(game().board.at(5, 0), cellEmpty);
+
+        QCoreApplication::processEvents();  // the close comes again
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
+        ASSERT_EQ(pauses.size(), 1u);
+        EXPECT_EQ(pauses[0].message, "kennis opgeslagen, programmma sluit af...");
+        QFile file(fileOf("Jan"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_EQ(bytes.size(), 36 + 4 * 36);
+        EXPECT_EQ(static_cast<unsigned char>(bytes[32]) | (bytes[33] & 3) << 8, 4);
+        for (int n = 1; n <= 4; ++n)  // the top byte of each record's last word: no removal mark
+            EXPECT_EQ(static_cast<unsigned char>(bytes[36 * n + 35]), 0) << n;
+        HallOfFame list;
+        ASSERT_TRUE(loadHallOfFame(dataFolder() + QStringLiteral("quintor_hall_of_fame"), list));
+        ASSERT_EQ(list.hallOfFameCount, 1);
+        EXPECT_EQ(list.entries[0].level(), 4u);
+        QFile::remove(fileOf("Jan"));
+        QFile::remove(dataFolder() + QStringLiteral("quintor_hall_of_fame"));
+    }
+}
+
 TEST_F(KnowledgeWindow, ARefusedSaveOnClosingKeepsTheWindowOpen) {
     menu();
     saveAs("Piet", QStringLiteral("geheim"), 2);
