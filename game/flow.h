@@ -94,6 +94,9 @@ class Game {
     void browserButtonUp();                    // EPprevBtnMouseUp
     void deleteAllKnowledge();                 // KNdeleteBtnClick, before the account event
     void deleteBrowsedPattern();               // KNdelete1BtnClick
+    // Nothing shown, and "X 1" idle until the next paging press: after a load, "X alle" and
+    // every change of the player's role the table may hold other patterns.
+    void resetPatternBrowser();
 
     bool selfLearning() const { return view_.modeIndex() == 0; }
     LearnContext learnContext();

@@ -357,14 +357,29 @@ void TForm1::pwBtnClick() {
     accountEvent(AccountEvent::passwordConfirmed);
 }
 
+void TForm1::accountEvent(AccountEvent event) {
+    const PlayerRole before = store_.playerRole;
+    store_.accountEvent(event);
+    resetBrowserOnRoleChange(before);
+}
+
+void TForm1::resetBrowserOnRoleChange(PlayerRole roleBefore) {
+    if (store_.playerRole != roleBefore) game_.resetPatternBrowser();
+}
+
 // ---- Knowledge files and the side windows
 
 void TForm1::OpenImageClick() {
+    const bool menu = game_.phase == phaseMenu;
     store_.openCommand(game_.phase);
+    // Loaded or not, the board was repainted: the browser starts again from nothing shown.
+    if (menu) game_.resetPatternBrowser();
 }
 
 void TForm1::saveImageClick() {
+    const PlayerRole before = store_.playerRole;
     store_.saveCommand(game_.phase);
+    resetBrowserOnRoleChange(before);
 }
 
 void TForm1::hofimageClick() {

@@ -202,7 +202,9 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     // Typed characters the name and password fields accept; 0 for none.
     static int filterNameKey(int ch);
     static int filterPasswordKey(int ch);
-    void accountEvent(AccountEvent event) { store_.accountEvent(event); }
+    // An account event, and the browser started again when the role changed.
+    void accountEvent(AccountEvent event);
+    void resetBrowserOnRoleChange(PlayerRole roleBefore);
     // The close that came during a learning pause, once the learning has finished.
     void closeLearnedWindow();
 

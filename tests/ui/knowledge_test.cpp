@@ -286,10 +286,47 @@ TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_EQ(shownPattern(), 0);
     EXPECT_EQ(text(form->leveltext), "0");
-    EXPECT_EQ(game().browseIndex, 2);
+    EXPECT_EQ(game().browseIndex, 0);
     click(form->EPnextBtn);
     EXPECT_EQ(game().browseIndex, 0);
     EXPECT_EQ(role(), "nieuw");
+}
+
+// "X 1" deletes only a pattern on the screen: a load, "X alle" and a change of role leave
+// nothing shown, and "X 1" does nothing until the player pages again.
+TEST_F(KnowledgeWindow, TheBrowserStartsAgainAfterALoadDeleteAllOrRoleChange) {
+    menu();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    auto xOneDoesNothing = [&](int count) {
+        click(form->KNdelete1Btn);
+        EXPECT_EQ(game().knowledge.patternCount, count);
+        EXPECT_NE(message(), "patroon verwijderd");
+        EXPECT_EQ(board(27, 27), boardColour);  // the board, no pattern
+        EXPECT_EQ(text(form->EPNrText), "");
+    };
+
+    setPatterns(5);
+    click(form->EPlastBtn);
+    ASSERT_EQ(shownPattern(), 5);
+    dialogs.file = fileOf("Piet");
+    click(form->OpenImage);  // two patterns, the owner's
+    ASSERT_EQ(message(), "kennis geladen");
+    xOneDoesNothing(2);
+
+    click(form->EPlastBtn);
+    ASSERT_EQ(shownPattern(), 2);
+    type(form->nameEdit, QStringLiteral("x"));  // the owner becomes a new player
+    ASSERT_EQ(role(), "nieuw");
+    xOneDoesNothing(2);
+    click(form->EPnextBtn);
+    EXPECT_EQ(shownPattern(), 1);
+    click(form->KNdelete1Btn);
+    EXPECT_EQ(game().knowledge.patternCount, 1);
+
+    click(form->KNdeleteBtn);
+    setPatterns(3);  // knowledge in the table again without a paging press
+    click(form->KNdelete1Btn);
+    EXPECT_EQ(game().knowledge.patternCount, 3);
 }
 
 TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
