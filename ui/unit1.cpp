@@ -371,14 +371,14 @@ void TForm1::resetBrowserOnRoleChange(PlayerRole roleBefore) {
 
 void TForm1::OpenImageClick() {
     const bool menu = game_.phase == phaseMenu;
-    store_.openCommand(game_.phase);
+    store_.openCommand(menu);
     // Loaded or not, the board was repainted: the browser starts again from nothing shown.
     if (menu) game_.resetPatternBrowser();
 }
 
 void TForm1::saveImageClick() {
     const PlayerRole before = store_.playerRole;
-    store_.saveCommand(game_.phase);
+    store_.saveCommand(game_.phase == phaseMenu);
     resetBrowserOnRoleChange(before);
 }
 
