@@ -205,6 +205,11 @@ void TForm1::createControls() {
     nameEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     vcl::setFont(nameEdit, arial(16, Qt::black, true));
     vcl::place(nameEdit, 544, 88, 161, 27);
+    // The account logic hears of an edit only when the text really changed (a key the field
+    // refuses, such as an 11th character or Backspace at its start, changes no role).
+    connect(nameEdit, &QLineEdit::textEdited, this, [this] { nameEditChanged(); });
+    connect(nameEdit, &QLineEdit::textChanged, this,
+            [this] { nameBeforeEdit_ = nameEdit->text(); });
     label(this, QStringLiteral("password"), 544, 123);
     pwBtn = speedButton(this, QStringLiteral("OK"), arial(11, QColor(0, 128, 0), true), 680, 120,
                         24, 20, QStringLiteral("nieuw password verifiëren"));
@@ -351,6 +356,14 @@ int TForm1::filterNameKey(int ch) {
 }
 int TForm1::filterPasswordKey(int ch) {
     return static_cast<int>(quintor::filterPasswordKey(static_cast<char32_t>(ch)).value_or(0));
+}
+
+void TForm1::nameEditChanged() {
+    // textEdited comes before textChanged: nameBeforeEdit_ still holds the text before the key.
+    const QString text = nameEdit->text();
+    if (text == nameBeforeEdit_) return;
+    nameBeforeEdit_ = text;
+    accountEvent(AccountEvent::nameEdited);
 }
 
 void TForm1::pwBtnClick() {
@@ -777,7 +790,9 @@ bool TForm1::FormKeyDown(int key) {
             case keyRight:
                 return false;
             case keyDelete:
-                accountEvent(AccountEvent::nameEdited);
+                // Puts the owner's name back for a user; any other role's name changes only
+                // through its field (nameEditChanged).
+                if (store_.playerRole == roleUser) accountEvent(AccountEvent::nameEdited);
                 return false;
             default:
                 return true;
@@ -818,7 +833,6 @@ int TForm1::FormKeyPress(int ch) {
         game_.pendingMove = PendingMove{game_.marker.cell.x, game_.marker.cell.y, 1};
         game_.playHumanMove();
     }
-    if (nameEdit->hasFocus() && ch != 0) accountEvent(AccountEvent::nameEdited);
     return ch;
 }
 

@@ -9,10 +9,10 @@
 #include <functional>
 #include <optional>
 
-#include "play/flow.h"
 #include "game/ports.h"
 #include "game/random.h"
 #include "learn/match.h"
+#include "play/flow.h"
 #include "store/store.h"
 #include "ui/board_grid.h"
 #include "ui/dialogs.h"
@@ -205,6 +205,8 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     // An account event, and the browser started again when the role changed.
     void accountEvent(AccountEvent event);
     void resetBrowserOnRoleChange(PlayerRole roleBefore);
+    // A key changed the text of the name field.
+    void nameEditChanged();
     // The close that came during a learning pause, once the learning has finished.
     void closeLearnedWindow();
 
@@ -223,6 +225,7 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     bool closeAfterLearning_ = false;  // a close came during a learning pause
     bool waitFlag_ = false;
     bool inContinueWait_ = false;  // waitForContinue's nested loop is running
+    QString nameBeforeEdit_;       // the name field's text before the key being handled
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
 };

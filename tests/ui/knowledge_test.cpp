@@ -372,6 +372,42 @@ TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
     EXPECT_EQ(game().knowledge.knowledgeChanged, 1);
 }
 
+// Only a key that changes the name is a name edit: the keys the field refuses leave the owner
+// the owner, with his password and without unsaved knowledge.
+TEST_F(KnowledgeWindow, KeysThatLeaveTheNameAsItIsChangeNoRole) {
+    menu();
+    saveAs("Pietje1234", QStringLiteral("geheim"), 2);
+    auto stillOwner = [&](const char* key) {
+        EXPECT_EQ(role(), "eigenaar") << key;
+        EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje1234") << key;
+        EXPECT_EQ(form->pwEdit->text().toStdString(), "geheim") << key;
+        EXPECT_EQ(game().knowledge.knowledgeChanged, 0) << key;
+    };
+    type(form->nameEdit, QStringLiteral("x"));
+    stillOwner("an 11th character");
+    form->nameEdit->setCursorPosition(0);
+    QTest::keyClick(form->nameEdit, Qt::Key_Backspace);
+    stillOwner("Backspace at the start");
+    form->nameEdit->end(false);
+    QTest::keyClick(form->nameEdit, Qt::Key_Delete);
+    stillOwner("Delete at the end");
+    form->nameEdit->setSelection(0, 1);
+    type(form->nameEdit, QStringLiteral("P"));
+    stillOwner("the same character over a selection");
+    form->pwEdit->setFocus();
+    form->pwEdit->end(false);
+    QTest::keyClick(form->pwEdit, Qt::Key_Delete);
+    stillOwner("Delete in the password field");
+
+    form->nameEdit->setFocus();
+    form->nameEdit->end(false);
+    QTest::keyClick(form->nameEdit, Qt::Key_Backspace);  // this one changes the name
+    EXPECT_EQ(role(), "nieuw");
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje123");
+    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
+    EXPECT_EQ(game().knowledge.knowledgeChanged, 1);
+}
+
 TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     menu();
     setPatterns(1);
