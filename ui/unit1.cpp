@@ -232,7 +232,7 @@ void TForm1::createControls() {
     vcl::place(move1group, 544, 256, 161, 65);
     move1group->onClick = [this] { game_.move1groupClick(); };
 
-    EPgroupBox = new QGroupBox(QStringLiteral("foutpatronen"), this);
+    EPgroupBox = new vcl::GroupBox(QStringLiteral("foutpatronen"), this);
     vcl::setFont(EPgroupBox, arial(13, markerRed));
     vcl::place(EPgroupBox, 544, 328, 161, 177);
     label(EPgroupBox, QStringLiteral("nr"), 56, 20);
@@ -589,13 +589,15 @@ void TForm1::clearToMove() {
 
 void TForm1::frameIcon(QWidget* picture, const QColor& colour) {
     vcl::Canvas& c = surface->canvas();
-    c.pen = {colour, 2};
     const int L = picture->x(), T = picture->y(), W = picture->width(), H = picture->height();
-    c.polyline({{L - 2, T - 2},
-                {L - 2, T + H + 1},
-                {L + W + 1, T + H + 1},
-                {L + W + 1, T - 2},
-                {L - 2, T - 2}});
+    // The closed path (L - 2, T - 2), (L - 2, T + H + 1), (L + W + 1, T + H + 1),
+    // (L + W + 1, T - 2) in a pen of width 2, which covers the pixel before and the pixel on
+    // each point of the path: four bars whose corners meet exactly, with no stub beyond them.
+    const int left = L - 3, top = T - 3, right = L + W + 2, bottom = T + H + 2;  // exclusive
+    c.fillRect(left, top, right, top + 2, colour);
+    c.fillRect(left, bottom - 2, right, bottom, colour);
+    c.fillRect(left, top, left + 2, bottom, colour);
+    c.fillRect(right - 2, top, right, bottom, colour);
 }
 
 void TForm1::OpenImageMouseMove(QWidget* picture) {
