@@ -109,10 +109,12 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     void waitForContinue() override;
     bool continueWaitPending() const override { return waitFlag_; }
     void endContinueWait() override;
-    std::uint8_t playerRole() const override { return store_.playerRole; }
+    PlayerRole playerRole() const override { return store_.playerRole; }
     void refreshPlayerRole() override { setPlayerRole(store_.playerRole); }
 
     // StoreView
+    void showStoreMessage(int style, std::string_view text) override { showMessage(style, text); }
+    void repaintBoardAfterDialog() override { repaintBoardCells(); }
     std::string nameText() const override;
     void setNameText(std::string_view text) override;
     void setNameEnabled(bool enabled) override;
@@ -130,7 +132,7 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     // Board pixel -> cell: within 6 pixels of a grid line is on no cell.
     static CellAt cellAtPoint(int X, int Y);
 
-    void setPlayerRole(std::uint8_t role);
+    void setPlayerRole(PlayerRole role);
     void waitMilliseconds(unsigned milliseconds);
 
     // The window's handlers.
@@ -211,8 +213,8 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     void closeLearnedWindow();
 
     FormStart start_;
-    vcl::Timer Timer1{200};
-    vcl::Timer Timer2{2000};
+    vcl::Timer Timer1{animationTickMs};
+    vcl::Timer Timer2{startupDelayMs};
     ClockRandom random_;
     Game game_;
     PatternMatcher browserMatcher_;  // the pattern browser's own view, apart from the game's

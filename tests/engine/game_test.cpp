@@ -16,8 +16,8 @@ using test::makePattern;
 // Plays a self-learning game to its end with a bot as blue.
 void playOut(Harness& h, lab::Opponent bot, SeededRandom& botRandom,
              std::vector<Cell>* blueMoves = nullptr) {
-    while (h.game.phase != phaseOver) {
-        if (h.game.phase == phaseHuman && !h.game.inputLocked) {
+    while (h.game.phase() != GamePhase::over) {
+        if (h.game.phase() == GamePhase::human && h.game.boardInputOpen()) {
             const Cell c = lab::botMove(bot, h.game.board, h.game.lines, botRandom);
             if (blueMoves) blueMoves->push_back(c);
             h.play(c.x, c.y, false);
@@ -55,10 +55,10 @@ TEST(SelfLearningGame, HumanWinIsAnnouncedThenLearned) {
         // The finished game stays until the button is clicked.
         const Board finished = h->game.board;
         h->advance(10000);
-        EXPECT_EQ(h->game.phase, phaseOver);
+        EXPECT_EQ(h->game.phase(), GamePhase::over);
         EXPECT_EQ(h->game.board.cells, finished.cells);
         h->game.gameBtnClick();
-        EXPECT_EQ(h->game.phase, phaseMenu);
+        EXPECT_EQ(h->game.phase(), GamePhase::menu);
         return;
     }
     FAIL() << "no seed gave a blue win";
@@ -68,7 +68,7 @@ TEST(SelfLearningGame, UserRoleWinLearnsNothing) {
     for (std::uint32_t seed = 1; seed < 50; ++seed) {
         auto h = std::make_unique<Harness>(seed);
         h->toMenu();
-        h->view.role = roleUser;
+        h->view.role = PlayerRole::user;
         SeededRandom botRandom(seed);
         h->game.gameBtnClick();
         playOut(*h, lab::Opponent::greedy, botRandom);
@@ -109,7 +109,7 @@ TEST(SelfLearningGame, DefenceIsRecordedWithMarkThree) {
     test::addPatterns(h.game.knowledge, {makePattern({"BK"}, 1)});
     h.game.gameBtnClick();
     h.play(4, 4);
-    EXPECT_EQ(h.game.phase, phaseComputer);
+    EXPECT_EQ(h.game.phase(), GamePhase::computer);
     h.finishComputerMove();
     ASSERT_EQ(h.game.moves.moveCount, 2);
     EXPECT_EQ(h.game.moves.move(2), (MoveEntry{5, 4, markDefence}));
@@ -129,20 +129,20 @@ TEST(SelfLearningGame, StrategyOrAttackBetweenDefencesDiscardsTheFirst) {
         recountBoard(g.board, g.census);
         g.moves.moveCount = 10;
         g.chooseComputerMove();
-        return Cell{g.pendingMove.x, g.pendingMove.y};
+        return g.pendingMove();
     };
     EXPECT_EQ(lookupOn({}, {{0, 0}, {1, 0}}), (Cell{2, 0}));
-    EXPECT_EQ(g.lastLookupResult, lookupDefence);
+    EXPECT_EQ(g.lastLookupResult(), LookupResult::defence);
     EXPECT_EQ(g.loss.grid.at(0, 0), codeStone);
 
     lookupOn({{2, 0}}, {{0, 0}, {1, 0}});  // nothing fits: the strategy moves
-    EXPECT_EQ(g.lastLookupResult, lookupNone);
+    EXPECT_EQ(g.lastLookupResult(), LookupResult::none);
     EXPECT_EQ(g.loss.header.boxSet, 0);
     EXPECT_EQ(g.loss.grid.at(0, 0), codeAny);
 
     EXPECT_EQ(lookupOn({}, {{5, 5}, {6, 5}}), (Cell{7, 5}));
     EXPECT_EQ(lookupOn({{0, 8}, {1, 8}}, {{5, 5}, {6, 5}}), (Cell{2, 8}));  // red's attack first
-    EXPECT_EQ(g.lastLookupResult, lookupAttack);
+    EXPECT_EQ(g.lastLookupResult(), LookupResult::attack);
     EXPECT_EQ(h.view.text(Field::xlabel), "1");
     EXPECT_EQ(g.loss.header.boxSet, 0);
     EXPECT_EQ(g.loss.grid.at(5, 5), codeAny);
@@ -150,7 +150,7 @@ TEST(SelfLearningGame, StrategyOrAttackBetweenDefencesDiscardsTheFirst) {
     // Two defences in a row are merged.
     lookupOn({}, {{0, 0}, {1, 0}});
     lookupOn({{2, 0}}, {{0, 0}, {1, 0}, {4, 4}, {4, 5}});
-    EXPECT_EQ(g.lastLookupResult, lookupDefence);
+    EXPECT_EQ(g.lastLookupResult(), LookupResult::defence);
     EXPECT_EQ(g.loss.grid.at(0, 0), codeStone);
     EXPECT_EQ(g.loss.grid.at(4, 5), codeStone);
 }
@@ -174,7 +174,7 @@ TEST(SelfLearningGame, EveryBlueWinAddsExactlyOnePattern) {
         level = log.level;
     }
     EXPECT_GT(blueWins, 0);
-    EXPECT_EQ(play->game().phase, phaseMenu);
+    EXPECT_EQ(play->game().phase(), GamePhase::menu);
 }
 
 // The computer's moves depend only on the seed while no pattern fits, so the second game
@@ -198,8 +198,8 @@ TEST(SelfLearningGame, LearnedDefeatIsNotRepeated) {
         h->random.reseed(seed);
         h->game.gameBtnClick();
         std::size_t next = 0;
-        while (h->game.phase != phaseOver) {
-            if (h->game.phase == phaseHuman && !h->game.inputLocked) {
+        while (h->game.phase() != GamePhase::over) {
+            if (h->game.phase() == GamePhase::human && h->game.boardInputOpen()) {
                 if (next == blue.size() || h->game.board.at(blue[next]) != cellEmpty) break;
                 h->play(blue[next].x, blue[next].y, false);
                 ++next;
@@ -252,20 +252,20 @@ TEST_F(Browser, PagingStaysWithinTheTable) {
                    Step{browseNext, 5}, Step{browseFirst, 1}, Step{browsePrevious, 1},
                    Step{browseNext, 2}, Step{browseNext, 3}, Step{browsePrevious, 2}}) {
         EXPECT_EQ(press(s.tag), s.shown) << int(s.tag);
-        EXPECT_EQ(h->game.browseIndex, s.shown);
+        EXPECT_EQ(h->game.browseIndex(), s.shown);
     }
     h->game.gameBtnClick();  // a game and back to the menu resets the position
     h->game.gameBtnClick();
-    EXPECT_EQ(h->game.browseIndex, 0);
+    EXPECT_EQ(h->game.browseIndex(), 0);
     EXPECT_EQ(press(browseNext), 1);
 }
 
 TEST_F(Browser, EmptyTableDrawsNothing) {
-    h->game.knowledge.patternCount = 0;
-    h->game.browseIndex = 3;
+    press(browseLast);
+    h->game.knowledge.patternCount = 0;  // the position is left behind
     for (std::uint8_t tag : {browseFirst, browsePrevious, browseNext, browseLast}) {
         EXPECT_EQ(press(tag), -1);
-        EXPECT_EQ(h->game.browseIndex, 0);
+        EXPECT_EQ(h->game.browseIndex(), 0);
     }
     const std::size_t shown = h->view.messages.size();
     h->game.deleteBrowsedPattern();
@@ -293,7 +293,7 @@ TEST_F(Browser, HoldingNextRepeatsFasterDownToTwoHundredMilliseconds) {
     // At the last pattern each tick draws it again.
     EXPECT_EQ(shown, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10}));
     h->game.browserButtonUp();
-    EXPECT_EQ(h->game.animationStep, browseReleased);
+    EXPECT_EQ(h->game.animationStep(), browseReleased);
     EXPECT_FALSE(h->timers.fireNext([this](TimerId id) { h->fire(id); }));
 }
 
@@ -302,12 +302,13 @@ TEST_F(Browser, PositionIsClampedWhenTheTableShrankBehindIt) {
     h->game.knowledge.patternCount = 3;  // a shorter table was loaded
     EXPECT_EQ(press(browsePrevious), 2);
 
+    h->game.knowledge.patternCount = 5;
     press(browseLast);
     h->game.knowledge.patternCount = 4;
-    h->game.browseIndex = 5;
     EXPECT_EQ(press(browseNext), 4);
 
-    h->game.browseIndex = 5;
+    h->game.knowledge.patternCount = 5;
+    press(browseLast);
     h->game.knowledge.patternCount = 3;
     h->game.deleteBrowsedPattern();  // removes pattern 3, not the stale slot 5
     EXPECT_EQ(h->game.knowledge.patternCount, 2);
@@ -321,7 +322,7 @@ TEST_F(Browser, DeleteOneOnTheLastAndOnTheOnlyPattern) {
     h->game.knowledge.knowledgeChanged = 0;
     h->game.deleteBrowsedPattern();
     EXPECT_EQ(h->game.knowledge.patternCount, 3);
-    EXPECT_EQ(h->game.browseIndex, 3);
+    EXPECT_EQ(h->game.browseIndex(), 3);
     EXPECT_EQ(h->view.shownPatterns.back(), 3);
     EXPECT_EQ(h->view.message, "patroon verwijderd");
     EXPECT_EQ(h->view.text(Field::leveltext), "3");
@@ -331,7 +332,7 @@ TEST_F(Browser, DeleteOneOnTheLastAndOnTheOnlyPattern) {
     press(browseFirst);
     h->game.deleteBrowsedPattern();
     EXPECT_EQ(h->game.knowledge.patternCount, 0);
-    EXPECT_EQ(h->game.browseIndex, 0);
+    EXPECT_EQ(h->game.browseIndex(), 0);
     EXPECT_EQ(h->view.shownPatterns.back(), 0);
     EXPECT_EQ(h->view.text(Field::leveltext), "0");
 }
@@ -346,7 +347,7 @@ TEST_F(Browser, DeleteAllShowsTheBlankGridAndStartsFromNothingShown) {
     EXPECT_EQ(h->view.message, "kennis is gewist");
     EXPECT_EQ(h->view.text(Field::leveltext), "0");
     EXPECT_EQ(h->view.shownPatterns.back(), 0);
-    EXPECT_EQ(h->game.browseIndex, 0);
+    EXPECT_EQ(h->game.browseIndex(), 0);
     h->game.knowledge.patternCount = 3;  // filled again: "X 1" waits for a paging press
     h->game.deleteBrowsedPattern();
     EXPECT_EQ(h->game.knowledge.patternCount, 3);

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "game/random.h"
 #include "play/flow.h"
 #include "play/manual_timers.h"
-#include "game/random.h"
 #include "tools/parse.h"
 
 namespace quintor::test {
@@ -71,7 +71,7 @@ class RecordingView : public ViewPort {
         waitPending = false;
         ++waitsEnded;
     }
-    std::uint8_t playerRole() const override { return role; }
+    PlayerRole playerRole() const override { return role; }
     void refreshPlayerRole() override { ++roleRefreshes; }
 
     const std::string& text(Field f) const { return texts[static_cast<int>(f)]; }
@@ -80,7 +80,7 @@ class RecordingView : public ViewPort {
     int mode = 0;
     int firstMove = 0;
     bool mutations = false;
-    std::uint8_t role = roleOwner;
+    PlayerRole role = PlayerRole::owner;
 
     int messageStyle = 0;
     std::string message;
@@ -113,7 +113,7 @@ struct Harness {
     // Start-up and the start-up event: the menu is shown.
     void toMenu() {
         game.initialise();
-        game.scheduleEvent(eventStartupOver, startupDelayMs);
+        game.scheduleEvent(GameEvent::startupOver, startupDelayMs);
         advance(startupDelayMs);
     }
     void advance(std::uint64_t ms) {
@@ -127,8 +127,7 @@ struct Harness {
     }
     // A human stone at (x, y), then the 500 ms until its event.
     void play(int x, int y, bool wait = true) {
-        game.pendingMove = PendingMove{std::uint8_t(x), std::uint8_t(y), 1};
-        game.playHumanMove();
+        game.clickCell(Cell{std::uint8_t(x), std::uint8_t(y)});
         if (wait) advance(humanStoneDelayMs);
     }
     // The computer's animation to its stone and event 2.

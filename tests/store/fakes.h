@@ -19,7 +19,7 @@ struct Message {
 
 class FakeView : public StoreView {
   public:
-    void showMessage(int style, std::string_view text) override {
+    void showStoreMessage(int style, std::string_view text) override {
         messages.push_back({style, std::string(text)});
     }
     std::string nameText() const override { return name; }
@@ -29,7 +29,7 @@ class FakeView : public StoreView {
     void setPasswordText(std::string_view text) override { password = text; }
     void setRoleText(std::string_view text) override { roleText = text; }
     void setLevelText(std::string_view text) override { levelText = text; }
-    void repaintBoardCells() override { ++repaints; }
+    void repaintBoardAfterDialog() override { ++repaints; }
 
     std::string lastMessage() const { return messages.empty() ? "" : messages.back().text; }
 

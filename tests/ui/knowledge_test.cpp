@@ -105,7 +105,7 @@ class KnowledgeWindow : public ::testing::Test {
     void menu() {
         ASSERT_TRUE(form->timerEnabled(TimerId::timer2));
         game().Timer2Timer();
-        ASSERT_EQ(game().phase, phaseMenu);
+        ASSERT_EQ(game().phase(), GamePhase::menu);
         form->gamebox->paintNow();
     }
 
@@ -163,7 +163,7 @@ class KnowledgeWindow : public ::testing::Test {
     // Wins a game: four blue stones on row 8 are placed by hand, the fifth is clicked.
     void winGame() {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-        ASSERT_EQ(game().phase, phaseHuman);
+        ASSERT_EQ(game().phase(), GamePhase::human);
         for (int x = 0; x < 4; ++x) game().board.at(x, 8) = cellBlue;
         recountBoard(game().board, game().census);
         const QPoint p(4 * 55 + 27, 8 * 55 + 27);
@@ -172,7 +172,7 @@ class KnowledgeWindow : public ::testing::Test {
         QApplication::sendEvent(form->gamebox, &move);
         QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
         game().Timer2Timer();
-        ASSERT_EQ(game().phase, phaseOver);
+        ASSERT_EQ(game().phase(), GamePhase::over);
     }
 
     // Clicks the widget; a modal window that opens is noted and closed at once.
@@ -207,10 +207,14 @@ class KnowledgeWindow : public ::testing::Test {
 TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
     menu();
     // An empty table: every paging button resets the position and draws nothing.
-    game().browseIndex = 3;
+    setPatterns(3);
+    click(form->EPlastBtn);
+    setPatterns(0);  // the position is left behind at 3
+    form->gamebox->invalidate();
+    form->gamebox->paintNow();
     for (QWidget* b : {form->EP1Btn, form->EPprevBtn, form->EPnextBtn, form->EPlastBtn}) {
         click(b);
-        EXPECT_EQ(game().browseIndex, 0);
+        EXPECT_EQ(game().browseIndex(), 0);
         EXPECT_EQ(board(27, 27), boardColour);
     }
     click(form->KNdelete1Btn);
@@ -258,7 +262,7 @@ TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
     }
     QTest::mouseRelease(form->EPnextBtn, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(form->timerEnabled(TimerId::timer1));
-    EXPECT_EQ(game().animationStep, browseReleased);
+    EXPECT_EQ(game().animationStep(), browseReleased);
 }
 
 TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
@@ -286,9 +290,9 @@ TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_EQ(shownPattern(), 0);
     EXPECT_EQ(text(form->leveltext), "0");
-    EXPECT_EQ(game().browseIndex, 0);
+    EXPECT_EQ(game().browseIndex(), 0);
     click(form->EPnextBtn);
-    EXPECT_EQ(game().browseIndex, 0);
+    EXPECT_EQ(game().browseIndex(), 0);
     EXPECT_EQ(role(), "nieuw");
 }
 
@@ -646,7 +650,7 @@ TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     Thofform hof;
     Tdebugform debug(game().moves);
     form->setSideWindows(&help, &hof, &debug);
-    EXPECT_EQ(game().lookupObserver, &debug);
+    EXPECT_EQ(game().lookupObserver(), &debug);
 
     EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);  // before the menu: nothing
     EXPECT_EQ(clickNotingModal(form->HelpImage), nullptr);
@@ -667,7 +671,7 @@ TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     EXPECT_EQ(board(27, 27), boardColour);
 
     QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-    ASSERT_EQ(game().phase, phaseHuman);
+    ASSERT_EQ(game().phase(), GamePhase::human);
     EXPECT_EQ(clickNotingModal(form->HelpImage), nullptr);
     EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);
 
@@ -749,7 +753,7 @@ TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
     type(form->pwEdit, QStringLiteral("geheim"));
     QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-    ASSERT_EQ(game().phase, phaseHuman);
+    ASSERT_EQ(game().phase(), GamePhase::human);
     click(form->pwBtn);
     EXPECT_EQ(role(), "eigenaar");
     EXPECT_FALSE(form->nameEdit->isEnabled());
