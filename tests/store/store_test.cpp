@@ -11,15 +11,16 @@
 #include <memory>
 
 #include "store/password.h"
-#include "tests/store/fakes.h"
+#include "tests/support/board_text.h"
+#include "tests/support/store_fakes.h"
 
 namespace quintor {
 namespace {
 
-using testing::FakeView;
-using testing::fillTable;
-using testing::Message;
-using testing::ScriptedDialogs;
+using test::fillTable;
+using test::Message;
+using test::RecordingStoreView;
+using test::ScriptedDialogs;
 
 constexpr CalendarDate saveDate{14, 12, 2026};
 const Message noMessage{-1, ""};
@@ -56,7 +57,7 @@ class StoreTest : public ::testing::Test {
     QString program;
     QString appData;
     KnowledgeTable table;
-    FakeView view;
+    RecordingStoreView view;
     ScriptedDialogs dialogs;
     Store store{table, view, dialogs};
 };

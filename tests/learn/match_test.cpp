@@ -8,7 +8,8 @@
 #include <memory>
 #include <optional>
 
-#include "support.h"
+#include "tests/support/board_text.h"
+#include "tests/support/engine_fakes.h"
 
 namespace quintor {
 namespace {

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-#include "support.h"
+#include "tests/support/board_text.h"
+#include "tests/support/engine_fakes.h"
 
 namespace quintor {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "support.h"
-#include "tools/selfplay.h"
+#include "tests/support/board_text.h"
+#include "tests/support/engine_fakes.h"
 
 namespace quintor {
 namespace {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "store/hall_of_fame.h"
+#include "tests/support/store_fakes.h"
 #include "ui/debug_unit.h"
 #include "ui/dialogs.h"
 #include "ui/help_unit.h"
@@ -30,21 +31,7 @@
 namespace quintor {
 namespace {
 
-class FakeDialogs : public DialogPort {
-  public:
-    std::optional<QString> chooseKnowledgeFile(const QString& startFolder) override {
-        startFolders.push_back(startFolder);
-        return file;
-    }
-    bool askOkCancel(std::string_view question) override {
-        questions.emplace_back(question);
-        return answer;
-    }
-    std::optional<QString> file;
-    bool answer = true;
-    std::vector<QString> startFolders;
-    std::vector<std::string> questions;
-};
+using test::ScriptedDialogs;
 
 // Pattern k: k blue stones from (0, 0) to the right, the empty key cell after them, level k.
 ErrorPattern rowPattern(int k) {
@@ -83,7 +70,7 @@ class KnowledgeWindow : public ::testing::Test {
     void run(const QStringList& arguments = {}, bool realClosingPause = false) {
         form.reset();
         vcl::resetTerminated();
-        dialogs = FakeDialogs{};
+        dialogs = ScriptedDialogs{};
         pauses.clear();
         FormStart start;
         start.programFolder = programFolder();
@@ -147,7 +134,7 @@ class KnowledgeWindow : public ::testing::Test {
         saveAs("Piet", QStringLiteral("geheim"), 2);
         run();
         menu();
-        dialogs.file = fileOf("Piet");
+        dialogs.chosenFile = fileOf("Piet");
         click(form->OpenImage);
         ASSERT_EQ(role(), "gebruiker");
     }
@@ -199,7 +186,7 @@ class KnowledgeWindow : public ::testing::Test {
     };
 
     QTemporaryDir dir;
-    FakeDialogs dialogs;
+    ScriptedDialogs dialogs;
     std::vector<Pause> pauses;
     std::unique_ptr<TForm1> form;
 };
@@ -427,7 +414,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     run();
     menu();
     type(form->pwEdit, QStringLiteral("ge#heim"));
-    dialogs.file = fileOf("Piet");
+    dialogs.chosenFile = fileOf("Piet");
     click(form->OpenImage);
     EXPECT_EQ(dialogs.startFolders.at(0), dataFolder());
     EXPECT_EQ(message(), "kennis geladen");
@@ -440,7 +427,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     // right one confirmed with Enter makes him the owner.
     run();
     menu();
-    dialogs.file = fileOf("Piet");
+    dialogs.chosenFile = fileOf("Piet");
     click(form->OpenImage);
     EXPECT_EQ(role(), "gebruiker");
     EXPECT_EQ(form->pwEdit->text().toStdString(), "");
@@ -461,7 +448,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     EXPECT_TRUE(form->nameEdit->isEnabled());
 
     // A name that has no file.
-    dialogs.file = fileOf("Niemand");
+    dialogs.chosenFile = fileOf("Niemand");
     click(form->OpenImage);
     EXPECT_EQ(message(), "file niet gevonden");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
@@ -484,7 +471,7 @@ TEST_F(KnowledgeWindow, FileWithoutPasswordOpensAsOwner) {
     run();
     menu();
     type(form->pwEdit, QStringLiteral("fout"));
-    dialogs.file = dataFolder() + QStringLiteral("Open1.fivo");
+    dialogs.chosenFile = dataFolder() + QStringLiteral("Open1.fivo");
     click(form->OpenImage);
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
@@ -514,14 +501,14 @@ TEST_F(KnowledgeWindow, SavingAtLevelZeroAsksToDelete) {
     saveAs("Piet", QStringLiteral("geheim"), 2);
     click(form->KNdeleteBtn);
     ASSERT_EQ(role(), "eigenaar");
-    dialogs.answer = false;
+    dialogs.answerOk = false;
     click(form->saveImage);
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennis verwijderen?"});
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_TRUE(QFileInfo::exists(fileOf("Piet")));
     EXPECT_EQ(role(), "eigenaar");
 
-    dialogs.answer = true;
+    dialogs.answerOk = true;
     click(form->saveImage);
     EXPECT_EQ(message(), "kennisfile verwijderd");
     EXPECT_FALSE(QFileInfo::exists(fileOf("Piet")));
@@ -640,7 +627,7 @@ TEST_F(KnowledgeWindow, ARefusedSaveOnClosingKeepsTheWindowOpen) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(message(), "file bestaat al, kies andere naam");
     EXPECT_TRUE(pauses.empty());
-    dialogs.answer = false;  // Cancel: closes without saving
+    dialogs.answerOk = false;  // Cancel: closes without saving
     EXPECT_TRUE(form->close());
     EXPECT_EQ(dialogs.questions.size(), 2u);
 }
