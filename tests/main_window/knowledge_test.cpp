@@ -299,7 +299,7 @@ TEST_F(KnowledgeWindow, TheBrowserStartsAgainAfterALoadDeleteAllOrRoleChange) {
     setPatterns(5);
     click(form->EPlastBtn);
     ASSERT_EQ(shownPattern(), 5);
-    dialogs.file = fileOf("Piet");
+    dialogs.chosenFile = fileOf("Piet");
     click(form->OpenImage);  // two patterns, the owner's
     ASSERT_EQ(message(), "kennis geladen");
     xOneDoesNothing(2);
