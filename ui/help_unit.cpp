@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <cmath>
 
-using quintor::help::HelpFont;
-using quintor::help::Rgb;
+namespace quintor {
+
+using help::HelpFont;
+using help::Rgb;
 
 namespace {
 
@@ -38,7 +40,7 @@ Thelpform::Thelpform(QWidget* parent)
 
     helpbox = new vcl::PaintBox(this);
     vcl::place(helpbox, 8, 56, 800, 610);
-    helpbox->setBackground(toColor(quintor::help::pageColour));
+    helpbox->setBackground(toColor(help::pageColour));
     helpbox->setMouseTracking(true);
     helpbox->onPaint = [this] { helpboxPaint(); };
     helpbox->onMouseMove = [this](int, int y) { viewer_.helpboxMouseMove(y); };
@@ -125,7 +127,7 @@ void Thelpform::FormKeyPress(int character) {
 }
 
 void Thelpform::pagenrdisplayMouseDown(Qt::MouseButton button) {
-    using quintor::help::MouseButton;
+    using help::MouseButton;
     viewer_.pagenrdisplayMouseDown(button == Qt::RightButton    ? MouseButton::right
                                    : button == Qt::MiddleButton ? MouseButton::middle
                                                                 : MouseButton::left);
@@ -216,3 +218,5 @@ void Thelpform::setSubtitle(std::string_view text) {
 void Thelpform::setPageNumber(std::string_view text) {
     pagenrdisplay->setText(latin1(text));
 }
+
+}  // namespace quintor

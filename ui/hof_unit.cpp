@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace quintor {
+
 namespace {
 
 // A name as the Latin-1 characters of its bytes; a control character (which a damaged file may
@@ -184,9 +186,9 @@ void Thofform::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) FormKeyPress(27);
 }
 
-void hofimageClick(quintor::GamePhase gamePhase, const QString& hallOfFamePath,
+void hofimageClick(GamePhase gamePhase, const QString& hallOfFamePath,
                    const HofimageActions& actions) {
-    if (gamePhase != quintor::GamePhase::menu) return;
+    if (gamePhase != GamePhase::menu) return;
     if (!hallOfFamePath.isEmpty() && QFileInfo(hallOfFamePath).isFile()) {
         if (actions.showHallOfFame) actions.showHallOfFame();
         if (actions.repaintBoardCells) actions.repaintBoardCells();
@@ -194,3 +196,5 @@ void hofimageClick(quintor::GamePhase gamePhase, const QString& hallOfFamePath,
         actions.showMessage(1, QStringLiteral("nog geen Ere-Galerij aanwezig"));
     }
 }
+
+}  // namespace quintor
