@@ -154,7 +154,8 @@ void Thofform::Timer1Timer() {
         rightAligned(30, QString::number(k));
         c.textOut(80, y + 5, displayName(e.name));
         rightAligned(330, QString::number(e.level()));
-        rightAligned(430, QStringLiteral("%1-%2-%3").arg(e.day()).arg(e.month()).arg(e.year()));
+        const CalendarDate d = e.date();
+        rightAligned(430, QStringLiteral("%1-%2-%3").arg(d.day).arg(d.month).arg(d.year));
     }
 
     ++nextRow_;
