@@ -449,6 +449,18 @@ void Game::deleteAllKnowledge() {
     view_.showMessage(styleBlack, "kennis is gewist");
     showLevel(view_, knowledge);
     view_.showPattern(0);
+    browseIndex_ = 0;
+}
+
+void Game::resetPatternBrowser() {
+    if (browseIndex_ == 0) return;
+    browseIndex_ = 0;
+    // The pattern drawn on the board goes with the position, so "X 1" never acts on a pattern
+    // that is not shown.
+    if (!inMenu()) return;
+    view_.setText(Field::EPNrText, "");
+    view_.setText(Field::EPlevelText, "");
+    repaintBoardCells();
 }
 
 void Game::deleteBrowsedPattern() {

@@ -99,6 +99,9 @@ class Game {
     void browserButtonUp();                    // EPprevBtnMouseUp
     void deleteAllKnowledge();                 // KNdeleteBtnClick, before the account event
     void deleteBrowsedPattern();               // KNdelete1BtnClick
+    // Nothing shown, and "X 1" idle until the next paging press: after a load, "X alle" and
+    // every change of the player's role the table may hold other patterns.
+    void resetPatternBrowser();
 
     void setLearnObserver(LearnObserver* observer) { learnObserver_ = observer; }
     void setLookupObserver(LookupObserver* observer) { lookupObserver_ = observer; }

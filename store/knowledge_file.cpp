@@ -64,11 +64,14 @@ Bytes encodeKnowledgeFile(std::string_view ownerName, std::string_view passwordC
     writeTextField(&bytes[passwordCodeOffset], passwordCodeBytes, passwordCode);
     storeWord(&bytes[levelDateOffset], packLevelDate(static_cast<unsigned>(count), date));
     std::uint8_t* out = bytes.data() + headerBytes;
-    for (int n = 1; n <= count; ++n)
-        for (std::uint32_t w : table.pattern(n)) {
+    for (int n = 1; n <= count; ++n) {
+        ErrorPattern pattern = table.pattern(n);
+        setPatternPruneMark(pattern, 0);  // a removal mark is never written
+        for (std::uint32_t w : pattern) {
             storeWord(out, w);
             out += 4;
         }
+    }
     std::uint32_t accumulator = checksumStart;
     for (std::size_t at = 4; at < bytes.size(); at += 4)
         accumulator = mixWord(accumulator, loadWord(&bytes[at]));
@@ -96,13 +99,13 @@ KnowledgeFileContents decodeKnowledgeFile(std::span<const std::uint8_t> bytes,
     std::size_t at = headerBytes;
     bool moreThanCapacity = false;
     while (bytes.size() - at >= 4) {  // up to 3 trailing bytes are no data
-        if (contents.records == knowledgeCapacity) {
-            moreThanCapacity = true;
-            break;
-        }
         if (bytes.size() - at < static_cast<std::size_t>(recordBytes)) {
             table.patternCount = static_cast<std::uint16_t>(contents.records);
-            return contents;  // the file ends inside a record: read error
+            return contents;  // the file ends inside a record: read error, whatever came before
+        }
+        if (contents.records == knowledgeCapacity) {
+            moreThanCapacity = true;  // a whole record beyond the table's capacity
+            break;
         }
         ErrorPattern& slot = table.patterns[static_cast<std::size_t>(contents.records)];
         for (std::uint32_t& w : slot) {
@@ -110,6 +113,9 @@ KnowledgeFileContents decodeKnowledgeFile(std::span<const std::uint8_t> bytes,
             accumulator = mixWord(accumulator, w);
             at += 4;
         }
+        // A removal mark belongs to one pruning pass in memory; one read from a file would
+        // make the next pruning delete this pattern.
+        setPatternPruneMark(slot, 0);
         ++contents.records;
     }
     table.patternCount = static_cast<std::uint16_t>(contents.records);

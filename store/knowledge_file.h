@@ -34,9 +34,10 @@ static_assert(ownerNameOffset + ownerNameBytes == passwordCodeOffset);
 static_assert(passwordCodeOffset + passwordCodeBytes == levelDateOffset);
 static_assert(levelDateOffset + 4 == headerBytes && recordBytes == 36);
 
-// A reader never needs more: the header, a full table and one word that shows there is more.
+// A reader never needs more: the header, a full table and one whole record that shows there
+// is more (fewer bytes after a full table are a record cut short).
 inline constexpr std::int64_t knowledgeFileReadLimit =
-    headerBytes + std::int64_t{knowledgeCapacity} * recordBytes + 4;
+    headerBytes + std::int64_t{knowledgeCapacity + 1} * recordBytes;
 
 std::uint32_t packLevelDate(unsigned level, const CalendarDate& date);
 inline unsigned levelOf(std::uint32_t levelDate) {
@@ -64,10 +65,11 @@ Bytes encodeKnowledgeFile(std::string_view ownerName, std::string_view passwordC
 // Reads the bytes of a knowledge file into the table's slots 1..records and sets patternCount
 // to the number of records read; slots above keep their words. A file shorter than its header
 // or ending inside a record is a read error, up to 3 bytes after the last whole word are
-// ignored. The checksum is tested before the record count. A file with more records than the
-// table holds fills the table, is read no further and is a format error, as is an owner name
+// ignored. The checksum is tested before the record count. A file with more whole records than
+// the table holds fills the table, is read no further and is a format error, as is an owner name
 // with characters other than letters and digits or longer than 10 characters (it becomes the
-// name field's text and so the name of the file a save writes).
+// name field's text and so the name of the file a save writes). A pattern's removal mark
+// (pruneMark) is cleared in the table; the encoder never writes one.
 KnowledgeFileContents decodeKnowledgeFile(std::span<const std::uint8_t> bytes,
                                           KnowledgeTable& table);
 

@@ -199,10 +199,10 @@ WriteOutcome Store::deleteKnowledgeFile() {
         stored.kind == FileKind::regular && stored.readable && playerRole == PlayerRole::owner;
     if (removable && !mayReplace(stored, view_.nameText(), std::nullopt))
         return WriteOutcome::notPermitted;
-    // Only a regular file is removed; the hall of fame is brought up to date either way.
-    const bool deleted = removable && QFile::remove(paths.knowledgePath);
-    const bool updated = updateHallOfFame();
-    return deleted && updated ? WriteOutcome::done : WriteOutcome::failed;
+    // Only a regular file is removed. The entry of the name goes only with the player's own
+    // file: with no file deleted it may be someone else's ranking.
+    if (!removable || !QFile::remove(paths.knowledgePath)) return WriteOutcome::failed;
+    return updateHallOfFame() ? WriteOutcome::done : WriteOutcome::failed;
 }
 
 // ---- Names, roles and passwords ----

@@ -68,8 +68,8 @@ std::optional<char32_t> filterNameKey(char32_t key);
 // setPlayerRole(playerRole). Its handlers call: OpenImageClick -> openCommand(in the menu),
 // saveImageClick -> saveCommand(in the menu), FormClose -> closeCommand() (waiting closingPauseMs
 // on closeAfterPause, staying open on keepOpen), pwBtnClick -> accountEvent(passwordConfirmed), a
-// name key kept by filterNameKey or Delete in the menu -> accountEvent(nameEdited) before the
-// character reaches the field, KNdeleteBtnClick -> accountEvent(knowledgeCleared) after
+// key that changed the text of the name field (or Delete in the menu, for a user) ->
+// accountEvent(nameEdited), KNdeleteBtnClick -> accountEvent(knowledgeCleared) after
 // Game::deleteAllKnowledge; the hall-of-fame window -> loadHallOfFame.
 class Store {
   public:

@@ -74,13 +74,16 @@ class JsonWriter {
         if (!first_ && !out_.empty() && out_.back() != '[' && out_.back() != '{') out_ += ',';
         first_ = false;
     }
+    // Texts from files are single-byte (Latin-1) characters: a control character or a byte
+    // of 0x7F and above is written as the escape of its Latin-1 character, so the output stays
+    // valid (ASCII) JSON whatever a damaged or foreign file holds.
     void string(std::string_view s) {
         out_ += '"';
         for (unsigned char c : s) {
             if (c == '"' || c == '\\') {
                 out_ += '\\';
                 out_ += char(c);
-            } else if (c < 0x20) {
+            } else if (c < 0x20 || c >= 0x7F) {
                 char buf[8];
                 std::snprintf(buf, sizeof buf, "\\u%04x", c);
                 out_ += buf;

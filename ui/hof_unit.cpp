@@ -8,6 +8,21 @@
 
 namespace quintor {
 
+namespace {
+
+// A name as the Latin-1 characters of its bytes; a control character (which a damaged file may
+// hold) shows as nothing rather than as the font's box.
+QString displayName(const std::string& name) {
+    QString text;
+    for (unsigned char c : name) {
+        const QChar ch = QChar::fromLatin1(static_cast<char>(c));
+        if (ch.category() != QChar::Other_Control) text += ch;
+    }
+    return text;
+}
+
+}  // namespace
+
 Thofform::Thofform(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -137,7 +152,7 @@ void Thofform::Timer1Timer() {
             c.textOut(end - m.horizontalAdvance(text), y + 5, text);
         };
         rightAligned(30, QString::number(k));
-        c.textOut(80, y + 5, QString::fromLatin1(e.name.data(), qsizetype(e.name.size())));
+        c.textOut(80, y + 5, displayName(e.name));
         rightAligned(330, QString::number(e.level()));
         const CalendarDate d = e.date();
         rightAligned(430, QStringLiteral("%1-%2-%3").arg(d.day).arg(d.month).arg(d.year));

@@ -170,6 +170,11 @@ void TForm1::createAccountFields() {
     nameEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
     vcl::setFont(nameEdit, arial(16, Qt::black, true));
     vcl::place(nameEdit, 544, 88, 161, 27);
+    // The account logic hears of an edit only when the text really changed (a key the field
+    // refuses, such as an 11th character or Backspace at its start, changes no role).
+    connect(nameEdit, &QLineEdit::textEdited, this, [this] { nameEditChanged(); });
+    connect(nameEdit, &QLineEdit::textChanged, this,
+            [this] { nameBeforeEdit_ = nameEdit->text(); });
     label(this, QStringLiteral("password"), 544, 123);
     pwBtn = speedButton(this, QStringLiteral("OK"), arial(11, QColor(0, 128, 0), true), 680, 120,
                         24, 20, QStringLiteral("nieuw password verifiëren"));
@@ -198,7 +203,7 @@ void TForm1::createSettings() {
 
 // "foutpatronen": the browser's number and level, paging, mutations and deleting.
 void TForm1::createPatternBrowser() {
-    EPgroupBox = new QGroupBox(QStringLiteral("foutpatronen"), this);
+    EPgroupBox = new vcl::GroupBox(QStringLiteral("foutpatronen"), this);
     vcl::setFont(EPgroupBox, arial(13, markerRed));
     vcl::place(EPgroupBox, 544, 328, 161, 177);
     label(EPgroupBox, QStringLiteral("nr"), 56, 20);

@@ -210,7 +210,13 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     // Typed characters the name and password fields accept; 0 for none.
     static int filterNameKey(int ch);
     static int filterPasswordKey(int ch);
-    void accountEvent(AccountEvent event) { store_.accountEvent(event); }
+    // An account event, and the browser started again when the role changed.
+    void accountEvent(AccountEvent event);
+    void resetBrowserOnRoleChange(PlayerRole roleBefore);
+    // A key changed the text of the name field.
+    void nameEditChanged();
+    // The close that came during a learning pause, once the learning has finished.
+    void closeLearnedWindow();
 
     FormStart start_;
     vcl::Timer Timer1{animationTickMs};
@@ -223,8 +229,11 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     Thelpform* helpform_ = nullptr;
     Thofform* hofform_ = nullptr;
     Tdebugform* debugform_ = nullptr;
-    bool closing_ = false;  // the pause after saving on close is running
+    bool closing_ = false;             // the pause after saving on close is running
+    bool closeAfterLearning_ = false;  // a close came during a learning pause
     bool waitFlag_ = false;
+    bool inContinueWait_ = false;  // waitForContinue's nested loop is running
+    QString nameBeforeEdit_;       // the name field's text before the key being handled
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
 };

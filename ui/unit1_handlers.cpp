@@ -60,16 +60,39 @@ void TForm1::setPlayerRole(PlayerRole role) {
     store_.setPlayerRole(role);
 }
 
+void TForm1::nameEditChanged() {
+    // textEdited comes before textChanged: nameBeforeEdit_ still holds the text before the key.
+    const QString text = nameEdit->text();
+    if (text == nameBeforeEdit_) return;
+    nameBeforeEdit_ = text;
+    accountEvent(AccountEvent::nameEdited);
+}
+
 void TForm1::pwBtnClick() {
     accountEvent(AccountEvent::passwordConfirmed);
 }
 
+void TForm1::accountEvent(AccountEvent event) {
+    const PlayerRole before = store_.playerRole;
+    store_.accountEvent(event);
+    resetBrowserOnRoleChange(before);
+}
+
+void TForm1::resetBrowserOnRoleChange(PlayerRole roleBefore) {
+    if (store_.playerRole != roleBefore) game_.resetPatternBrowser();
+}
+
 void TForm1::OpenImageClick() {
-    store_.openCommand(game_.inMenu());
+    const bool menu = game_.inMenu();
+    store_.openCommand(menu);
+    // Loaded or not, the board was repainted: the browser starts again from nothing shown.
+    if (menu) game_.resetPatternBrowser();
 }
 
 void TForm1::saveImageClick() {
+    const PlayerRole before = store_.playerRole;
     store_.saveCommand(game_.inMenu());
+    resetBrowserOnRoleChange(before);
 }
 
 void TForm1::hofimageClick() {
@@ -186,13 +209,15 @@ void TForm1::FormPaint() {
 
 void TForm1::frameIcon(QWidget* picture, const QColor& colour) {
     vcl::Canvas& c = surface->canvas();
-    c.pen = {colour, 2};
     const int L = picture->x(), T = picture->y(), W = picture->width(), H = picture->height();
-    c.polyline({{L - 2, T - 2},
-                {L - 2, T + H + 1},
-                {L + W + 1, T + H + 1},
-                {L + W + 1, T - 2},
-                {L - 2, T - 2}});
+    // The closed path (L - 2, T - 2), (L - 2, T + H + 1), (L + W + 1, T + H + 1),
+    // (L + W + 1, T - 2) in a pen of width 2, which covers the pixel before and the pixel on
+    // each point of the path: four bars whose corners meet exactly, with no stub beyond them.
+    const int left = L - 3, top = T - 3, right = L + W + 2, bottom = T + H + 2;  // exclusive
+    c.fillRect(left, top, right, top + 2, colour);
+    c.fillRect(left, bottom - 2, right, bottom, colour);
+    c.fillRect(left, top, left + 2, bottom, colour);
+    c.fillRect(right - 2, top, right, bottom, colour);
 }
 
 void TForm1::OpenImageMouseMove(QWidget* picture) {
@@ -248,7 +273,9 @@ bool TForm1::FormKeyDown(int key) {
             case keyRight:
                 return false;
             case keyDelete:
-                accountEvent(AccountEvent::nameEdited);
+                // Puts the owner's name back for a user; any other role's name changes only
+                // through its field (nameEditChanged).
+                if (store_.playerRole == PlayerRole::user) accountEvent(AccountEvent::nameEdited);
                 return false;
             default:
                 return true;
@@ -269,7 +296,6 @@ int TForm1::FormKeyPress(int ch) {
     } else if ((ch == keyEnter || ch == ' ') && game_.playAtMarker()) {
         hover_.valid = 0;
     }
-    if (nameEdit->hasFocus() && ch != 0) accountEvent(AccountEvent::nameEdited);
     return ch;
 }
 
@@ -325,7 +351,29 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return swallowed && !toEdit;
 }
 
+void TForm1::closeLearnedWindow() {
+    // The nested loop of the ended pause may still deliver this before it returns; learning
+    // runs on without processing events, so outside a pause the learning call has returned.
+    if (inContinueWait_) {
+        QMetaObject::invokeMethod(this, &TForm1::closeLearnedWindow, Qt::QueuedConnection);
+        return;
+    }
+    closeAfterLearning_ = false;
+    close();
+}
+
 void TForm1::closeEvent(QCloseEvent* event) {
+    // A close during a learning pause waits for the learning to finish: a save offered now
+    // would write the table half pruned. The pause ends, the later ones end at once, and the
+    // close comes again once the learning call has returned to the event loop.
+    if (!closing_ && (inContinueWait_ || closeAfterLearning_)) {
+        event->ignore();
+        if (closeAfterLearning_) return;
+        closeAfterLearning_ = true;
+        endContinueWait();
+        QMetaObject::invokeMethod(this, &TForm1::closeLearnedWindow, Qt::QueuedConnection);
+        return;
+    }
     // A second close during the pause after saving ends the program at once.
     if (closing_ || FormClose()) {
         vcl::terminate();

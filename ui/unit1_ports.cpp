@@ -209,10 +209,14 @@ void TForm1::dropFocus() {
 }
 
 void TForm1::waitForContinue() {
+    // After a close during learning the remaining pauses end at once.
+    if (closeAfterLearning_) return;
     const QString caption = gameBtn->text();
     gameBtn->setText(QStringLiteral("verder..."));
     waitFlag_ = true;
+    inContinueWait_ = true;
     vcl::waitUntil([this] { return !waitFlag_; });
+    inContinueWait_ = false;
     waitFlag_ = false;
     gameBtn->setText(caption);
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
@@ -110,6 +111,84 @@ TEST_F(FormTest, PaintsGridBevelAndIconFrames) {
     EXPECT_TRUE(near(window(saveFrameX, 20), markerRed));
     hover(form->surface, 400, 640);
     EXPECT_TRUE(near(window(saveFrameX, 20), iconGrey));
+}
+
+// The hover frame is the closed path of width 2 around the icon: its four corners meet, with
+// nothing beyond them (the grey frames at rest included).
+TEST_F(FormTest, IconFramesCloseExactlyAtTheirCorners) {
+    for (QWidget* icon :
+         {static_cast<QWidget*>(form->OpenImage), static_cast<QWidget*>(form->saveImage),
+          static_cast<QWidget*>(form->hofimage), static_cast<QWidget*>(form->HelpImage)}) {
+        const int L = icon->x(), T = icon->y(), R = L + icon->width(), B = T + icon->height();
+        for (const QColor& colour : {iconGrey, markerRed}) {
+            if (colour == markerRed) hover(icon, 5, 5);
+            const QPoint frame[] = {{L - 3, T - 3}, {R + 1, T - 3}, {L - 3, B + 1}, {R + 1, B + 1},
+                                    {R, T - 2},     {R, B},         {L - 2, B},     {L - 2, T - 2}};
+            for (QPoint p : frame)
+                EXPECT_TRUE(near(window(p.x(), p.y()), colour))
+                    << L << " " << p.x() << "," << p.y();
+            const QPoint beyond[] = {{R + 2, T - 3}, {R + 2, T - 2}, {R, B + 2},     {R + 1, B + 2},
+                                     {L - 4, T - 3}, {L - 3, T - 4}, {L - 3, B + 2}, {R + 1, T - 4},
+                                     {R - 1, T - 1}, {L - 1, B - 1}};
+            for (QPoint p : beyond)
+                EXPECT_FALSE(near(window(p.x(), p.y()), colour))
+                    << L << " " << p.x() << "," << p.y();
+        }
+    }
+}
+
+// The captions of the three groups stand in the top edge of their frames, and the radio items
+// share the room below the caption in equal rows.
+TEST_F(FormTest, GroupCaptionsSitInTheTopEdgeOfTheirFrames) {
+    for (QGroupBox* g : {static_cast<QGroupBox*>(form->modusgroup),
+                         static_cast<QGroupBox*>(form->move1group), form->EPgroupBox}) {
+        const QImage image = g->grab().toImage();
+        const QFontMetrics m(g->font());
+        const int captionHeight = m.height();
+        const int captionEnd = 8 + m.horizontalAdvance(g->title());
+        auto bare = [&](int x, int y) { return near(image.pixelColor(x, y), windowColour, 2); };
+        // The frame's top line, found right of the caption, runs through the caption's line.
+        int frameTop = 0;
+        while (frameTop < g->height() && bare(g->width() - 10, frameTop)) ++frameTop;
+        EXPECT_GT(frameTop, 0) << g->title().toStdString();
+        EXPECT_LT(frameTop, captionHeight - 3) << g->title().toStdString();
+        EXPECT_FALSE(bare(3, frameTop)) << g->title().toStdString();  // left of the caption
+        bool interrupted = false;  // the caption stands on the window colour over the line
+        for (int x = 8; x < captionEnd; ++x) interrupted = interrupted || bare(x, frameTop);
+        EXPECT_TRUE(interrupted) << g->title().toStdString();
+        // The left side of the frame reaches from the top line to the bottom.
+        EXPECT_FALSE(bare(0, g->height() - 5)) << g->title().toStdString();
+    }
+    for (vcl::RadioGroup* g : {form->modusgroup, form->move1group}) {
+        const QRect first = g->item(0)->geometry(), second = g->item(1)->geometry();
+        EXPECT_GE(first.top(), QFontMetrics(g->font()).height());
+        EXPECT_EQ(second.top(), first.bottom() + 1);
+        EXPECT_EQ(second.height(), first.height());
+        EXPECT_LE(second.bottom(), g->height() - 3);
+    }
+}
+
+// During a game the pattern browser greys out like the other groups: no red, blue or black
+// text or button caption is left in it.
+TEST_F(FormTest, ADisabledPatternBrowserLooksDisabled) {
+    auto strongColours = [this] {
+        const QImage image = form->EPgroupBox->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                const bool red = c.red() >= 200 && c.green() <= 80 && c.blue() <= 80;
+                const bool blue = c.blue() >= 200 && c.red() <= 80 && c.green() <= 80;
+                const bool black = c.red() <= 60 && c.green() <= 60 && c.blue() <= 60;
+                count += red || blue || black;
+            }
+        return count;
+    };
+    startupDelayOver();
+    EXPECT_GT(strongColours(), 100);  // the menu: red deletes and caption, blue check box
+    clickGameButton();
+    ASSERT_FALSE(form->EPgroupBox->isEnabled());
+    EXPECT_EQ(strongColours(), 0);
 }
 
 TEST_F(FormTest, MessageLineColourFollowsTheStyle) {

@@ -277,10 +277,47 @@ TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_EQ(shownPattern(), 0);
     EXPECT_EQ(text(form->leveltext), "0");
-    EXPECT_EQ(game().browseIndex(), 2);
+    EXPECT_EQ(game().browseIndex(), 0);
     click(form->EPnextBtn);
     EXPECT_EQ(game().browseIndex(), 0);
     EXPECT_EQ(role(), "nieuw");
+}
+
+// "X 1" deletes only a pattern on the screen: a load, "X alle" and a change of role leave
+// nothing shown, and "X 1" does nothing until the player pages again.
+TEST_F(KnowledgeWindow, TheBrowserStartsAgainAfterALoadDeleteAllOrRoleChange) {
+    menu();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    auto xOneDoesNothing = [&](int count) {
+        click(form->KNdelete1Btn);
+        EXPECT_EQ(game().knowledge.patternCount, count);
+        EXPECT_NE(message(), "patroon verwijderd");
+        EXPECT_EQ(board(27, 27), boardColour);  // the board, no pattern
+        EXPECT_EQ(text(form->EPNrText), "");
+    };
+
+    setPatterns(5);
+    click(form->EPlastBtn);
+    ASSERT_EQ(shownPattern(), 5);
+    dialogs.chosenFile = fileOf("Piet");
+    click(form->OpenImage);  // two patterns, the owner's
+    ASSERT_EQ(message(), "kennis geladen");
+    xOneDoesNothing(2);
+
+    click(form->EPlastBtn);
+    ASSERT_EQ(shownPattern(), 2);
+    type(form->nameEdit, QStringLiteral("x"));  // the owner becomes a new player
+    ASSERT_EQ(role(), "nieuw");
+    xOneDoesNothing(2);
+    click(form->EPnextBtn);
+    EXPECT_EQ(shownPattern(), 1);
+    click(form->KNdelete1Btn);
+    EXPECT_EQ(game().knowledge.patternCount, 1);
+
+    click(form->KNdeleteBtn);
+    setPatterns(3);  // knowledge in the table again without a paging press
+    click(form->KNdelete1Btn);
+    EXPECT_EQ(game().knowledge.patternCount, 3);
 }
 
 TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
@@ -322,6 +359,42 @@ TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
     type(form->nameEdit, QStringLiteral("x"));
     EXPECT_EQ(role(), "nieuw");
     EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietx");
+    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
+    EXPECT_EQ(game().knowledge.knowledgeChanged, 1);
+}
+
+// Only a key that changes the name is a name edit: the keys the field refuses leave the owner
+// the owner, with his password and without unsaved knowledge.
+TEST_F(KnowledgeWindow, KeysThatLeaveTheNameAsItIsChangeNoRole) {
+    menu();
+    saveAs("Pietje1234", QStringLiteral("geheim"), 2);
+    auto stillOwner = [&](const char* key) {
+        EXPECT_EQ(role(), "eigenaar") << key;
+        EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje1234") << key;
+        EXPECT_EQ(form->pwEdit->text().toStdString(), "geheim") << key;
+        EXPECT_EQ(game().knowledge.knowledgeChanged, 0) << key;
+    };
+    type(form->nameEdit, QStringLiteral("x"));
+    stillOwner("an 11th character");
+    form->nameEdit->setCursorPosition(0);
+    QTest::keyClick(form->nameEdit, Qt::Key_Backspace);
+    stillOwner("Backspace at the start");
+    form->nameEdit->end(false);
+    QTest::keyClick(form->nameEdit, Qt::Key_Delete);
+    stillOwner("Delete at the end");
+    form->nameEdit->setSelection(0, 1);
+    type(form->nameEdit, QStringLiteral("P"));
+    stillOwner("the same character over a selection");
+    form->pwEdit->setFocus();
+    form->pwEdit->end(false);
+    QTest::keyClick(form->pwEdit, Qt::Key_Delete);
+    stillOwner("Delete in the password field");
+
+    form->nameEdit->setFocus();
+    form->nameEdit->end(false);
+    QTest::keyClick(form->nameEdit, Qt::Key_Backspace);  // this one changes the name
+    EXPECT_EQ(role(), "nieuw");
+    EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje123");
     EXPECT_EQ(form->pwEdit->text().toStdString(), "");
     EXPECT_EQ(game().knowledge.knowledgeChanged, 1);
 }
@@ -489,6 +562,58 @@ TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     click(form->hofimage);
     EXPECT_EQ(message(), "nog geen Ere-Galerij aanwezig");
     EXPECT_EQ(form->store().paths.dataFolder, elsewhere);
+}
+
+// Five row patterns, and a win on row 8 with "toon mutaties": the new pattern of four stones
+// (level 1, number 2) prunes the patterns of four and five stones. Learning pauses four times:
+// the finished game, the added pattern and each removal. A close in any of them lets the
+// learning finish before the save is offered, so the file holds the pruned table.
+TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFinished) {
+    for (int closeAt = 1; closeAt <= 4; ++closeAt) {
+        SCOPED_TRACE(closeAt);
+        run();
+        menu();
+        type(form->nameEdit, QStringLiteral("Jan"));
+        setPatterns(5);
+        form->mutationCheckBox->setChecked(true);
+        int learningPauses = 0;
+        QTimer player;  // continues each pause, and closes the window in pause `closeAt`
+        player.setInterval(0);
+        QObject::connect(&player, &QTimer::timeout, [&] {
+            if (!form->continueWaitPending()) return;
+            if (++learningPauses == closeAt)
+                EXPECT_FALSE(form->close());
+            else
+                QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+        });
+        player.start();
+        winGame();
+        player.stop();
+        EXPECT_EQ(learningPauses, closeAt);  // the later pauses ended at once
+        EXPECT_TRUE(dialogs.questions.empty());
+        EXPECT_EQ(game().knowledge.patternCount, 4);
+        EXPECT_EQ(game().board.at(4, 8), cellBlue);  // the board lent to pruning is back
+        EXPECT_EQ(game().board.at(5, 0), cellEmpty);
+
+        QCoreApplication::processEvents();  // the close comes again
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
+        ASSERT_EQ(pauses.size(), 1u);
+        EXPECT_EQ(pauses[0].message, "kennis opgeslagen, programmma sluit af...");
+        QFile file(fileOf("Jan"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        ASSERT_EQ(bytes.size(), 36 + 4 * 36);
+        EXPECT_EQ(static_cast<unsigned char>(bytes[32]) | (bytes[33] & 3) << 8, 4);
+        for (int n = 1; n <= 4; ++n)  // the top byte of each record's last word: no removal mark
+            EXPECT_EQ(static_cast<unsigned char>(bytes[36 * n + 35]), 0) << n;
+        HallOfFame list;
+        ASSERT_TRUE(loadHallOfFame(dataFolder() + QStringLiteral("quintor_hall_of_fame"), list));
+        ASSERT_EQ(list.hallOfFameCount, 1);
+        EXPECT_EQ(list.entries[0].level(), 4u);
+        QFile::remove(fileOf("Jan"));
+        QFile::remove(dataFolder() + QStringLiteral("quintor_hall_of_fame"));
+    }
 }
 
 TEST_F(KnowledgeWindow, ARefusedSaveOnClosingKeepsTheWindowOpen) {

@@ -178,7 +178,7 @@ TEST_F(Browser, DeleteOneOnTheLastAndOnTheOnlyPattern) {
     EXPECT_EQ(h->view.text(Field::leveltext), "0");
 }
 
-TEST_F(Browser, DeleteAllShowsTheBlankGridAndKeepsThePosition) {
+TEST_F(Browser, DeleteAllShowsTheBlankGridAndStartsFromNothingShown) {
     press(browseFirst);
     press(browseNext);
     h->game.knowledge.knowledgeChanged = 1;
@@ -188,9 +188,11 @@ TEST_F(Browser, DeleteAllShowsTheBlankGridAndKeepsThePosition) {
     EXPECT_EQ(h->view.message, "kennis is gewist");
     EXPECT_EQ(h->view.text(Field::leveltext), "0");
     EXPECT_EQ(h->view.shownPatterns.back(), 0);
-    EXPECT_EQ(h->game.browseIndex(), 2);
-    EXPECT_EQ(press(browseNext), -1);
     EXPECT_EQ(h->game.browseIndex(), 0);
+    h->game.knowledge.patternCount = 3;  // filled again: "X 1" waits for a paging press
+    h->game.deleteBrowsedPattern();
+    EXPECT_EQ(h->game.knowledge.patternCount, 3);
+    EXPECT_EQ(press(browseNext), 1);
 }
 
 }  // namespace

@@ -146,6 +146,18 @@ TEST_F(HallOfFameWindow, WipeDrawsBandsAndTexts) {
     EXPECT_TRUE(ink(form, 3, 0, 450).empty());
 }
 
+TEST_F(HallOfFameWindow, ControlCharactersOfANameShowAsNothing) {
+    // Names from a damaged file: control characters (C0, DEL and the C1 range of Latin-1) take
+    // no room and leave no box; other Latin-1 characters are drawn.
+    const std::uint32_t word = rankWord(5, 2026, 3, 7);
+    open({{"W\x01\x1f\x7fW\x85\x9f", word}, {"W\xe9", word}});
+    const Ink controls = ink(form, 1, 60, 300);
+    EXPECT_NEAR(controls.left, 80, 2);
+    EXPECT_NEAR(controls.right, 80 + textWidth(QStringLiteral("WW")), 2);
+    const Ink accented = ink(form, 2, 60, 300);
+    EXPECT_NEAR(accented.right, 80 + textWidth(QString::fromLatin1("W\xe9")), 2);
+}
+
 TEST_F(HallOfFameWindow, ScrollPositionsChooseTheRanks) {
     open(entries(30));
     expectEntry(1, 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <random>
 
 #include "store/checksum.h"
@@ -103,6 +104,52 @@ TEST_F(KnowledgeFileTest, AppendedRecordsAreFormatOrChecksumErrors) {
     const Bytes copy(other.begin() + 36, other.end());
     other.insert(other.end(), copy.begin(), copy.end());
     EXPECT_EQ(load(other).status, FileStatus::checksumError);
+}
+
+TEST_F(KnowledgeFileTest, APartRecordAfterAFullTableIsAReadErrorAndAWholeOneAFormatError) {
+    const Bytes full = saved(knowledgeCapacity);
+    const struct {
+        int extra;
+        FileStatus status;
+    } cases[] = {{3, FileStatus::ok},           {4, FileStatus::readError},
+                 {20, FileStatus::readError},   {35, FileStatus::readError},
+                 {36, FileStatus::formatError}, {36 + 20, FileStatus::formatError}};
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const auto& c : cases) {
+        Bytes bytes = full;
+        bytes.resize(bytes.size() + static_cast<std::size_t>(c.extra), 0);
+        EXPECT_EQ(load(bytes).status, c.status) << c.extra;
+        // The same through the file reader, which reads only as far as it needs to.
+        const QString path = dir.filePath("Anna.fivo");
+        ASSERT_TRUE(writeFileAtomically(path, bytes));
+        EXPECT_EQ(readKnowledgeFile(path, loaded).status, c.status) << c.extra;
+    }
+}
+
+TEST_F(KnowledgeFileTest, RemovalMarkIsNeverWrittenAndClearedOnLoad) {
+    fillTable(source, 3);
+    setPatternPruneMark(source.pattern(2), pruneMarked);
+    const ErrorPattern unmarked = [&] {
+        ErrorPattern p = source.pattern(2);
+        setPatternPruneMark(p, 0);
+        return p;
+    }();
+    const Bytes bytes = encodeKnowledgeFile("Anna", "", source, saveDate);
+    EXPECT_EQ(bytes[36 + 36 + 35], 0);  // the last byte of pattern 2's last word
+    ASSERT_EQ(load(bytes).status, FileStatus::ok);
+    EXPECT_EQ(loaded.pattern(2), unmarked);
+
+    // A file that carries the mark (written elsewhere, checksum right) loads without it.
+    Bytes marked = bytes;
+    marked[36 + 36 + 35] = pruneMarked;
+    std::uint32_t accumulator = checksumStart;
+    for (std::size_t at = 4; at < marked.size(); at += 4)
+        accumulator = mixWord(accumulator, loadWord(&marked[at]));
+    storeWord(marked.data(), accumulator);
+    ASSERT_EQ(load(marked).status, FileStatus::ok);
+    EXPECT_EQ(patternPruneMark(loaded.pattern(2)), 0);
+    EXPECT_EQ(loaded.pattern(2), unmarked);
 }
 
 TEST_F(KnowledgeFileTest, MoreRecordsThanTheTableHoldsFillItAndAreAFormatError) {

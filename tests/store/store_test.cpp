@@ -372,10 +372,15 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
     EXPECT_EQ(view.name, "");
     EXPECT_EQ(hallOfFame().hallOfFameCount, 0);
 
-    // A new player has no file to delete.
+    // A new player has no file to delete, and the ranking of the name typed (whose file was
+    // removed by hand) stays: it is someone else's.
+    ASSERT_TRUE(updateHallOfFame(store.paths.hallOfFamePath, "Bert", 3, saveDate));
     view.name = "Bert";
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "verwijderen KNfile mislukt"}));
+    const HallOfFame after = hallOfFame();
+    ASSERT_EQ(after.hallOfFameCount, 1);
+    EXPECT_EQ(after.entries[0].nameText(), "Bert");
 }
 
 TEST_F(StoreTest, UserMayNeitherSaveNorDelete) {

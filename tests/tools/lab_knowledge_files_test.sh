@@ -49,6 +49,40 @@ fi
 if "$lab" write --patterns p.txt --name 'a/b' --out x.fivo 2>/dev/null; then fail "bad name"; fi
 expect "$("$lab" hof missing)" '{"entries":[]}'
 
+# Names from damaged or foreign files hold any bytes: the output is valid JSON all the same, each
+# byte escaped as its Latin-1 character. A knowledge file whose owner field holds such bytes (its
+# checksum is wrong, its owner still shown), and a hall of fame with one valid entry of such a
+# name (its check value computed here).
+python3 - <<'PY'
+import struct
+owner = b"\xe9t\x01\x7f\xff\"\\x"
+open("foreign.fivo", "wb").write(b"\0" * 4 + owner.ljust(12, b"\0") + b"\0" * 20)
+CONSTANT, START = 0x9E3779B1, 0x5A17C0DE
+def mix(acc, value, bits):
+    for i in range(bits):
+        if (value >> i) & 1:
+            acc ^= CONSTANT
+        acc = ((acc << 1) | (acc >> 31)) & 0xFFFFFFFF
+    return acc
+name = b"\x80\x1f\xe9n\x7f\x00\x9f"
+rank = (5 << 22) | (2026 << 10) | (12 << 5) | 14
+acc = START
+for b in name:
+    acc = mix(acc, b, 8)
+acc = mix(acc, rank, 32)
+entry = bytes([len(name)]) + name.ljust(10, b"\0") + b"\0" + struct.pack("<II", rank, acc)
+open("hof", "wb").write(entry)
+PY
+check_json() {  # check_json OUTPUT PYTHON-EXPRESSION-ON-d
+    python3 -c 'import json, sys; d = json.loads(sys.argv[1]); sys.exit(0 if eval(sys.argv[2]) else 1)' \
+        "$1" "$2" || fail "not the expected JSON: $1"
+    LC_ALL=C grep -q '[^ -~]' <<<"$1" && fail "bytes outside ASCII in the output: $1"
+    return 0
+}
+check_json "$("$lab" inspect foreign.fivo)" 'd["owner"] == "\u00e9t\u0001\u007f\u00ff\"\\x"'
+check_json "$("$lab" hof hof)" \
+    'd["entries"][0]["name"] == "\u0080\u001f\u00e9n\u007f\u0000\u009f" and d["entries"][0]["level"] == 5'
+
 # save: the main window's "bewaren", headless.
 mkdir d
 : >empty.txt

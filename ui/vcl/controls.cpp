@@ -1,9 +1,11 @@
 #include "ui/vcl/controls.h"
 
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
+#include <QStyle>
 #include <QStyleOptionButton>
 
 namespace vcl {
@@ -11,9 +13,13 @@ namespace vcl {
 void setFont(QWidget* w, const Font& font) {
     w->setFont(font.toQFont());
     QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, font.color);
-    pal.setColor(QPalette::ButtonText, font.color);
-    pal.setColor(QPalette::Text, font.color);
+    // The font colour for the enabled states only: a disabled control (and what it holds)
+    // greys out like every other.
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        pal.setColor(group, QPalette::WindowText, font.color);
+        pal.setColor(group, QPalette::ButtonText, font.color);
+        pal.setColor(group, QPalette::Text, font.color);
+    }
     w->setPalette(pal);
 }
 
@@ -153,10 +159,31 @@ StaticText::StaticText(QWidget* parent, Qt::Alignment align) : QLabel(parent) {
     setAlignment(align | Qt::AlignVCenter);
 }
 
+// ---- GroupBox
+
+GroupBox::GroupBox(const QString& caption, QWidget* parent) : QGroupBox(caption, parent) {}
+
+void GroupBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QFontMetrics m(font());
+    const int h = m.height();
+    // Etched frame: a shadow rectangle with a light one a pixel further in.
+    const QRect frame(0, h / 2 - 1, width() - 1, height() - h / 2);
+    p.setPen(palette().color(QPalette::Dark));
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(frame.adjusted(1, 1, 0, 0));
+    if (title().isEmpty()) return;
+    const QRect caption(8, 0, m.horizontalAdvance(title()), h);
+    p.fillRect(caption, palette().color(QPalette::Window));
+    style()->drawItemText(&p, caption, Qt::AlignLeft | Qt::AlignVCenter, palette(), isEnabled(),
+                          title(), QPalette::WindowText);
+}
+
 // ---- RadioGroup
 
 RadioGroup::RadioGroup(const QString& caption, const QStringList& items, QWidget* parent)
-    : QGroupBox(caption, parent) {
+    : GroupBox(caption, parent) {
     for (int i = 0; i < items.size(); ++i) group_.addButton(new QRadioButton(items[i], this), i);
     connect(&group_, &QButtonGroup::idClicked, this, [this](int id) {
         if (id == index_) return;
@@ -176,12 +203,16 @@ void RadioGroup::resizeEvent(QResizeEvent*) {
 }
 
 void RadioGroup::layoutItems() {
-    const auto buttons = group_.buttons();
-    const int top = 16;
-    const int rowHeight = buttons.isEmpty() ? 0 : (height() - top - 4) / int(buttons.size());
-    for (int i = 0; i < buttons.size(); ++i) {
+    // The items share the height below the caption in equal rows, what is left over split
+    // above and below them.
+    const int count = int(group_.buttons().size());
+    if (count == 0) return;
+    const int captionHeight = QFontMetrics(font()).height();
+    const int room = height() - captionHeight - 5;
+    const int rowHeight = room / count;
+    const int top = captionHeight + 1 + (room % count) / 2;
+    for (int i = 0; i < count; ++i)
         group_.button(i)->setGeometry(8, top + i * rowHeight, width() - 16, rowHeight);
-    }
 }
 
 // ---- Timer

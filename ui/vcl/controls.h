@@ -101,8 +101,20 @@ class StaticText : public QLabel {
     explicit StaticText(QWidget* parent = nullptr, Qt::Alignment align = Qt::AlignLeft);
 };
 
+// A group box drawn as the toolkit draws one: an etched frame whose top line runs through the
+// middle of the caption, the caption at 8 pixels from the left on the window's colour, greyed
+// when the box is disabled. Children keep their positions relative to the box.
+class GroupBox : public QGroupBox {
+    Q_OBJECT
+  public:
+    explicit GroupBox(const QString& caption, QWidget* parent = nullptr);
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+};
+
 // A group of radio buttons with a caption; onClick runs when the user picks another item.
-class RadioGroup : public QGroupBox {
+class RadioGroup : public GroupBox {
     Q_OBJECT
   public:
     RadioGroup(const QString& caption, const QStringList& items, QWidget* parent = nullptr);
