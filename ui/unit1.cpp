@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "store/password.h"
+#include "ui/accessibility.h"
 #include "ui/debug_unit.h"
 #include "ui/help_unit.h"
 #include "ui/hof_unit.h"
@@ -113,6 +114,7 @@ TForm1::TForm1(FormStart start, QWidget* parent)
     setFont(arial(13).toQFont());
     setMouseTracking(true);
     createControls();
+    makeAccessible(*this);
     Timer1.onTimer = [this] { game_.Timer1Timer(); };
     Timer2.onTimer = [this] { game_.Timer2Timer(); };
     qApp->installEventFilter(this);
@@ -463,6 +465,7 @@ void TForm1::drawCell(std::uint8_t value, Cell cell) {
         c.draw(X + 3, Y + 3, redball);
     else if (value == cellBlue)
         c.draw(X + 3, Y + 3, blueball);
+    if (auto* a = BoardAccessibility::of(gamebox)) a->cellDrawn(value, cell);
 }
 
 void TForm1::drawCellFrame(FrameColour colour, Cell cell) {
@@ -476,6 +479,8 @@ void TForm1::drawCellFrame(FrameColour colour, Cell cell) {
         const int l = X + 2 + i, t = Y + 2 + i, r = X + 53 - i, b = Y + 53 - i;
         c.polyline({{l, t}, {l, b}, {r, b}, {r, t}, {l, t}});
     }
+    if (auto* a = BoardAccessibility::of(gamebox))
+        a->markerDrawn(colour != FrameColour::board, cell);
 }
 
 void TForm1::drawWinLine(const WinLine& line) {
@@ -551,11 +556,14 @@ void TForm1::repaintBoardCells() {
 
 void TForm1::showToMove(std::uint8_t colour) {
     movecolorbox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
+    movecolorbox->setAccessibleDescription(colour == cellRed ? QStringLiteral("rood")
+                                                             : QStringLiteral("blauw"));
     Label3->show();
 }
 
 void TForm1::clearToMove() {
     movecolorbox->canvas().fillRect(0, 0, 50, 50, windowColour);
+    movecolorbox->setAccessibleDescription({});
     Label3->hide();
 }
 

@@ -1,0 +1,362 @@
+#include "ui/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <QtGlobal>
+
+#include "ui/board_grid.h"
+#include "ui/unit1.h"
+#include "ui/vcl/controls.h"
+
+namespace quintor {
+
+namespace {
+
+// A static text whose accessible name is its caption, the words beside it on screen, followed
+// by what it shows: "level: 3".
+constexpr char captionProperty[] = "quintorAccessibleCaption";
+// The message line: a status line whose name is the message it shows.
+constexpr char statusProperty[] = "quintorAccessibleStatus";
+
+constexpr int cellSide = boardCellPitch;
+
+class BoardAccessible;
+
+// One cell of the board table. It has no object of its own; the board's interface makes it and
+// hands it to the toolkit's cache, which keeps it until the board's interface goes.
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+  public:
+    CellAccessible(QWidget* board, Cell cell) : board_(board), cell_(cell) {}
+
+    bool isValid() const override { return board_ && BoardAccessibility::of(board_); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return board_ ? board_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(board_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        const BoardAccessibility* model = board_ ? BoardAccessibility::of(board_) : nullptr;
+        if (t != QAccessible::Name || !model) return {};
+        return cellAccessibleName(cell_, model->value(cell_));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!board_) return {};
+        return QRect(board_->mapToGlobal(QPoint(cell_.x * cellSide, cell_.y * cellSide)),
+                     QSize(cellSide, cellSide));
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const BoardAccessibility* model = board_ ? BoardAccessibility::of(board_) : nullptr;
+        if (!model || !board_->isVisible()) {
+            s.invisible = true;
+            return s;
+        }
+        s.focusable = true;
+        s.focused = model->markerShown() && model->markerCell() == cell_;
+        s.readOnly = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    // QAccessibleTableCellInterface: row y, column x, no headers, nothing selectable.
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return cell_.x; }
+    int rowIndex() const override { return cell_.y; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    Cell cell() const { return cell_; }
+
+  private:
+    QPointer<QWidget> board_;
+    Cell cell_;
+};
+
+// The board box as a table of 9 rows (0..8 from the top) by 9 columns (A..I); child i is the
+// cell in row i / 9, column i % 9.
+class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+  public:
+    explicit BoardAccessible(QWidget* board) : QAccessibleWidget(board, QAccessible::Table) {}
+    ~BoardAccessible() override {
+        for (QAccessible::Id id : cellIds_) {
+            if (id) QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    QAccessibleInterface* cell(Cell c) const {
+        QAccessible::Id& id = cellIds_[static_cast<std::size_t>(BoardAccessibility::index(c))];
+        if (!id) id = QAccessible::registerAccessibleInterface(new CellAccessible(widget(), c));
+        return QAccessible::accessibleInterface(id);
+    }
+
+    int childCount() const override { return cellCount; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= cellCount) return nullptr;
+        return cell(Cell{static_cast<std::uint8_t>(index % boardSize),
+                         static_cast<std::uint8_t>(index / boardSize)});
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || child->role() != QAccessible::Cell) return -1;
+        for (int i = 0; i < cellCount; ++i) {
+            const QAccessible::Id id = cellIds_[static_cast<std::size_t>(i)];
+            if (id && QAccessible::accessibleInterface(id) == child) return i;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint p = widget()->mapFromGlobal(QPoint(x, y));
+        if (!widget()->rect().contains(p)) return nullptr;
+        const int column = p.x() / cellSide, row = p.y() / cellSide;
+        if (column >= boardSize || row >= boardSize) return nullptr;
+        return cell(Cell{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)});
+    }
+    QAccessibleInterface* focusChild() const override {
+        const BoardAccessibility* model = BoardAccessibility::of(widget());
+        if (!model || !model->markerShown()) return nullptr;
+        return cell(model->markerCell());
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QStringLiteral("speelbord");
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // QAccessibleTableInterface: the coordinates as shown around the board describe the rows
+    // and columns; nothing can be selected.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || row >= boardSize || column < 0 || column >= boardSize) return nullptr;
+        return cell(Cell{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)});
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override {
+        return column >= 0 && column < boardSize ? QString(QChar('A' + column)) : QString();
+    }
+    QString rowDescription(int row) const override {
+        return row >= 0 && row < boardSize ? QString::number(row) : QString();
+    }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return boardSize; }
+    int rowCount() const override { return boardSize; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  private:
+    mutable std::array<QAccessible::Id, cellCount> cellIds_{};
+};
+
+// A picture used as a button is a button (the maker's logo a link) that assistive technology
+// can press; the press runs the click handler once the toolkit is back in its own loop, so a
+// dialog it opens does not hold up the client's call.
+class PictureButtonAccessible : public QAccessibleWidget {
+  public:
+    PictureButtonAccessible(vcl::PictureButton* button, QAccessible::Role role)
+        : QAccessibleWidget(button, role) {}
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !widget()->isEnabled()) return;
+        QPointer<vcl::PictureButton> button = static_cast<vcl::PictureButton*>(widget());
+        QMetaObject::invokeMethod(
+            button,
+            [button] {
+                if (button && button->onClick) button->onClick();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+// A label read through its caption and text, or (the message line) as the status line.
+class LabelAccessible : public QAccessibleWidget {
+  public:
+    LabelAccessible(QLabel* label, QAccessible::Role role, QString caption)
+        : QAccessibleWidget(label, role), caption_(std::move(caption)) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        const QString shown = static_cast<QLabel*>(widget())->text();
+        if (caption_.isEmpty()) return shown;
+        return shown.isEmpty() ? caption_ : caption_ + QStringLiteral(": ") + shown;
+    }
+
+  private:
+    QString caption_;
+};
+
+QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (BoardAccessibility::of(widget)) return new BoardAccessible(widget);
+    if (qobject_cast<TForm1*>(object)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (auto* button = qobject_cast<vcl::PictureButton*>(object)) {
+        const bool link = button->property("quintorAccessibleLink").toBool();
+        return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
+    }
+    if (auto* label = qobject_cast<QLabel*>(object)) {
+        if (label->property(statusProperty).toBool())
+            return new LabelAccessible(label, QAccessible::StatusBar, {});
+        const QVariant caption = label->property(captionProperty);
+        if (caption.isValid())
+            return new LabelAccessible(label, QAccessible::StaticText, caption.toString());
+    }
+    return nullptr;
+}
+
+// A control announces itself to the toolkit as it is built (a label its first text), which
+// makes the toolkit's own interface before the factory knows the control; dropping it lets the
+// next query ask the factory.
+void useOwnInterface(QObject* object) {
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+void caption(QLabel* label, const QString& text) {
+    label->setProperty(captionProperty, text);
+    useOwnInterface(label);
+}
+
+}  // namespace
+
+QString cellAccessibleName(Cell cell, std::uint8_t value) {
+    const QString content = value == cellRed    ? QStringLiteral("rood")
+                            : value == cellBlue ? QStringLiteral("blauw")
+                                                : QStringLiteral("leeg");
+    return QString(QChar('A' + cell.x)) + QString::number(cell.y) + QStringLiteral(", ") + content;
+}
+
+BoardAccessibility::BoardAccessibility(QWidget* board) : QObject(board), board_(board) {
+    setObjectName(QStringLiteral("boardAccessibility"));
+    // Once another control has had the keyboard focus, the marker's cell is announced again
+    // when it shows, even on the cell it left.
+    connect(qApp, &QApplication::focusChanged, this, [this] { focusSent_ = false; });
+}
+
+BoardAccessibility* BoardAccessibility::of(const QObject* board) {
+    if (!board) return nullptr;
+    return board->findChild<BoardAccessibility*>(QStringLiteral("boardAccessibility"),
+                                                 Qt::FindDirectChildrenOnly);
+}
+
+void BoardAccessibility::cellDrawn(std::uint8_t value, Cell cell) {
+    std::uint8_t& shown = cells_[static_cast<std::size_t>(index(cell))];
+    if (shown == value) return;
+    shown = value;
+    if (!listened()) return;
+    QAccessibleInterface* iface = cellInterface(cell);
+    if (!iface) return;
+    QAccessibleEvent renamed(iface, QAccessible::NameChanged);
+    send(renamed);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (value == cellRed || value == cellBlue) {
+        QAccessibleAnnouncementEvent placed(iface, cellAccessibleName(cell, value));
+        send(placed);
+    }
+#endif
+}
+
+void BoardAccessibility::markerDrawn(bool shown, Cell cell) {
+    markerShown_ = shown;
+    if (!shown) return;
+    marker_ = cell;
+    if (focusSent_ && focused_ == cell) return;
+    focused_ = cell;
+    focusSent_ = true;
+    if (!listened()) return;
+    if (QAccessibleInterface* iface = cellInterface(cell)) {
+        QAccessibleEvent focus(iface, QAccessible::Focus);
+        send(focus);
+    }
+}
+
+bool BoardAccessibility::listened() const {
+    return eventSink || QAccessible::isActive();
+}
+
+void BoardAccessibility::send(QAccessibleEvent& event) {
+    if (eventSink)
+        eventSink(event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface* BoardAccessibility::cellInterface(Cell cell) const {
+    auto* board = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board_));
+    return board ? board->cell(cell) : nullptr;
+}
+
+void makeAccessible(TForm1& form) {
+    QAccessible::installFactory(accessibleFactory);
+
+    useOwnInterface(&form);
+
+    new BoardAccessibility(form.gamebox);
+    useOwnInterface(form.gamebox);
+
+    // The toolbar pictures by the words under them; their hints describe them.
+    const std::pair<vcl::PictureButton*, QString> toolbar[] = {
+        {form.OpenImage, QStringLiteral("openen")},
+        {form.saveImage, QStringLiteral("bewaren")},
+        {form.hofimage, QStringLiteral("ere-galerij")},
+        {form.HelpImage, QStringLiteral("help")}};
+    for (const auto& [picture, name] : toolbar) {
+        picture->setAccessibleName(name);
+        useOwnInterface(picture);
+    }
+    form.korvel->setProperty("quintorAccessibleLink", true);
+    form.korvel->setAccessibleName(QStringLiteral("bezoek website"));
+    useOwnInterface(form.korvel);
+
+    // Buttons whose caption is a sign are named by their hint.
+    for (vcl::SpeedButton* button : {form.EP1Btn, form.EPprevBtn, form.EPnextBtn, form.EPlastBtn,
+                                     form.KNdeleteBtn, form.KNdelete1Btn}) {
+        button->setAccessibleName(button->toolTip());
+        button->setAccessibleDescription(button->text());
+    }
+
+    form.nameEdit->setAccessibleName(QStringLiteral("nieuwe naam"));
+    form.pwEdit->setAccessibleName(QStringLiteral("password"));
+
+    form.msglabel->setProperty(statusProperty, true);
+    useOwnInterface(form.msglabel);
+    caption(form.KNtext, QStringLiteral("kennisfile"));
+    caption(form.leveltext, QStringLiteral("level"));
+    caption(form.xlabel, QStringLiteral("aanvalspatroon level"));
+    caption(form.EPNrText, QStringLiteral("nr"));
+    caption(form.EPlevelText, QStringLiteral("level"));
+
+    // The ball of the side to move; its description says which side it is.
+    form.movecolorbox->setAccessibleName(QStringLiteral("aan zet"));
+}
+
+}  // namespace quintor

@@ -1,0 +1,69 @@
+#pragma once
+// What assistive technology (a screen reader, a braille display) learns of the main window: a
+// name, and where it helps a description, for every control, the message line as a status line,
+// and the board box as a 9 x 9 table whose cells read like "B3, blauw", with the keyboard marker
+// as the focused cell. Nothing here draws: the window looks exactly the same with or without it.
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "game/types.h"
+
+class QAccessibleEvent;
+class QAccessibleInterface;
+class QWidget;
+
+namespace quintor {
+
+class TForm1;
+
+// How a cell reads: its column letter and row digit as shown around the board, then its content
+// ("rood", "blauw" or "leeg"), e.g. "B3, blauw".
+QString cellAccessibleName(Cell cell, std::uint8_t value);
+
+// The board as the screen shows it, kept in step by the board drawing (every cell drawn, every
+// marker frame drawn or erased), so it never reads ahead of or behind the picture. It lives as a
+// child of the board box; the board's accessible table reads from it, and it tells assistive
+// technology about each change: the marker moving to another cell moves the focus there, and a
+// cell whose content changed (a stone placed by either side, the board cleared) renames itself.
+class BoardAccessibility : public QObject {
+    Q_OBJECT
+  public:
+    explicit BoardAccessibility(QWidget* board);
+    // The one that belongs to a board box, or none.
+    static BoardAccessibility* of(const QObject* board);
+
+    std::uint8_t value(Cell cell) const { return cells_[static_cast<std::size_t>(index(cell))]; }
+    bool markerShown() const { return markerShown_; }
+    Cell markerCell() const { return marker_; }
+
+    // The board drawing reports here.
+    void cellDrawn(std::uint8_t value, Cell cell);
+    void markerDrawn(bool shown, Cell cell);
+
+    // Where the change events go; by default to the toolkit, which passes them on to the
+    // desktop's accessibility bus while a client listens.
+    std::function<void(QAccessibleEvent& event)> eventSink;
+
+    static constexpr int index(Cell cell) { return cell.y * boardSize + cell.x; }
+
+  private:
+    bool listened() const;
+    void send(QAccessibleEvent& event);
+    QAccessibleInterface* cellInterface(Cell cell) const;
+
+    QWidget* board_;
+    std::array<std::uint8_t, cellCount> cells_{};  // by index(): rows from the top, then columns
+    Cell marker_{};
+    bool markerShown_ = false;
+    Cell focused_{};  // the cell the focus last went to
+    bool focusSent_ = false;
+};
+
+// Names the main window's controls and exposes its board box; called once, after the controls
+// are built and before the window is shown.
+void makeAccessible(TForm1& form);
+
+}  // namespace quintor
