@@ -6,7 +6,8 @@ set -euo pipefail
 quintor_packages_build=(cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev
   fonts-liberation qt6-translations-l10n libgl-dev)
 quintor_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool x11-apps libx11-6 python3 desktop-file-utils appstream ccache)
+  xvfb xdotool x11-apps libx11-6 python3 desktop-file-utils appstream ccache
+  python3-pyatspi at-spi2-core dbus-daemon)
 
 quintor_install() {
   local missing=() p

@@ -21,6 +21,8 @@ namespace {
 constexpr char captionProperty[] = "quintorAccessibleCaption";
 // The message line: a status line whose name is the message it shows.
 constexpr char statusProperty[] = "quintorAccessibleStatus";
+// A paint box that shows a picture.
+constexpr char graphicProperty[] = "quintorAccessibleGraphic";
 
 constexpr int cellSide = boardCellPitch;
 
@@ -198,6 +200,31 @@ class PictureButtonAccessible : public QAccessibleWidget {
     }
 };
 
+// A speed button that acts on mouse down and up (the pattern browser's pagers, which repeat
+// while held): a press is one step, down and up at once.
+class SteppingButtonAccessible : public QAccessibleWidget {
+  public:
+    explicit SteppingButtonAccessible(vcl::SpeedButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<vcl::SpeedButton*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !widget()->isEnabled()) return;
+        QPointer<vcl::SpeedButton> button = static_cast<vcl::SpeedButton*>(widget());
+        QMetaObject::invokeMethod(
+            button,
+            [button] {
+                if (button && button->onMouseDown) button->onMouseDown();
+                if (button && button->onMouseUp) button->onMouseUp();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
 // A label read through its caption and text, or (the message line) as the status line.
 class LabelAccessible : public QAccessibleWidget {
   public:
@@ -223,6 +250,10 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
         const bool link = button->property("quintorAccessibleLink").toBool();
         return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
     }
+    if (auto* button = qobject_cast<vcl::SpeedButton*>(object); button && button->onMouseDown)
+        return new SteppingButtonAccessible(button);
+    if (object->property(graphicProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
     if (auto* label = qobject_cast<QLabel*>(object)) {
         if (label->property(statusProperty).toBool())
             return new LabelAccessible(label, QAccessible::StatusBar, {});
@@ -342,6 +373,7 @@ void makeAccessible(TForm1& form) {
                                      form.KNdeleteBtn, form.KNdelete1Btn}) {
         button->setAccessibleName(button->toolTip());
         button->setAccessibleDescription(button->text());
+        useOwnInterface(button);
     }
 
     form.nameEdit->setAccessibleName(QStringLiteral("nieuwe naam"));
@@ -356,7 +388,9 @@ void makeAccessible(TForm1& form) {
     caption(form.EPlevelText, QStringLiteral("level"));
 
     // The ball of the side to move; its description says which side it is.
+    form.movecolorbox->setProperty(graphicProperty, true);
     form.movecolorbox->setAccessibleName(QStringLiteral("aan zet"));
+    useOwnInterface(form.movecolorbox);
 }
 
 }  // namespace quintor

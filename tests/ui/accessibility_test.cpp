@@ -134,7 +134,7 @@ TEST_F(AccessibilityTest, ControlsReadByTheirLabelsCaptionsAndHints) {
         {form->KNdeleteBtn, QAccessible::Button, "alle kennis verwijderen", "X alle"},
         {form->KNdelete1Btn, QAccessible::Button, "dit patroon verwijderen", "X 1"},
         {form->mutationCheckBox, QAccessible::CheckBox, "toon mutaties", ""},
-        {form->movecolorbox, QAccessible::Client, "aan zet", ""},
+        {form->movecolorbox, QAccessible::Graphic, "aan zet", ""},
     };
     for (const Case& c : cases) {
         QAccessibleInterface* a = of(c.control);
@@ -161,6 +161,24 @@ TEST_F(AccessibilityTest, PressingAPictureButtonRunsItsClick) {
     EXPECT_EQ(form->msglabel->text(), "menu: maak selecties en ...start...");
     QCoreApplication::processEvents();
     EXPECT_EQ(form->msglabel->text(), "nog geen Ere-Galerij aanwezig");
+}
+
+TEST_F(AccessibilityTest, PressingAPagerStepsThePatternBrowserOnce) {
+    toMenu();
+    for (int n = 1; n <= 3; ++n) game().knowledge.pattern(n) = ErrorPattern{};
+    game().knowledge.patternCount = 3;
+    auto press = [this](QWidget* button) {
+        of(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        // Held, a pager repeats; pressed through its action it steps once and stops.
+        EXPECT_FALSE(form->timerEnabled(TimerId::timer1));
+        return form->EPNrText->text();
+    };
+    EXPECT_EQ(press(form->EPnextBtn), "1");
+    EXPECT_EQ(press(form->EPnextBtn), "2");
+    EXPECT_EQ(press(form->EPlastBtn), "3");
+    EXPECT_EQ(press(form->EPprevBtn), "2");
+    EXPECT_EQ(press(form->EP1Btn), "1");
 }
 
 TEST_F(AccessibilityTest, BoardIsANineByNineTableReadByItsCoordinates) {
