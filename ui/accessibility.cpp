@@ -2,7 +2,6 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QWidget>
@@ -288,9 +287,6 @@ QString cellAccessibleName(Cell cell, std::uint8_t value) {
 
 BoardAccessibility::BoardAccessibility(QWidget* board) : QObject(board), board_(board) {
     setObjectName(QStringLiteral("boardAccessibility"));
-    // Once another control has had the keyboard focus, the marker's cell is announced again
-    // when it shows, even on the cell it left.
-    connect(qApp, &QApplication::focusChanged, this, [this] { focusSent_ = false; });
 }
 
 BoardAccessibility* BoardAccessibility::of(const QObject* board) {
@@ -314,6 +310,10 @@ void BoardAccessibility::cellDrawn(std::uint8_t value, Cell cell) {
         send(placed);
     }
 #endif
+}
+
+void BoardAccessibility::turnStarted() {
+    focusSent_ = false;
 }
 
 void BoardAccessibility::markerDrawn(bool shown, Cell cell) {

@@ -26,8 +26,9 @@ QString cellAccessibleName(Cell cell, std::uint8_t value);
 // The board as the screen shows it, kept in step by the board drawing (every cell drawn, every
 // marker frame drawn or erased), so it never reads ahead of or behind the picture. It lives as a
 // child of the board box; the board's accessible table reads from it, and it tells assistive
-// technology about each change: the marker moving to another cell moves the focus there, and a
-// cell whose content changed (a stone placed by either side, the board cleared) renames itself.
+// technology about each change: the marker's first cell in a turn and every other cell it moves
+// to take the focus, and a cell whose content changed (a stone placed by either side, the board
+// cleared) renames itself.
 class BoardAccessibility : public QObject {
     Q_OBJECT
   public:
@@ -42,6 +43,8 @@ class BoardAccessibility : public QObject {
     // The board drawing reports here.
     void cellDrawn(std::uint8_t value, Cell cell);
     void markerDrawn(bool shown, Cell cell);
+    // A side is to move: where the marker shows next is announced, even on the cell it was.
+    void turnStarted();
 
     // Where the change events go; by default to the toolkit, which passes them on to the
     // desktop's accessibility bus while a client listens.
@@ -58,7 +61,7 @@ class BoardAccessibility : public QObject {
     std::array<std::uint8_t, cellCount> cells_{};  // by index(): rows from the top, then columns
     Cell marker_{};
     bool markerShown_ = false;
-    Cell focused_{};  // the cell the focus last went to
+    Cell focused_{};  // the cell the focus last went to in this turn
     bool focusSent_ = false;
 };
 

@@ -558,6 +558,7 @@ void TForm1::showToMove(std::uint8_t colour) {
     movecolorbox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
     movecolorbox->setAccessibleDescription(colour == cellRed ? QStringLiteral("rood")
                                                              : QStringLiteral("blauw"));
+    if (auto* a = BoardAccessibility::of(gamebox)) a->turnStarted();
     Label3->show();
 }
 

@@ -210,7 +210,6 @@ TEST_F(AccessibilityTest, MarkerIsTheFocusedCellAndEveryStoneIsAnnounced) {
     toMenu();
     EXPECT_EQ(of(form->gamebox)->focusChild(), nullptr) << "no marker in the menu";
     start();
-    ASSERT_TRUE(game().marker.shown);
     QAccessibleInterface* a0 = board()->cellAt(0, 0);
     EXPECT_EQ(of(form->gamebox)->focusChild(), a0);
     EXPECT_TRUE(a0->state().focused);
@@ -280,6 +279,22 @@ TEST_F(AccessibilityTest, ClickedStonesOfBothPlayersAreAnnouncedAndTheStopClears
     EXPECT_EQ(cellName(5, 2), "F2, leeg");
     EXPECT_TRUE(said({QAccessible::NameChanged, "E4, leeg"}));
     EXPECT_EQ(of(form->gamebox)->focusChild(), nullptr);
+}
+
+TEST_F(AccessibilityTest, EveryTurnAnnouncesWhereTheMarkerStands) {
+    toMenu();
+    QTest::mouseClick(form->modusgroup->item(1), Qt::LeftButton);
+    start();
+    key(Qt::Key_Return);  // red on A0
+    heard.clear();
+    fire(TimerId::timer2);
+    key(Qt::Key_Left);  // blue's marker from B0 back to A0
+    EXPECT_EQ(heard, (std::vector<Heard>{{QAccessible::Focus, "B0, leeg"},
+                                         {QAccessible::Focus, "A0, rood"}}));
+    start();  // stop
+    heard.clear();
+    start();  // a new game: the marker is on A0 again, and says so
+    EXPECT_EQ(heard, (std::vector<Heard>{{QAccessible::Focus, "A0, leeg"}}));
 }
 
 }  // namespace
