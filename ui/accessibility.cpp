@@ -8,6 +8,8 @@
 #include <QtGlobal>
 
 #include "ui/board_grid.h"
+#include "ui/help_unit.h"
+#include "ui/hof_unit.h"
 #include "ui/unit1.h"
 #include "ui/vcl/controls.h"
 
@@ -19,6 +21,9 @@ namespace {
 // by what it shows: "level: 3".
 constexpr char captionProperty[] = "quintorAccessibleCaption";
 // The message line: a status line whose name is the message it shows.
+// (Each also marks the paint boxes that show the hall of fame and a help page.)
+constexpr char rankingProperty[] = "quintorAccessibleRanking";
+constexpr char helpPageProperty[] = "quintorAccessibleHelpPage";
 constexpr char statusProperty[] = "quintorAccessibleStatus";
 // A paint box that shows a picture.
 constexpr char graphicProperty[] = "quintorAccessibleGraphic";
@@ -240,10 +245,135 @@ class LabelAccessible : public QAccessibleWidget {
     QString caption_;
 };
 
+// One read-only line of a drawn list or page: the box's interface makes it and reads its text.
+class TextLineAccessible : public QAccessibleInterface {
+  public:
+    TextLineAccessible(QWidget* box, int line, QAccessible::Role role)
+        : box_(box), line_(line), role_(role) {}
+    bool isValid() const override { return box_ && line_ < lineCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return box_ ? box_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(box_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && isValid() ? lineText() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        return box_ ? QRect(box_->mapToGlobal(QPoint()), box_->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return role_; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !box_ || !box_->isVisible();
+        return s;
+    }
+
+  private:
+    int lineCount() const;
+    QString lineText() const;
+
+    QPointer<QWidget> box_;
+    int line_;
+    QAccessible::Role role_;
+};
+
+// The hall of fame's list, every entry (not only the 25 rows in view) an item that reads like
+// "1, jan, level 12, 3-12-2026": rank, name, level and date as the columns show them. Or the
+// help page, its non-empty body lines in order.
+class TextListAccessible : public QAccessibleWidget {
+  public:
+    TextListAccessible(QWidget* box, QAccessible::Role role, QAccessible::Role lineRole)
+        : QAccessibleWidget(box, role), lineRole_(lineRole) {}
+    ~TextListAccessible() override {
+        for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return lineCount(widget()); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        while (static_cast<int>(ids_.size()) <= index) {
+            ids_.push_back(QAccessible::registerAccessibleInterface(
+                new TextLineAccessible(widget(), static_cast<int>(ids_.size()), lineRole_)));
+        }
+        return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < ids_.size(); ++i) {
+            if (QAccessible::accessibleInterface(ids_[i]) == child) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    static int lineCount(QWidget* box);
+    static QString lineText(QWidget* box, int line);
+
+  private:
+    QAccessible::Role lineRole_;
+    mutable std::vector<QAccessible::Id> ids_;
+};
+
+// The lines a box shows: the hall of fame's entries, or the help page's non-empty body lines.
+std::vector<int> helpBodyLines(Thelpform& form) {
+    std::vector<int> lines;
+    for (int position = 1; position < quintor::help::linesPerPage; ++position) {
+        if (!form.viewer().lineText(position).empty()) lines.push_back(position);
+    }
+    return lines;
+}
+
+int TextListAccessible::lineCount(QWidget* box) {
+    if (!box) return 0;
+    if (auto* hof = qobject_cast<Thofform*>(box->window());
+        hof && box->property(rankingProperty).toBool())
+        return hof->hallOfFameCount();
+    if (auto* help = qobject_cast<Thelpform*>(box->window());
+        help && box->property(helpPageProperty).toBool())
+        return static_cast<int>(helpBodyLines(*help).size());
+    return 0;
+}
+
+QString TextListAccessible::lineText(QWidget* box, int line) {
+    if (line < 0 || line >= lineCount(box)) return {};
+    if (auto* hof = qobject_cast<Thofform*>(box->window());
+        hof && box->property(rankingProperty).toBool()) {
+        const HallOfFameRow& e = hof->entries()[static_cast<std::size_t>(line)];
+        return QStringLiteral("%1, %2, level %3, %4-%5-%6")
+            .arg(line + 1)
+            .arg(QString::fromLatin1(e.name.data(), static_cast<qsizetype>(e.name.size())))
+            .arg(e.level())
+            .arg(e.day())
+            .arg(e.month())
+            .arg(e.year());
+    }
+    auto* help = qobject_cast<Thelpform*>(box->window());
+    const std::string text =
+        help->viewer().lineText(helpBodyLines(*help)[static_cast<std::size_t>(line)]);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int TextLineAccessible::lineCount() const {
+    return TextListAccessible::lineCount(box_);
+}
+
+QString TextLineAccessible::lineText() const {
+    return TextListAccessible::lineText(box_, line_);
+}
+
 QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (BoardAccessibility::of(widget)) return new BoardAccessible(widget);
+    if (object->property(rankingProperty).toBool())
+        return new TextListAccessible(widget, QAccessible::List, QAccessible::ListItem);
+    if (object->property(helpPageProperty).toBool())
+        return new TextListAccessible(widget, QAccessible::Grouping, QAccessible::StaticText);
     if (qobject_cast<TForm1*>(object)) return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* button = qobject_cast<vcl::PictureButton*>(object)) {
         const bool link = button->property("quintorAccessibleLink").toBool();
@@ -391,6 +521,29 @@ void makeAccessible(TForm1& form) {
     form.movecolorbox->setProperty(graphicProperty, true);
     form.movecolorbox->setAccessibleName(QStringLiteral("aan zet"));
     useOwnInterface(form.movecolorbox);
+}
+
+void makeAccessible(Thofform& form) {
+    QAccessible::installFactory(accessibleFactory);
+    form.scorebox->setProperty(rankingProperty, true);
+    form.scorebox->setAccessibleName(QStringLiteral("ranglijst"));
+    useOwnInterface(form.scorebox);
+    form.ScrollBar1->setAccessibleName(QStringLiteral("ranglijst schuiven"));
+}
+
+void makeAccessible(Thelpform& form) {
+    QAccessible::installFactory(accessibleFactory);
+    form.helpbox->setProperty(helpPageProperty, true);
+    form.helpbox->setAccessibleName(QStringLiteral("helptekst"));
+    useOwnInterface(form.helpbox);
+    caption(form.pagenrdisplay, form.Label1->text());
+    form.page1btn->setAccessibleName(form.page1btn->toolTip());
+}
+
+void accessibleContentChanged(QWidget* box) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent changed(box, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&changed);
 }
 
 }  // namespace quintor

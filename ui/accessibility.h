@@ -1,8 +1,9 @@
 #pragma once
-// What assistive technology (a screen reader, a braille display) learns of the main window: a
-// name, and where it helps a description, for every control, the message line as a status line,
-// and the board box as a 9 x 9 table whose cells read like "B3, blauw", with the keyboard marker
-// as the focused cell. Nothing here draws: the window looks exactly the same with or without it.
+// What assistive technology (a screen reader, a braille display) learns of the windows: a name,
+// and where it helps a description, for every control, the message line as a status line, the
+// board box as a 9 x 9 table whose cells read like "B3, blauw", with the keyboard marker as the
+// focused cell, the hall of fame as a list and the help page as lines of text. Nothing here
+// draws: the windows look exactly the same with or without it.
 #include <QObject>
 #include <QString>
 #include <array>
@@ -14,6 +15,8 @@
 class QAccessibleEvent;
 class QAccessibleInterface;
 class QWidget;
+class Thofform;
+class Thelpform;
 
 namespace quintor {
 
@@ -68,5 +71,11 @@ class BoardAccessibility : public QObject {
 // Names the main window's controls and exposes its board box; called once, after the controls
 // are built and before the window is shown.
 void makeAccessible(TForm1& form);
+// The side windows: the hall of fame's ranking as a list of its entries, the help viewer's
+// page as its lines of text.
+void makeAccessible(Thofform& form);
+void makeAccessible(Thelpform& form);
+// What a list or page box shows has changed (a ranking loaded, a page turned).
+void accessibleContentChanged(QWidget* box);
 
 }  // namespace quintor

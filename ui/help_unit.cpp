@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/accessibility.h"
+
 using quintor::help::HelpFont;
 using quintor::help::Rgb;
 
@@ -72,6 +74,7 @@ Thelpform::Thelpform(QWidget* parent)
 
     // Nothing in the window takes the keyboard focus, so the window's own handlers get the keys.
     setFocusPolicy(Qt::StrongFocus);
+    quintor::makeAccessible(*this);
 }
 
 std::vector<std::string> Thelpform::storedHelpContent() {
@@ -215,4 +218,5 @@ void Thelpform::setSubtitle(std::string_view text) {
 
 void Thelpform::setPageNumber(std::string_view text) {
     pagenrdisplay->setText(latin1(text));
+    quintor::accessibleContentChanged(helpbox);
 }

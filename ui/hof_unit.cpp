@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/accessibility.h"
+
 Thofform::Thofform(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -48,6 +50,7 @@ Thofform::Thofform(QWidget* parent)
 
     Timer1 = new vcl::Timer(25, this);
     Timer1->onTimer = [this] { Timer1Timer(); };
+    quintor::makeAccessible(*this);
 }
 
 vcl::Font Thofform::listFont() const {
@@ -59,6 +62,7 @@ void Thofform::prepareHallOfFame(const HallOfFameLoader& loadHallOfFame) {
     entries_ = loadHallOfFame ? loadHallOfFame() : HallOfFameList{};
     if (entries_.size() > 100) entries_.resize(100);
     scorebox->invalidate();
+    quintor::accessibleContentChanged(scorebox);
 }
 
 void Thofform::showHallOfFame(const HallOfFameLoader& loadHallOfFame) {

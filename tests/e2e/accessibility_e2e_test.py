@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """The real program under Xvfb, read through the desktop's accessibility bus (AT-SPI) the way a
-screen reader reads it: every control has a name, "start" is pressed through its accessible
-action, a stone is played with the keyboard, and the board's cells, read as a table, say where
-the blue stone and the computer's red answer lie; the stones and the marker's moves are heard
-as events. The run has its own session bus and accessibility bus, so it touches no desktop.
+screen reader reads it: every control has a name, the help opened through the accessible action
+of its picture reads as lines, "start" is pressed through its action, a stone is played with the
+keyboard, and the board's cells, read as a table, say where the blue stone and the computer's
+red answer lie; the stones and the marker's moves are heard as events. The run has its own session bus and accessibility bus, so it touches no desktop.
 
 Usage: accessibility_e2e_test.py QUINTOR_BINARY"""
 import os
@@ -93,14 +93,14 @@ class Bus:
             time.sleep(0.05)
         raise AssertionError("timed out waiting for " + what)
 
-    def window(self):
+    def window(self, title="Quintor"):
+        """The shown top-level window of that title, or None."""
         desktop = self.pyatspi.Registry.getDesktop(0)
         for app in desktop:
             if app is None:
                 continue
             for child in app:
-                if child is not None and child.name == "Quintor" and \
-                        child.getRole() == self.pyatspi.ROLE_FRAME:
+                if child is not None and child.name == title and self.shown(child):
                     return child
         return None
 
@@ -122,6 +122,11 @@ class Bus:
             if obj.getRoleName() == role and obj.name == name:
                 return obj
         return None
+
+
+def x_window(title):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                          capture_output=True, text=True, check=True).stdout.split()[0]
 
 
 def cells(table):
@@ -176,6 +181,21 @@ def main():
         assert board[(1, 3)] == "B3, leeg" and all(CELL.match(n) for n in board.values()), board
         print(f"accessibility e2e: {len(controls)} objects shown, all named")
 
+        # The help, opened through its picture's accessible action, reads as lines of text; a
+        # page turned with the keyboard reads as the new page.
+        bus.find(frame, "push button", "help").queryAction().doAction(0)
+        help_window = bus.poll("the help window", lambda: bus.window("quintor - help"))
+        page = bus.find(help_window, "panel", "helptekst")
+        first_page = [line.name for line in page]
+        assert len(first_page) >= 5 and all(first_page), first_page
+        xhelp = x_window("^quintor - help$")
+        subprocess.run(["xdotool", "windowfocus", "--sync", xhelp], check=True)
+        subprocess.run(["xdotool", "key", "Next"], check=True)
+        bus.poll("the second help page", lambda: [line.name for line in page] != first_page)
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        bus.poll("the help window closed", lambda: bus.window("quintor - help") is None)
+        print(f"accessibility e2e: help page 1 read as {len(first_page)} lines, page 2 after it")
+
         # "start" through its accessible action, as a screen reader user presses it.
         start = bus.find(frame, "push button", "start")
         action = start.queryAction()
@@ -185,8 +205,7 @@ def main():
             bus.pyatspi.STATE_FOCUSED))
 
         # The stone with the keyboard: the marker to E4, then Enter.
-        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"],
-                                capture_output=True, text=True, check=True).stdout.split()[0]
+        window = x_window("^Quintor$")
         subprocess.run(["xdotool", "mousemove", "--window", window, "600", "580"], check=True)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
         subprocess.run(["xdotool", "key", "--delay", "60", "Right", "Right", "Right", "Right",
