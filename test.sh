@@ -4,6 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/deps.sh
 quintor_install "${quintor_packages_build[@]}" "${quintor_packages_test[@]}"
+# Includes and links point down the layers only.
+scripts/check_layers.sh
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 launcher=()

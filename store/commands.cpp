@@ -2,13 +2,12 @@
 // when the window closes.
 #include <QFileInfo>
 
-#include "game/flow.h"
 #include "store/store.h"
 
 namespace quintor {
 
-void Store::openCommand(std::uint8_t gamePhase) {
-    if (gamePhase != phaseMenu) return;
+void Store::openCommand(bool inMenu) {
+    if (!inMenu) return;
     const QString start = paths.dataFolder.isEmpty() ? paths.programFolder : paths.dataFolder;
     if (const std::optional<QString> chosen = dialogs_.chooseKnowledgeFile(start)) {
         if (QFileInfo::exists(*chosen)) {
@@ -22,12 +21,13 @@ void Store::openCommand(std::uint8_t gamePhase) {
     view_.repaintBoardCells();
 }
 
-void Store::saveCommand(std::uint8_t gamePhase) {
-    if (gamePhase != phaseMenu) return;
+void Store::saveCommand(bool inMenu) {
+    if (!inMenu) return;
     if (!prepareKnowledgePath()) return;
     if (table_.patternCount > 0) {
         const bool saved = saveKnowledge();
-        view_.showMessage(saved ? styleBlack : styleRed, saved ? "kennis opgeslagen" : "schrijffout");
+        view_.showMessage(saved ? styleBlack : styleRed,
+                          saved ? "kennis opgeslagen" : "schrijffout");
         // When only the hall of fame could not be written, the knowledge is safe in its file:
         // the player owns it, or every later save under this name would be refused.
         if (saved || knowledgeFileWritten_) {

@@ -57,8 +57,8 @@ std::optional<char32_t> filterNameKey(char32_t key);
 
 // The main window owns one Store beside its Game and implements StoreView and DialogPort. Its
 // ViewPort::playerRole() answers `playerRole`, and refreshPlayerRole() calls
-// setPlayerRole(playerRole). Its handlers call: OpenImageClick -> openCommand(game.phase),
-// saveImageClick -> saveCommand(game.phase), FormClose -> closeCommand() (waiting 2000 ms on
+// setPlayerRole(playerRole). Its handlers call: OpenImageClick -> openCommand(in the menu),
+// saveImageClick -> saveCommand(in the menu), FormClose -> closeCommand() (waiting 2000 ms on
 // closeAfterPause, staying open on keepOpen), pwBtnClick -> accountEvent(passwordConfirmed),
 // a name key kept by filterNameKey or Delete in the menu -> accountEvent(nameEdited) before
 // the character reaches the field, KNdeleteBtnClick -> accountEvent(knowledgeCleared) after
@@ -97,9 +97,9 @@ class Store {
 
     // The knowledge file commands of the main window: "openen" (OpenImageClick), "bewaren"
     // (saveImageClick) and the offer to save on closing (FormClose). The first two act only
-    // in the menu phase.
-    void openCommand(std::uint8_t gamePhase);
-    void saveCommand(std::uint8_t gamePhase);
+    // in the menu phase; the window tells them whether the game is there.
+    void openCommand(bool inMenu);
+    void saveCommand(bool inMenu);
     CloseDecision closeCommand();
 
     DataPaths paths;
@@ -116,7 +116,7 @@ class Store {
     KnowledgeTable& table_;
     StoreView& view_;
     DialogPort& dialogs_;
-    QString dataParent_;  // where the data folder is looked for and made
+    QString dataParent_;                 // where the data folder is looked for and made
     bool knowledgeFileWritten_ = false;  // the last save wrote the knowledge file itself
 };
 

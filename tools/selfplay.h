@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/flow.h"
-#include "game/manual_timers.h"
+#include "play/flow.h"
+#include "play/manual_timers.h"
 #include "game/random.h"
 #include "tools/headless_view.h"
 

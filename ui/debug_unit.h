@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/board.h"
-#include "game/flow.h"
+#include "play/flow.h"
 #include "ui/board_grid.h"
 #include "ui/vcl/controls.h"
 

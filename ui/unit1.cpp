@@ -362,11 +362,11 @@ void TForm1::pwBtnClick() {
 // ---- Knowledge files and the side windows
 
 void TForm1::OpenImageClick() {
-    store_.openCommand(game_.phase);
+    store_.openCommand(game_.phase == phaseMenu);
 }
 
 void TForm1::saveImageClick() {
-    store_.saveCommand(game_.phase);
+    store_.saveCommand(game_.phase == phaseMenu);
 }
 
 void TForm1::hofimageClick() {

@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "game/flow.h"
+#include "play/flow.h"
 #include "game/ports.h"
 #include "game/random.h"
 #include "learn/match.h"

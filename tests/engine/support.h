@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/flow.h"
-#include "game/manual_timers.h"
+#include "play/flow.h"
+#include "play/manual_timers.h"
 #include "game/random.h"
 #include "tools/parse.h"
 

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "game/flow.h"
 #include "store/password.h"
 #include "tests/store/fakes.h"
 
@@ -92,7 +91,7 @@ TEST_F(StoreTest, StartWithOneArgumentOpensThatFileAndUsesItsFolderKeepingCase) 
 
     // A later save goes to the data folder under the name in the name field.
     table.knowledgeChanged = 1;
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Elders/Anna.fivo"));
 }
 
@@ -119,7 +118,7 @@ TEST_F(StoreTest, FirstSaveCreatesTheDataFolderBesideTheProgram) {
     start();
     view.name = "Anna";
     fillTable(table, 2);
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
     EXPECT_EQ(store.paths.dataFolder, dataFolder());
     EXPECT_EQ(store.paths.knowledgePath, dataFolder() + "Anna.fivo");
@@ -132,7 +131,7 @@ TEST_F(StoreTest, ReadOnlyProgramFolderKeepsTheDataInTheApplicationDataLocation)
     start();
     view.name = "Anna";
     fillTable(table, 1);
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
     EXPECT_EQ(store.paths.dataFolder, appData + "/quintordata/");
     EXPECT_TRUE(QFileInfo::exists(appData + "/quintordata/Anna.fivo"));
@@ -257,13 +256,13 @@ TEST_F(StoreTest, PasswordTypedBeforeOrAfterOpening) {
     dialogs.chosenFile = file;
 
     view.password = "Pw!9$abcde";
-    store.openCommand(phaseMenu);
+    store.openCommand(true);
     EXPECT_EQ(view.roleText, "eigenaar");
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis geladen"}));
     EXPECT_EQ(view.levelText, "2");
 
     view.password = "";
-    store.openCommand(phaseMenu);
+    store.openCommand(true);
     EXPECT_EQ(view.roleText, "gebruiker");
     EXPECT_FALSE(view.nameEnabled);
     view.password = "Pw!9$abcde";
@@ -278,13 +277,13 @@ TEST_F(StoreTest, FileSavedWithoutPasswordOpensAsOwnerWhateverIsTyped) {
     start();
     view.password = "anything";
     dialogs.chosenFile = file;
-    store.openCommand(phaseMenu);
+    store.openCommand(true);
     EXPECT_EQ(view.roleText, "eigenaar");
     EXPECT_EQ(view.password, "anything");
 
     // Saved again, it goes to the data folder, not back where it came from.
     table.knowledgeChanged = 1;
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
     EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Free.fivo"));
     EXPECT_EQ(table.knowledgeChanged, 0);
@@ -305,10 +304,8 @@ TEST_F(StoreTest, CommandsOutsideTheMenuDoNothing) {
     view.name = "Anna";
     fillTable(table, 1);
     dialogs.chosenFile = program + "x.fivo";
-    for (std::uint8_t phase : {phaseStartup, phaseComputer, phaseHuman, phaseOver}) {
-        store.openCommand(phase);
-        store.saveCommand(phase);
-    }
+    store.openCommand(false);
+    store.saveCommand(false);
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(view.repaints, 0);
     EXPECT_TRUE(dialogs.startFolders.empty());
@@ -318,13 +315,13 @@ TEST_F(StoreTest, CommandsOutsideTheMenuDoNothing) {
 TEST_F(StoreTest, OpenRepaintsWhetherCancelledMissingOrLoaded) {
     start();
     dialogs.chosenFile.reset();
-    store.openCommand(phaseMenu);
+    store.openCommand(true);
     EXPECT_EQ(view.repaints, 1);
     EXPECT_TRUE(view.messages.empty());
     EXPECT_EQ(dialogs.startFolders.back(), program);
 
     dialogs.chosenFile = root.path() + "/Missing.fivo";
-    store.openCommand(phaseMenu);
+    store.openCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "file niet gevonden"}));
     EXPECT_EQ(view.repaints, 2);
 
@@ -338,7 +335,7 @@ TEST_F(StoreTest, OpenRepaintsWhetherCancelledMissingOrLoaded) {
     f.close();
     table.knowledgeChanged = 1;
     dialogs.chosenFile = damaged;
-    store.openCommand(phaseMenu);
+    store.openCommand(true);
     EXPECT_EQ(dialogs.startFolders.back(), dataFolder());
     EXPECT_EQ(lastMessage(), (Message{styleRed, "leesfout"}));
     EXPECT_EQ(table.knowledgeChanged, 0);
@@ -350,20 +347,20 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
     start();
     view.name = "Anna";
     fillTable(table, 2);
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     ASSERT_EQ(store.playerRole, roleOwner);
     ASSERT_EQ(hallOfFame().hallOfFameCount, 1);
 
     table.patternCount = 0;
     table.knowledgeChanged = 1;
     dialogs.answerOk = false;
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     EXPECT_EQ(dialogs.questions.back(), "kennis verwijderen?");
     EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Anna.fivo"));
     EXPECT_EQ(table.knowledgeChanged, 1);
 
     dialogs.answerOk = true;
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennisfile verwijderd"}));
     EXPECT_FALSE(QFileInfo::exists(dataFolder() + "Anna.fivo"));
     EXPECT_TRUE(store.paths.knowledgePath.isEmpty());
@@ -374,7 +371,7 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
 
     // A new player has no file to delete.
     view.name = "Bert";
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "verwijderen KNfile mislukt"}));
 }
 
@@ -384,7 +381,7 @@ TEST_F(StoreTest, UserMayNeitherSaveNorDelete) {
     view.name = "Owner";
     for (int count : {0, 3}) {
         table.patternCount = static_cast<std::uint16_t>(count);
-        store.saveCommand(phaseMenu);
+        store.saveCommand(true);
         EXPECT_EQ(lastMessage(), (Message{styleRed, "geen toestemming"}));
     }
     EXPECT_TRUE(dialogs.questions.empty());
@@ -395,12 +392,12 @@ TEST_F(StoreTest, SavingTwiceOnOneDayGivesTheSameBytes) {
     view.name = "Anna";
     view.password = "geheim";
     fillTable(table, 4);
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     QFile file(dataFolder() + "Anna.fivo");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray first = file.readAll();
     file.close();
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), first);
 }
@@ -464,7 +461,7 @@ TEST_F(StoreTest, CloseAtLevelZeroWritesAnEmptyFileAndLeavesTheHallOfFame) {
     start();
     view.name = "Anna";
     fillTable(table, 2);
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     ASSERT_EQ(hallOfFame().hallOfFameCount, 1);
     table.patternCount = 0;  // the pattern removed again with "X 1"
     table.knowledgeChanged = 1;
@@ -488,7 +485,7 @@ TEST_F(StoreTest, AFailedHallOfFameStillLeavesTheSavedKnowledgeOwned) {
     view.name = "Anna";
     fillTable(table, 2);
     table.knowledgeChanged = 1;
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"}));
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 2 * 36);
     EXPECT_EQ(store.playerRole, roleOwner);
@@ -496,7 +493,7 @@ TEST_F(StoreTest, AFailedHallOfFameStillLeavesTheSavedKnowledgeOwned) {
 
     fillTable(table, 3);
     table.knowledgeChanged = 1;
-    store.saveCommand(phaseMenu);
+    store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"})) << "not refused as a taken name";
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 3 * 36);
 

@@ -1,4 +1,4 @@
-#include "game/flow.h"
+#include "play/flow.h"
 
 #include "game/strategy.h"
 

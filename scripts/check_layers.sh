@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The layers point down only: app -> ui -> {store, play} -> learn -> game. Fails, naming the
+# line, when a source file includes a header of a layer above its own or beside it, or when a
+# folder's CMake library links one. Usage: scripts/check_layers.sh [source tree]
+set -euo pipefail
+cd "${1:-$(dirname "$0")/..}"
+
+# What each folder may include and link (itself included). tests/, bench/ and fuzz/ sit on top
+# and may use everything; nothing here may use them.
+declare -A allowed=(
+  [game]="game"
+  [learn]="learn game"
+  [play]="play learn game"
+  [store]="store learn game"
+  [ui/vcl]="ui/vcl"
+  [ui/help]="ui/help"
+  [ui]="ui ui/vcl ui/help assets store play learn game"
+  [app]="app ui ui/vcl ui/help assets store play learn game"
+  [tools]="tools store play learn game"
+  [assets]="assets ui/help"
+)
+# The CMake library of each folder.
+declare -A layer_of_target=(
+  [quintor_game]=game [quintor_learn]=learn [quintor_play]=play [quintor_store]=store
+  [quintor_vcl]=ui/vcl [quintor_help]=ui/help [quintor_ui]=ui [quintor_assets]=assets
+  [quintor_tools]=tools [quintor]=app
+)
+
+layer_of() {
+  case "$1" in
+    ui/vcl/*) echo ui/vcl ;;
+    ui/help/*) echo ui/help ;;
+    */*) echo "${1%%/*}" ;;
+    *) echo "" ;;
+  esac
+}
+
+may_use() {  # layer, used layer
+  [[ " ${allowed[$1]} " == *" $2 "* ]]
+}
+
+failures=0
+fail() {
+  echo "layer check: $*" >&2
+  failures=$((failures + 1))
+}
+
+for folder in "${!allowed[@]}"; do
+  [ -d "$folder" ] || continue
+  while IFS= read -r file; do
+    layer=$(layer_of "$file")
+    [ "$layer" = "$folder" ] || continue  # ui/ lists ui/vcl/ files too; they answer to ui/vcl
+    while IFS=: read -r line header; do
+      used=$(layer_of "$header")
+      [ -n "$used" ] || continue  # beside the file
+      may_use "$layer" "$used" ||
+        fail "$file:$line includes \"$header\": $layer may use only ${allowed[$layer]}"
+    done < <(awk 'match($0, /^[ \t]*#[ \t]*include[ \t]*"[^"]*"/) {
+                    h = substr($0, RSTART, RLENGTH); sub(/^[^"]*"/, "", h); sub(/"$/, "", h)
+                    print FNR ":" h }' "$file")
+  done < <(find "$folder" -type f \( -name '*.h' -o -name '*.cpp' \))
+
+  cmake="$folder/CMakeLists.txt"
+  [ -f "$cmake" ] || continue
+  # Every target_link_libraries call, joined onto one line.
+  while IFS= read -r call; do
+    for word in $call; do
+      word=${word//[()]/}
+      [ -n "${layer_of_target[$word]:-}" ] || continue
+      used=${layer_of_target[$word]}
+      [ "$used" = "$folder" ] && continue
+      may_use "$folder" "$used" || fail "$cmake links $word: $folder may use only ${allowed[$folder]}"
+    done
+  done < <(tr '\n' ' ' <"$cmake" | grep -o 'target_link_libraries([^)]*)' || true)
+done
+
+if [ "$failures" -gt 0 ]; then
+  echo "layer check: $failures upward or sideways uses" >&2
+  exit 1
+fi
+echo "layer check: every include and link points down"
