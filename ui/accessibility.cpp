@@ -17,16 +17,19 @@ namespace quintor {
 
 namespace {
 
+// Marks on the controls that the interface factory reads (dynamic properties: nothing drawn).
 // A static text whose accessible name is its caption, the words beside it on screen, followed
 // by what it shows: "level: 3".
 constexpr char captionProperty[] = "quintorAccessibleCaption";
 // The message line: a status line whose name is the message it shows.
-// (Each also marks the paint boxes that show the hall of fame and a help page.)
-constexpr char rankingProperty[] = "quintorAccessibleRanking";
-constexpr char helpPageProperty[] = "quintorAccessibleHelpPage";
 constexpr char statusProperty[] = "quintorAccessibleStatus";
 // A paint box that shows a picture.
 constexpr char graphicProperty[] = "quintorAccessibleGraphic";
+// A picture button that opens a web address.
+constexpr char linkProperty[] = "quintorAccessibleLink";
+// The paint boxes that show the hall of fame's ranking and a help page.
+constexpr char rankingProperty[] = "quintorAccessibleRanking";
+constexpr char helpPageProperty[] = "quintorAccessibleHelpPage";
 
 constexpr int cellSide = boardCellPitch;
 
@@ -376,7 +379,7 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
         return new TextListAccessible(widget, QAccessible::Grouping, QAccessible::StaticText);
     if (qobject_cast<TForm1*>(object)) return new QAccessibleWidget(widget, QAccessible::Window);
     if (auto* button = qobject_cast<vcl::PictureButton*>(object)) {
-        const bool link = button->property("quintorAccessibleLink").toBool();
+        const bool link = button->property(linkProperty).toBool();
         return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
     }
     if (auto* button = qobject_cast<vcl::SpeedButton*>(object); button && button->onMouseDown)
@@ -494,7 +497,7 @@ void makeAccessible(TForm1& form) {
         picture->setAccessibleName(name);
         useOwnInterface(picture);
     }
-    form.korvel->setProperty("quintorAccessibleLink", true);
+    form.korvel->setProperty(linkProperty, true);
     form.korvel->setAccessibleName(QStringLiteral("bezoek website"));
     useOwnInterface(form.korvel);
 
