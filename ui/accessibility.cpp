@@ -369,6 +369,66 @@ QString TextLineAccessible::lineText() const {
     return TextListAccessible::lineText(box_, line_);
 }
 
+// The main window's live notice: what the message line says and a stone placed out of the
+// focus, told to assistive technology as a notification each time it changes (the toolkit has
+// no announcements of its own here). Nothing on screen: it is the window's last child.
+class NoticeAccessible : public QAccessibleInterface {
+  public:
+    explicit NoticeAccessible(QWidget* form) : form_(form) {}
+    bool isValid() const override { return form_ && model(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return form_ ? form_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(form_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && model() ? model()->notice() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !model() || model()->notice().isEmpty() || !form_->isVisible();
+        return s;
+    }
+
+  private:
+    const BoardAccessibility* model() const {
+        auto* form = qobject_cast<TForm1*>(form_.data());
+        return form ? BoardAccessibility::of(form->gamebox) : nullptr;
+    }
+    QPointer<QWidget> form_;
+};
+
+class WindowAccessible : public QAccessibleWidget {
+  public:
+    explicit WindowAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+    ~WindowAccessible() override {
+        if (noticeId_) QAccessible::deleteAccessibleInterface(noticeId_);
+    }
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index != QAccessibleWidget::childCount()) return QAccessibleWidget::child(index);
+        if (!noticeId_)
+            noticeId_ = QAccessible::registerAccessibleInterface(new NoticeAccessible(widget()));
+        return QAccessible::accessibleInterface(noticeId_);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (noticeId_ && child == QAccessible::accessibleInterface(noticeId_))
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+  private:
+    mutable QAccessible::Id noticeId_ = 0;
+};
+
 QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
@@ -377,7 +437,7 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
         return new TextListAccessible(widget, QAccessible::List, QAccessible::ListItem);
     if (object->property(helpPageProperty).toBool())
         return new TextListAccessible(widget, QAccessible::Grouping, QAccessible::StaticText);
-    if (qobject_cast<TForm1*>(object)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (qobject_cast<TForm1*>(object)) return new WindowAccessible(widget);
     if (auto* button = qobject_cast<vcl::PictureButton*>(object)) {
         const bool link = button->property(linkProperty).toBool();
         return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
@@ -437,12 +497,45 @@ void BoardAccessibility::cellDrawn(std::uint8_t value, Cell cell) {
     if (!iface) return;
     QAccessibleEvent renamed(iface, QAccessible::NameChanged);
     send(renamed);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (value == cellRed || value == cellBlue) {
-        QAccessibleAnnouncementEvent placed(iface, cellAccessibleName(cell, value));
-        send(placed);
+        placedStone_ = cell;
+        stonePending_ = true;
+        scheduleNotice();
     }
-#endif
+}
+
+void BoardAccessibility::messageShown(const QString& text) {
+    if (text.isEmpty() || !listened()) return;
+    pendingMessage_ = text;
+    scheduleNotice();
+}
+
+// The notice goes out once the window is back in its event loop, after everything the event
+// that placed a stone has done: by then the marker may have moved on (after the computer's move
+// it goes to the next empty cell), and the message line says whose turn it is.
+void BoardAccessibility::scheduleNotice() {
+    if (noticeScheduled_) return;
+    noticeScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { sendNotice(); }, Qt::QueuedConnection);
+}
+
+void BoardAccessibility::sendNotice() {
+    noticeScheduled_ = false;
+    QStringList parts;
+    // A stone on the focused cell has been heard already: its cell renamed itself.
+    if (stonePending_ && !(focusSent_ && focused_ == placedStone_))
+        parts << cellAccessibleName(placedStone_, value(placedStone_));
+    if (!pendingMessage_.isEmpty()) parts << pendingMessage_;
+    stonePending_ = false;
+    pendingMessage_.clear();
+    if (parts.isEmpty()) return;
+    notice_ = parts.join(QStringLiteral(". "));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(board_->window());
+    QAccessibleInterface* notice = window ? window->child(window->childCount() - 1) : nullptr;
+    if (!notice || notice->role() != QAccessible::Notification) return;
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    send(shown);
 }
 
 void BoardAccessibility::turnStarted() {

@@ -48,6 +48,10 @@ class BoardAccessibility : public QObject {
     void markerDrawn(bool shown, Cell cell);
     // A side is to move: where the marker shows next is announced, even on the cell it was.
     void turnStarted();
+    // The message line shows a text. With a stone placed where the focus is not, it goes out as
+    // the window's notice; the message line is the window's live status.
+    void messageShown(const QString& text);
+    const QString& notice() const { return notice_; }
 
     // Where the change events go; by default to the toolkit, which passes them on to the
     // desktop's accessibility bus while a client listens.
@@ -58,6 +62,8 @@ class BoardAccessibility : public QObject {
   private:
     bool listened() const;
     void send(QAccessibleEvent& event);
+    void scheduleNotice();
+    void sendNotice();
     QAccessibleInterface* cellInterface(Cell cell) const;
 
     QWidget* board_;
@@ -66,6 +72,12 @@ class BoardAccessibility : public QObject {
     bool markerShown_ = false;
     Cell focused_{};  // the cell the focus last went to in this turn
     bool focusSent_ = false;
+    // What the next notice tells: the last stone placed, the last message shown.
+    Cell placedStone_{};
+    bool stonePending_ = false;
+    QString pendingMessage_;
+    bool noticeScheduled_ = false;
+    QString notice_;
 };
 
 // Names the main window's controls and exposes its board box; called once, after the controls

@@ -600,6 +600,7 @@ void TForm1::showMessage(int style, std::string_view text) {
         msglabel->setPalette(pal);
     }
     msglabel->setText(qs(text));
+    if (auto* a = BoardAccessibility::of(gamebox)) a->messageShown(msglabel->text());
 }
 
 void TForm1::setText(Field field, std::string_view text) {

@@ -3,7 +3,7 @@
 screen reader reads it: every control has a name, the help opened through the accessible action
 of its picture reads as lines, "start" is pressed through its action, a stone is played with the
 keyboard, and the board's cells, read as a table, say where the blue stone and the computer's
-red answer lie; the stones and the marker's moves are heard as events. The run has its own session bus and accessibility bus, so it touches no desktop.
+red answer lie; the stones, the marker's moves and the window's notices are heard as events. The run has its own session bus and accessibility bus, so it touches no desktop.
 
 Usage: accessibility_e2e_test.py QUINTOR_BINARY"""
 import os
@@ -77,7 +77,8 @@ class Bus:
 
         self.listener = listen
         pyatspi.Registry.registerEventListener(
-            listen, "object:property-change:accessible-name", "object:state-changed:focused")
+            listen, "object:property-change:accessible-name", "object:state-changed:focused",
+            "object:state-changed:showing")
 
     def pump(self):
         while self.context.iteration(False):
@@ -231,6 +232,11 @@ def main():
             assert any(n.startswith(cell + ",") for n in focused), (cell, focused)
         assert any(kind == renamed and role == "status bar" for kind, role, _ in bus.heard), \
             "the message line was not heard"
+        # The computer's stone lies where the focus is not (the marker went on to the next empty
+        # cell); the window's notice tells it, with the message of the new turn.
+        bus.poll("the notice of the computer's stone", lambda: any(
+            kind.startswith("object:state-changed:showing") and role == "notification" and
+            name == red + ". blauw aan zet ..." for kind, role, name in bus.heard), 10)
         print(f"accessibility e2e: E4 blue, the computer's answer {red}, "
               f"{len(bus.heard)} events heard")
     finally:

@@ -25,7 +25,10 @@ struct Heard {
 };
 
 std::ostream& operator<<(std::ostream& os, const Heard& h) {
-    return os << (h.type == QAccessible::Focus ? "focus " : "renamed ") << h.name.toStdString();
+    const char* kind = h.type == QAccessible::Focus         ? "focus "
+                       : h.type == QAccessible::NameChanged ? "renamed "
+                                                            : "notice ";
+    return os << kind << h.name.toStdString();
 }
 
 class AccessibilityTest : public ::testing::Test {
@@ -61,13 +64,31 @@ class AccessibilityTest : public ::testing::Test {
         else
             game().Timer2Timer();
         form->gamebox->paintNow();
+        QCoreApplication::processEvents();  // the notice goes out from the event loop
     }
     void toMenu() { fire(TimerId::timer2); }
     void start() {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
         form->gamebox->paintNow();
+        QCoreApplication::processEvents();
     }
-    void key(Qt::Key k) { QTest::keyClick(form.get(), k); }
+    void key(Qt::Key k) {
+        QTest::keyClick(form.get(), k);
+        QCoreApplication::processEvents();
+    }
+    // What the board said: the focus moves and the renamed cells, the notices left out.
+    std::vector<Heard> onTheBoard() const {
+        std::vector<Heard> said;
+        for (const Heard& h : heard)
+            if (h.type != QAccessible::ObjectShow) said.push_back(h);
+        return said;
+    }
+    std::vector<QString> notices() const {
+        std::vector<QString> said;
+        for (const Heard& h : heard)
+            if (h.type == QAccessible::ObjectShow) said.push_back(h.name);
+        return said;
+    }
     // The computer's turn after a human stone: the delayed event, then its five ticks.
     void computerAnswers() {
         fire(TimerId::timer2);
@@ -245,8 +266,9 @@ TEST_F(AccessibilityTest, MarkerIsTheFocusedCellAndEveryStoneIsAnnounced) {
         {QAccessible::Focus, redCell + ", leeg"},
         {QAccessible::NameChanged, redCell + ", rood"},
     };
-    const std::vector<Heard> first(heard.begin(),
-                                   heard.begin() + std::min(heard.size(), expected.size()));
+    const std::vector<Heard> board = onTheBoard();
+    const std::vector<Heard> first(board.begin(),
+                                   board.begin() + std::min(board.size(), expected.size()));
     EXPECT_EQ(first, expected);
 }
 
@@ -289,12 +311,41 @@ TEST_F(AccessibilityTest, EveryTurnAnnouncesWhereTheMarkerStands) {
     heard.clear();
     fire(TimerId::timer2);
     key(Qt::Key_Left);  // blue's marker from B0 back to A0
-    EXPECT_EQ(heard, (std::vector<Heard>{{QAccessible::Focus, "B0, leeg"},
-                                         {QAccessible::Focus, "A0, rood"}}));
+    EXPECT_EQ(onTheBoard(), (std::vector<Heard>{{QAccessible::Focus, "B0, leeg"},
+                                                {QAccessible::Focus, "A0, rood"}}));
     start();  // stop
     heard.clear();
     start();  // a new game: the marker is on A0 again, and says so
-    EXPECT_EQ(heard, (std::vector<Heard>{{QAccessible::Focus, "A0, leeg"}}));
+    EXPECT_EQ(onTheBoard(), (std::vector<Heard>{{QAccessible::Focus, "A0, leeg"}}));
+}
+
+TEST_F(AccessibilityTest, TheMessageLineAndAStoneOutOfTheFocusAreNoticed) {
+    toMenu();
+    EXPECT_EQ(notices(), std::vector<QString>{"menu: maak selecties en ...start..."});
+    QAccessibleInterface* window = of(form.get());
+    QAccessibleInterface* notice = window->child(window->childCount() - 1);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->text(QAccessible::Name), "menu: maak selecties en ...start...");
+    EXPECT_EQ(window->indexOfChild(notice), window->childCount() - 1);
+    EXPECT_FALSE(notice->state().invisible);
+
+    start();
+    heard.clear();
+    // The player's own stone is on the focused cell and renames it; the message line is
+    // emptied. Nothing more to notice.
+    key(Qt::Key_Return);
+    EXPECT_EQ(notices(), std::vector<QString>{});
+    computerAnswers();
+    // The computer's stone, then the marker on the next empty cell: the stone is noticed with
+    // the message of the new turn.
+    Cell red{};
+    for (std::uint8_t y = 0; y < 9; ++y)
+        for (std::uint8_t x = 0; x < 9; ++x)
+            if (cellName(x, y).endsWith(", rood")) red = Cell{x, y};
+    EXPECT_EQ(notices(),
+              (std::vector<QString>{"computer aan zet ...",
+                                    cellAccessibleName(red, cellRed) + ". blauw aan zet ..."}));
+    EXPECT_FALSE(board()->cellAt(red.y, red.x)->state().focused);
 }
 
 }  // namespace
