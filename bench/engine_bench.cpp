@@ -99,7 +99,7 @@ Board unmatchedBoard(const KnowledgeTable& table) {
         BoardCensus census;
         recountBoard(board, census);
         MatchResult match;
-        if (matcher.findPatternMove(table, board, census, match, nullptr) == lookupNone)
+        if (matcher.findPatternMove(table, board, census, match, nullptr) == LookupResult::none)
             return board;
     }
 }

@@ -21,10 +21,10 @@ enum class Control { nameEdit, pwEdit, modusgroup, move1group, EPgroupBox };
 enum class FrameColour { board, markerRed, markerBlue };
 enum class MutationKind { added, removed };
 
-// Player roles; the engine only needs to know whether the knowledge may learn.
-inline constexpr std::uint8_t roleNew = 1;
-inline constexpr std::uint8_t roleUser = 2;
-inline constexpr std::uint8_t roleOwner = 3;
+// The player's role for the knowledge in use, kept by the account logic: "nieuw" (a name
+// without a file yet), "gebruiker" (someone else's file, which does not learn) and "eigenaar".
+// The engine only needs to know whether the knowledge may learn. `none` shows no role.
+enum class PlayerRole : std::uint8_t { none = 0, newPlayer = 1, user = 2, owner = 3 };
 
 class ViewPort {
   public:
@@ -59,7 +59,7 @@ class ViewPort {
     virtual void endContinueWait() = 0;
 
     // The player role, kept by the account logic.
-    virtual std::uint8_t playerRole() const = 0;
+    virtual PlayerRole playerRole() const = 0;
     virtual void refreshPlayerRole() = 0;  // shows the role again in KNtext, sets nameEdit
 };
 

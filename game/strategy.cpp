@@ -20,8 +20,8 @@ std::uint8_t evaluateLines(const Board& board, const LineTable& lines) {
 }
 
 void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTable& scores) {
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
             ScoreEntry& e = scores.at(x, y);
             if (board.at(x, y) != cellEmpty) {
                 e = ScoreEntry{0, 0};
@@ -44,8 +44,8 @@ void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCoun
         if (e.available && e.score > analysis.best) analysis.best = e.score;
     }
     analysis.candidates.length = 0;
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
             const ScoreEntry& e = analysis.scores.at(x, y);
             if (e.available && e.score == analysis.best) {
                 analysis.candidates.cells[analysis.candidates.length++] =

@@ -5,6 +5,7 @@
 namespace quintor {
 
 inline constexpr int boardSize = 9;
+inline constexpr int boardLast = boardSize - 1;  // the last column and the last row
 inline constexpr int cellCount = boardSize * boardSize;
 
 // Cell values on the Board. Pattern code 3 ("any") may also stand on the Board while pruning

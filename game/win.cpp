@@ -24,32 +24,32 @@ WinLine makeLine(int sx, int sy, int ex, int ey) {
 }  // namespace
 
 bool findWinLine(const Board& board, std::uint8_t colour, WinLine& line) {
-    for (int y = 0; y < 9; ++y) {
+    for (int y = 0; y < boardSize; ++y) {
         RunCounter run{colour};
-        for (int x = 0; x < 9; ++x) {
+        for (int x = 0; x < boardSize; ++x) {
             if (run.add(board.at(x, y))) return line = makeLine(x - 4, y, x, y), true;
         }
     }
-    for (int x = 0; x < 9; ++x) {
+    for (int x = 0; x < boardSize; ++x) {
         RunCounter run{colour};
-        for (int y = 0; y < 9; ++y) {
+        for (int y = 0; y < boardSize; ++y) {
             if (run.add(board.at(x, y))) return line = makeLine(x, y - 4, x, y), true;
         }
     }
     // Cells off the board are skipped without restarting the run.
     for (int d = -4; d <= 4; ++d) {
         RunCounter run{colour};
-        for (int y = 0; y < 9; ++y) {
+        for (int y = 0; y < boardSize; ++y) {
             int x = d + y;
-            if (x < 0 || x > 8) continue;
+            if (x < 0 || x > boardLast) continue;
             if (run.add(board.at(x, y))) return line = makeLine(x - 4, y - 4, x, y), true;
         }
     }
     for (int s = 4; s <= 12; ++s) {
         RunCounter run{colour};
-        for (int y = 0; y < 9; ++y) {
+        for (int y = 0; y < boardSize; ++y) {
             int x = s - y;
-            if (x < 0 || x > 8) continue;
+            if (x < 0 || x > boardLast) continue;
             if (run.add(board.at(x, y))) return line = makeLine(x + 4, y - 4, x, y), true;
         }
     }
@@ -57,8 +57,8 @@ bool findWinLine(const Board& board, std::uint8_t colour, WinLine& line) {
 }
 
 bool isBoardFull(const Board& board) {
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
             if (board.at(x, y) == cellEmpty) return false;
         }
     }

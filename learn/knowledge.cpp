@@ -6,8 +6,8 @@ namespace quintor {
 
 ErrorPattern encodePattern(const CodeGrid& grid, const PatternHeader& h) {
     ErrorPattern w{};
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) w[y] |= std::uint32_t(grid.at(x, y) & 3u) << (2 * x);
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) w[y] |= std::uint32_t(grid.at(x, y) & 3u) << (2 * x);
     }
     w[0] |= std::uint32_t{h.extentX} << 24;
     w[1] |= std::uint32_t{h.extentY} << 24;
@@ -23,8 +23,8 @@ ErrorPattern encodePattern(const CodeGrid& grid, const PatternHeader& h) {
 
 CodeGrid decodeCells(const ErrorPattern& w) {
     CodeGrid grid;
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) grid.at(x, y) = (w[y] >> (2 * x)) & 3u;
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) grid.at(x, y) = (w[y] >> (2 * x)) & 3u;
     }
     return grid;
 }

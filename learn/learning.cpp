@@ -110,7 +110,7 @@ void prunePatterns(LearnContext& ctx, int n) {
         ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
         for (int s = 0; s <= 7; ++s) {
             ctx.matcher.loadPatternView(table, n, s);
-            if (ctx.matcher.findPlacement(ctx.board).result == lookupDefence) {
+            if (ctx.matcher.findPlacement(ctx.board).result == LookupResult::defence) {
                 setPatternPruneMark(candidate, pruneMarked);
                 break;
             }

@@ -24,15 +24,15 @@ constexpr int blueOnBlue = 2 + 4 * 2;
 // key cell lies outside its box or is not a must-be-empty cell, would read outside the grids or
 // put the computer's stone off the board or on a stone; such a pattern never applies.
 bool usablePattern(const ErrorPattern& p, const PatternHeader& h) {
-    return h.extentX <= 8 && h.extentY <= 8 && h.moveX <= h.extentX && h.moveY <= h.extentY &&
-           decodeCells(p).at(h.moveX, h.moveY) == codeEmpty;
+    return h.extentX <= boardLast && h.extentY <= boardLast && h.moveX <= h.extentX &&
+           h.moveY <= h.extentY && decodeCells(p).at(h.moveX, h.moveY) == codeEmpty;
 }
 
 }  // namespace
 
 Cell applySymmetry(int s, Cell c) {
     const std::uint8_t x = c.x, y = c.y;
-    const std::uint8_t rx = 8 - x, ry = 8 - y;
+    const std::uint8_t rx = boardLast - x, ry = boardLast - y;
     switch (s) {
         case 0:
             return {x, y};
@@ -74,7 +74,7 @@ void PatternMatcher::loadPatternView(const KnowledgeTable& table, int n, int s) 
     const PatternHeader ph = decodeHeader(p);
     BoxHeader& h = view_.header;
     // Extents and key cell are kept on the grid whatever the stored header says.
-    auto onGrid = [](std::uint8_t v) { return std::min<std::uint8_t>(v, 8); };
+    auto onGrid = [](std::uint8_t v) { return std::min<std::uint8_t>(v, boardLast); };
     h = BoxHeader{1,
                   0,
                   0,
@@ -98,8 +98,8 @@ void PatternMatcher::loadPatternView(const KnowledgeTable& table, int n, int s) 
     if (h.minX > h.maxX) std::swap(h.minX, h.maxX);
     if (h.minY > h.maxY) std::swap(h.minY, h.maxY);
     const CodeGrid stored = decodeCells(p);
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
             const Cell to = applySymmetry(s, {std::uint8_t(x), std::uint8_t(y)});
             view_.grid.at(to.x, to.y) = stored.at(x, y);
         }
@@ -111,8 +111,8 @@ Placement PatternMatcher::findPlacement(const Board& board) const {
     std::array<std::uint8_t, 16> table = matchTableBoth;
     if (mode_ == MatchMode::attackOnly) table[blueOnBlue] = 3;
     const BoxHeader& h = view_.header;
-    for (int oy = 0; oy <= 8 - h.maxY; ++oy) {
-        for (int ox = 0; ox <= 8 - h.maxX; ++ox) {
+    for (int oy = 0; oy <= boardLast - h.maxY; ++oy) {
+        for (int ox = 0; ox <= boardLast - h.maxX; ++ox) {
             std::uint8_t value = 0;
             for (int py = 0; py <= h.maxY && value < 3; ++py) {
                 for (int px = 0; px <= h.maxX; ++px) {
@@ -122,19 +122,19 @@ Placement PatternMatcher::findPlacement(const Board& board) const {
             }
             if (value < 3) {
                 return Placement{std::uint8_t(ox), std::uint8_t(oy),
-                                 std::uint8_t(value == 0 ? 1 : value)};
+                                 static_cast<LookupResult>(value == 0 ? 1 : value)};
             }
         }
     }
     return Placement{};
 }
 
-std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const Board& board,
+LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const Board& board,
                                              const BoardCensus& census, MatchResult& result,
                                              ViewPort* view) {
     setMatchMode(MatchMode::both);
     if (view) view->setText(Field::xlabel, "");
-    std::uint8_t found = lookupNone;
+    LookupResult found = LookupResult::none;
     unsigned defenceLevel = 0;
     bool going = true;
     Placement last{};
@@ -143,7 +143,7 @@ std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
     for (int n = 1; n <= table.patternCount && going; ++n) {
         const ErrorPattern& p = table.pattern(n);
         const unsigned level = patternLevel(p);
-        going = !(found == lookupDefence && level != defenceLevel);
+        going = !(found == LookupResult::defence && level != defenceLevel);
         const PatternHeader ph = decodeHeader(p);
         // Only saves work: a pattern with more cells of a kind than the board can never fit.
         if (!(census.emptyCount >= ph.emptyCount &&
@@ -155,11 +155,11 @@ std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
         while (going && s <= 7) {
             loadPatternView(table, n, s);
             const Placement pl = findPlacement(board);
-            if (pl.result == 0) {
+            if (pl.result == LookupResult::none) {
                 ++s;
-            } else if (pl.result == lookupAttack) {
+            } else if (pl.result == LookupResult::attack) {
                 last = pl;
-                found = lookupAttack;
+                found = LookupResult::attack;
                 going = false;
                 matchedPattern_ = n;
                 if (view) {
@@ -171,7 +171,7 @@ std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
                 // A defence: remember it and search the same pattern and symmetry again for an
                 // attack only.
                 setMatchMode(MatchMode::attackOnly);
-                found = lookupDefence;
+                found = LookupResult::defence;
                 defenceLevel = level;
                 defence = pl;
                 saved_ = view_;
@@ -179,15 +179,15 @@ std::uint8_t PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
             }
         }
     }
-    const PatternView& v = (found == lookupDefence) ? saved_ : view_;
-    const Placement& at = (found == lookupDefence) ? defence : last;
+    const PatternView& v = (found == LookupResult::defence) ? saved_ : view_;
+    const Placement& at = (found == LookupResult::defence) ? defence : last;
     result.originX = at.originX;
     result.originY = at.originY;
     result.boxEndX = static_cast<std::uint8_t>(at.originX + v.header.maxX);
     result.boxEndY = static_cast<std::uint8_t>(at.originY + v.header.maxY);
     result.moveX = static_cast<std::uint8_t>(at.originX + v.header.moveX);
     result.moveY = static_cast<std::uint8_t>(at.originY + v.header.moveY);
-    if (found == lookupDefence) view_ = saved_;
+    if (found == LookupResult::defence) view_ = saved_;
     return found;
 }
 

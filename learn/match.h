@@ -42,16 +42,16 @@ struct MatchResult {
     friend bool operator==(const MatchResult&, const MatchResult&) = default;
 };
 
-inline constexpr std::uint8_t lookupNone = 0;
-inline constexpr std::uint8_t lookupAttack = 1;
-inline constexpr std::uint8_t lookupDefence = 2;
+// What a lookup found: no fitting pattern, a pattern that wins for red (an attack) or one
+// that blue would win with (a defence).
+enum class LookupResult : std::uint8_t { none = 0, attack = 1, defence = 2 };
 
 enum class MatchMode { both, attackOnly };
 
 struct Placement {
     std::uint8_t originX = 0;
     std::uint8_t originY = 0;
-    std::uint8_t result = 0;  // 0 no fit, 1 attack, 2 defence
+    LookupResult result = LookupResult::none;  // none: no fit
 };
 
 // Symmetries 0..7, tried in this order: identity, quarter turn, half turn, quarter turn back,
@@ -71,11 +71,11 @@ class PatternMatcher {
     Placement findPlacement(const Board& board) const;
     // The lookup before a computer move. Clears xlabel, and shows the pattern's level there
     // on an attack. After a defence the view holds the defending pattern.
-    std::uint8_t findPatternMove(const KnowledgeTable& table, const Board& board,
+    LookupResult findPatternMove(const KnowledgeTable& table, const Board& board,
                                  const BoardCensus& census, MatchResult& result, ViewPort* view);
 
     const PatternView& view() const { return view_; }
-    // Number of the pattern behind the last result 1 or 2 (0 after result 0).
+    // Number of the pattern behind the last attack or defence (0 after none).
     int matchedPattern() const { return matchedPattern_; }
 
   private:

@@ -1,5 +1,7 @@
 #include "play/flow.h"
 
+#include <algorithm>
+
 #include "game/strategy.h"
 
 namespace quintor {
@@ -24,63 +26,89 @@ void Game::initialise() {
     clearBoard(board, census);
     clearMoveRecord(moves);
     buildLineTable(lines);
-    phase = phaseStartup;
+    phase_ = GamePhase::startup;
 }
 
 LearnContext Game::learnContext() {
-    return LearnContext{knowledge, matcher, loss, board, census, moves, view_, learnObserver};
+    return LearnContext{knowledge, matcher, loss, board, census, moves, view_, learnObserver_};
 }
 
-void Game::handleGameEvent(std::uint8_t event) {
-    if (selfLearning()) {
-        switch (phase * 10 + event) {
-            case phaseStartup * 10 + eventStartupOver:
+void Game::handleGameEvent(GameEvent event) {
+    if (selfLearning())
+        handleSelfLearningEvent(event);
+    else
+        handleTwoPlayerEvent(event);
+}
+
+// An event a phase does not name changes nothing.
+void Game::handleSelfLearningEvent(GameEvent event) {
+    switch (phase_) {
+        case GamePhase::startup:
+            if (event == GameEvent::startupOver) returnToMenu();
+            break;
+        case GamePhase::menu:
+            if (event == GameEvent::gameButton) startSelfLearningGame();
+            break;
+        case GamePhase::computer:
+            if (event == GameEvent::gameButton)
                 returnToMenu();
-                break;
-            case phaseMenu * 10 + eventGameButton:
-                startGame();
-                resetLossRecord(loss);
-                if (view_.firstMoveIndex() == 0) {
-                    humanToMove();
-                } else {
-                    computerToMove();
-                    chooseComputerMove();
-                }
-                break;
-            case phaseComputer * 10 + eventGameButton:
-            case phaseHuman * 10 + eventGameButton:
-            case phaseOver * 10 + eventGameButton:
-                returnToMenu();
-                break;
-            case phaseComputer * 10 + eventComputerStone:
+            else if (event == GameEvent::computerStone)
                 afterStone(cellRed, winMessageComputer, &Game::humanToMove, true);
-                break;
-            case phaseHuman * 10 + eventHumanStone:
+            break;
+        case GamePhase::human:
+            if (event == GameEvent::gameButton)
+                returnToMenu();
+            else if (event == GameEvent::humanStone)
                 afterStone(cellBlue, winMessageHuman, &Game::computerToMove, false, true);
-                break;
-            default:
-                break;
-        }
-        return;
+            break;
+        case GamePhase::over:
+            if (event == GameEvent::gameButton) returnToMenu();
+            break;
+        case GamePhase::red:
+        case GamePhase::blue:
+            break;
     }
-    switch (phase * 10 + event) {
-        case phaseMenu * 10 + eventGameButton:
-            startGame();
-            redToMove();
+}
+
+// Two players: the start-up event is not handled; a mode click leaves the start-up phase.
+void Game::handleTwoPlayerEvent(GameEvent event) {
+    switch (phase_) {
+        case GamePhase::menu:
+            if (event == GameEvent::gameButton) {
+                startGame();
+                redToMove();
+            }
             break;
-        case phaseRed * 10 + eventGameButton:
-        case phaseBlue * 10 + eventGameButton:
-        case phaseOver * 10 + eventGameButton:
-            returnToMenu();
+        case GamePhase::red:
+            if (event == GameEvent::gameButton)
+                returnToMenu();
+            else if (event == GameEvent::humanStone)
+                afterStone(cellRed, winMessageRedTwoPlayers, &Game::blueToMove, true);
             break;
-        case phaseRed * 10 + eventHumanStone:
-            afterStone(cellRed, winMessageRedTwoPlayers, &Game::blueToMove, true);
+        case GamePhase::blue:
+            if (event == GameEvent::gameButton)
+                returnToMenu();
+            else if (event == GameEvent::humanStone)
+                afterStone(cellBlue, winMessageBlueTwoPlayers, &Game::redToMove, true);
             break;
-        case phaseBlue * 10 + eventHumanStone:
-            afterStone(cellBlue, winMessageBlueTwoPlayers, &Game::redToMove, true);
+        case GamePhase::over:
+            if (event == GameEvent::gameButton) returnToMenu();
             break;
-        default:
+        case GamePhase::startup:
+        case GamePhase::computer:
+        case GamePhase::human:
             break;
+    }
+}
+
+void Game::startSelfLearningGame() {
+    startGame();
+    resetLossRecord(loss);
+    if (view_.firstMoveIndex() == 0) {
+        humanToMove();
+    } else {
+        computerToMove();
+        chooseComputerMove();
     }
 }
 
@@ -92,7 +120,7 @@ void Game::afterStone(std::uint8_t colour, int winMessageIndex, void (Game::*nex
         // The win is announced and ringed first; learning follows.
         if (learn) {
             LearnContext ctx = learnContext();
-            learnFromLoss(ctx, line, view_.playerRole() != roleUser);
+            learnFromLoss(ctx, line, view_.playerRole() != PlayerRole::user);
         }
         return;
     }
@@ -105,15 +133,15 @@ void Game::afterStone(std::uint8_t colour, int winMessageIndex, void (Game::*nex
     if (nextTurn == &Game::computerToMove) chooseComputerMove();
 }
 
-void Game::scheduleEvent(std::uint8_t event, unsigned milliseconds) {
-    pendingEvent = event;
+void Game::scheduleEvent(GameEvent event, unsigned milliseconds) {
+    pendingEvent_ = event;
     timers_.setTimerInterval(TimerId::timer2, milliseconds);
     timers_.setTimerEnabled(TimerId::timer2, true);
 }
 
 void Game::Timer2Timer() {
     timers_.setTimerEnabled(TimerId::timer2, false);
-    handleGameEvent(pendingEvent);
+    handleGameEvent(pendingEvent_);
 }
 
 void Game::gameBtnClick() {
@@ -121,7 +149,7 @@ void Game::gameBtnClick() {
         view_.endContinueWait();
         return;
     }
-    handleGameEvent(eventGameButton);
+    handleGameEvent(GameEvent::gameButton);
 }
 
 void Game::modusgroupClick() {
@@ -147,7 +175,7 @@ void Game::startGame() {
 }
 
 void Game::returnToMenu() {
-    inputLocked = 1;
+    inputLocked_ = true;
     // No stone and no event may arrive after the stop.
     timers_.setTimerEnabled(TimerId::timer1, false);
     timers_.setTimerEnabled(TimerId::timer2, false);
@@ -156,18 +184,18 @@ void Game::returnToMenu() {
     repaintBoardCells();
     hideMarker();
     view_.setText(Field::xlabel, "");
-    marker = CellMarker{};
-    phase = phaseMenu;
+    marker_ = CellMarker{};
+    phase_ = GamePhase::menu;
     view_.setText(Field::gameBtn, "start");
     view_.setEnabled(Control::modusgroup, true);
     const bool self = selfLearning();
-    view_.setEnabled(Control::nameEdit, self && view_.playerRole() != roleUser);
+    view_.setEnabled(Control::nameEdit, self && view_.playerRole() != PlayerRole::user);
     view_.setEnabled(Control::pwEdit, self);
     view_.setEnabled(Control::move1group, self);
     view_.setEnabled(Control::EPgroupBox, true);
     view_.showMessage(styleBlack, menuMessage);
     view_.clearToMove();
-    browseIndex = 0;
+    browseIndex_ = 0;
 }
 
 void Game::selectMode() {
@@ -183,67 +211,92 @@ void Game::selectMode() {
 }
 
 void Game::redToMove() {
-    inputLocked = 0;
-    phase = phaseRed;
+    inputLocked_ = false;
+    phase_ = GamePhase::red;
     view_.showToMove(cellRed);
     view_.showMessage(styleBlack, redToMoveMessage);
-    showMarker(marker.cell);
+    showMarker(marker_.cell);
 }
 
 void Game::blueToMove() {
-    inputLocked = 0;
-    phase = phaseBlue;
+    inputLocked_ = false;
+    phase_ = GamePhase::blue;
     view_.showToMove(cellBlue);
     view_.showMessage(styleBlack, blueToMoveMessage);
-    showMarker(marker.cell);
+    showMarker(marker_.cell);
 }
 
 void Game::humanToMove() {
-    inputLocked = 0;
+    inputLocked_ = false;
     view_.showToMove(cellBlue);
     view_.showMessage(styleBlack, blueToMoveMessage);
-    phase = phaseHuman;
-    showMarker(marker.cell);
+    phase_ = GamePhase::human;
+    showMarker(marker_.cell);
 }
 
 void Game::computerToMove() {
     lockInput();
-    phase = phaseComputer;
+    phase_ = GamePhase::computer;
     view_.showToMove(cellRed);
     view_.showMessage(styleBlack, computerToMoveMessage);
 }
 
 void Game::lockInput() {
     view_.setHandCursor(false);
-    inputLocked = 1;
+    inputLocked_ = true;
 }
 
 void Game::advanceMarker() {
-    if (marker.shown) hideMarker();
+    if (marker_.shown) hideMarker();
     // Only called when the board is not full, so an empty cell is always found.
-    Cell& c = marker.cell;
+    Cell& c = marker_.cell;
     do {
-        if (++c.x > 8) {
+        if (++c.x > boardLast) {
             c.x = 0;
-            if (++c.y > 8) c.y = 0;
+            if (++c.y > boardLast) c.y = 0;
         }
     } while (board.at(c) != cellEmpty);
 }
 
 void Game::announceWin(const WinLine& line, int messageIndex) {
-    phase = phaseOver;
+    phase_ = GamePhase::over;
     view_.showMessage(styleBlack, winMessage(messageIndex));
     view_.drawWinLine(line);
 }
 
 void Game::announceDraw() {
-    phase = phaseOver;
+    phase_ = GamePhase::over;
     view_.showMessage(styleBlack, drawMessage);
 }
 
+bool Game::clickCell(Cell cell) {
+    if (inputLocked_ || board.at(cell) != cellEmpty) return false;
+    pendingMove_ = PendingMove{cell.x, cell.y, 1};
+    playHumanMove();
+    return true;
+}
+
+bool Game::playAtMarker() {
+    const bool playersTurn =
+        phase_ == GamePhase::human || phase_ == GamePhase::red || phase_ == GamePhase::blue;
+    if (inputLocked_ || !playersTurn || !marker_.shown || board.at(marker_.cell) != cellEmpty)
+        return false;
+    pendingMove_ = PendingMove{marker_.cell.x, marker_.cell.y, 1};
+    playHumanMove();
+    return true;
+}
+
+void Game::moveMarker(int dx, int dy) {
+    if (inputLocked_ || !marker_.shown) return;
+    Cell c = marker_.cell;
+    c.x = static_cast<std::uint8_t>(std::clamp(c.x + dx, 0, boardLast));
+    c.y = static_cast<std::uint8_t>(std::clamp(c.y + dy, 0, boardLast));
+    showMarker(c);
+}
+
 void Game::playHumanMove() {
-    const Cell cell{pendingMove.x, pendingMove.y};
-    if (!pendingMove.valid || board.at(cell) != cellEmpty || moves.moveCount >= cellCount) return;
+    const Cell cell{pendingMove_.x, pendingMove_.y};
+    if (!pendingMove_.valid || board.at(cell) != cellEmpty || moves.moveCount >= cellCount) return;
     lockInput();
     showMarker(cell);
     view_.setHandCursor(false);
@@ -251,47 +304,49 @@ void Game::playHumanMove() {
     placeStone(cell);
     view_.clearToMove();
     view_.showMessage(styleBlack, "");
-    scheduleEvent(eventHumanStone, humanStoneDelayMs);
+    scheduleEvent(GameEvent::humanStone, humanStoneDelayMs);
 }
 
 void Game::placeStone(Cell cell) {
     showMarker(cell);
-    const std::uint8_t colour = (phase == phaseComputer || phase == phaseRed) ? cellRed : cellBlue;
+    const std::uint8_t colour =
+        (phase_ == GamePhase::computer || phase_ == GamePhase::red) ? cellRed : cellBlue;
     board.at(cell) = colour;
     view_.drawCell(colour, cell);
     const std::uint8_t mark =
-        (phase == phaseComputer && lastLookupResult == lookupDefence) ? markDefence : colour;
+        (phase_ == GamePhase::computer && lastLookupResult_ == LookupResult::defence) ? markDefence
+                                                                                      : colour;
     recordMove(moves, mark, cell);
     recountBoard(board, census);
 }
 
 void Game::chooseComputerMove() {
-    const std::uint8_t result = matcher.findPatternMove(knowledge, board, census, match, &view_);
-    lastLookupResult = result;
-    if (lookupObserver) {
+    const LookupResult result = matcher.findPatternMove(knowledge, board, census, match, &view_);
+    lastLookupResult_ = result;
+    if (lookupObserver_) {
         const int n = matcher.matchedPattern();
-        lookupObserver->patternLookedUp(board, result, match, n,
-                                        n ? patternLevel(knowledge.pattern(n)) : 0);
+        lookupObserver_->patternLookedUp(board, result, match, n,
+                                         n ? patternLevel(knowledge.pattern(n)) : 0);
     }
-    if (result == lookupNone) {
+    if (result == LookupResult::none) {
         resetLossRecord(loss);
         const Cell c = chooseStrategyMove(board, lines, moves.moveCount, random_);
-        pendingMove = PendingMove{c.x, c.y, 1};
+        pendingMove_ = PendingMove{c.x, c.y, 1};
     } else {
-        if (result == lookupAttack)
+        if (result == LookupResult::attack)
             resetLossRecord(loss);
         else
             mergeMatchedPattern(loss, matcher.view(), match);
-        pendingMove = PendingMove{match.moveX, match.moveY, 1};
+        pendingMove_ = PendingMove{match.moveX, match.moveY, 1};
     }
-    animationStep = 0;
+    animationStep_ = 0;
     timers_.setTimerInterval(TimerId::timer1, animationTickMs);
     timers_.setTimerEnabled(TimerId::timer1, true);
 }
 
 void Game::Timer1Timer() {
-    const Cell pending{pendingMove.x, pendingMove.y};
-    switch (animationStep) {
+    const Cell pending = pendingMove();
+    switch (animationStep_) {
         case 0:
         case 2:
             showMarker(pending);
@@ -300,18 +355,18 @@ void Game::Timer1Timer() {
         case 3:
             hideMarker();
             break;
-        case 4:
+        case computerStoneStep:
             timers_.setTimerEnabled(TimerId::timer1, false);
             hideMarker();
             placeStone(pending);
-            handleGameEvent(eventComputerStone);
+            handleGameEvent(GameEvent::computerStone);
             break;
         case browsePrevious:
         case browseNext: {
             const unsigned interval = timers_.timerInterval(TimerId::timer1);
             if (interval > animationTickMs)
-                timers_.setTimerInterval(TimerId::timer1, interval - 50);
-            stepPatternBrowser(animationStep);
+                timers_.setTimerInterval(TimerId::timer1, interval - browseRepeatSpeedUpMs);
+            stepPatternBrowser(animationStep_);
             break;
         }
         case browseReleased:
@@ -320,73 +375,73 @@ void Game::Timer1Timer() {
         default:
             break;
     }
-    if (animationStep < 4) ++animationStep;
+    if (animationStep_ < computerStoneStep) ++animationStep_;
 }
 
 void Game::showMarker(Cell cell) {
-    if (marker.shown) hideMarker();
-    const bool red = phase == phaseComputer || phase == phaseRed;
+    if (marker_.shown) hideMarker();
+    const bool red = phase_ == GamePhase::computer || phase_ == GamePhase::red;
     view_.drawCellFrame(red ? FrameColour::markerRed : FrameColour::markerBlue, cell);
-    marker.cell = cell;
-    marker.shown = 1;
+    marker_.cell = cell;
+    marker_.shown = 1;
 }
 
 void Game::hideMarker() {
-    view_.drawCellFrame(FrameColour::board, marker.cell);
-    marker.shown = 0;
+    view_.drawCellFrame(FrameColour::board, marker_.cell);
+    marker_.shown = 0;
 }
 
 void Game::repaintBoardCells() {
-    for (std::uint8_t y = 0; y < 9; ++y) {
-        for (std::uint8_t x = 0; x < 9; ++x) view_.drawCell(board.at(x, y), Cell{x, y});
+    for (std::uint8_t y = 0; y < boardSize; ++y) {
+        for (std::uint8_t x = 0; x < boardSize; ++x) view_.drawCell(board.at(x, y), Cell{x, y});
     }
-    if (marker.shown) showMarker(marker.cell);
+    if (marker_.shown) showMarker(marker_.cell);
 }
 
 // A load or the account logic can lower patternCount below the browser's position.
 void Game::clampBrowseIndex() {
-    if (browseIndex > knowledge.patternCount) browseIndex = knowledge.patternCount;
+    if (browseIndex_ > knowledge.patternCount) browseIndex_ = knowledge.patternCount;
 }
 
 void Game::stepPatternBrowser(std::uint8_t code) {
     clampBrowseIndex();
     switch (code) {
         case browseFirst:
-            browseIndex = 1;
+            browseIndex_ = 1;
             break;
         case browsePrevious:
-            if (browseIndex > 1) --browseIndex;
+            if (browseIndex_ > 1) --browseIndex_;
             break;
         case browseNext:
-            if (knowledge.patternCount > browseIndex) ++browseIndex;
+            if (knowledge.patternCount > browseIndex_) ++browseIndex_;
             break;
         case browseLast:
-            browseIndex = knowledge.patternCount;
+            browseIndex_ = knowledge.patternCount;
             break;
         default:
             break;
     }
-    if (browseIndex == 0) browseIndex = 1;
-    view_.showPattern(browseIndex);
+    if (browseIndex_ == 0) browseIndex_ = 1;
+    view_.showPattern(browseIndex_);
 }
 
 void Game::browserButtonDown(std::uint8_t tag) {
     clampBrowseIndex();
     if (knowledge.patternCount == 0) {
-        browseIndex = 0;
+        browseIndex_ = 0;
         return;
     }
-    animationStep = tag;
+    animationStep_ = tag;
     stepPatternBrowser(tag);
     if (tag == browsePrevious || tag == browseNext) {
-        timers_.setTimerInterval(TimerId::timer1, 500);
+        timers_.setTimerInterval(TimerId::timer1, browseRepeatDelayMs);
         timers_.setTimerEnabled(TimerId::timer1, true);
     }
 }
 
 void Game::browserButtonUp() {
     timers_.setTimerEnabled(TimerId::timer1, false);
-    animationStep = browseReleased;
+    animationStep_ = browseReleased;
 }
 
 void Game::deleteAllKnowledge() {
@@ -398,11 +453,11 @@ void Game::deleteAllKnowledge() {
 
 void Game::deleteBrowsedPattern() {
     clampBrowseIndex();
-    if (knowledge.patternCount == 0 || browseIndex == 0) return;
-    removePattern(knowledge, browseIndex);
+    if (knowledge.patternCount == 0 || browseIndex_ == 0) return;
+    removePattern(knowledge, browseIndex_);
     view_.showMessage(styleBlack, "patroon verwijderd");
-    if (knowledge.patternCount < browseIndex) browseIndex = knowledge.patternCount;
-    view_.showPattern(browseIndex);
+    if (knowledge.patternCount < browseIndex_) browseIndex_ = knowledge.patternCount;
+    view_.showPattern(browseIndex_);
     showLevel(view_, knowledge);
 }
 

@@ -12,30 +12,21 @@
 #include "learn/learning.h"
 #include "learn/loss.h"
 #include "learn/match.h"
+#include "play/phase.h"
 
 namespace quintor {
-
-// GamePhase values.
-inline constexpr std::uint8_t phaseStartup = 0;
-inline constexpr std::uint8_t phaseMenu = 1;
-inline constexpr std::uint8_t phaseComputer = 2;  // self-learning: the computer (red) to move
-inline constexpr std::uint8_t phaseHuman = 3;     // self-learning: the human (blue) to move
-inline constexpr std::uint8_t phaseRed = 4;       // two players: red to move
-inline constexpr std::uint8_t phaseBlue = 5;      // two players: blue to move
-inline constexpr std::uint8_t phaseOver = 6;
-
-// GameEvent values.
-inline constexpr std::uint8_t eventStartupOver = 0;
-inline constexpr std::uint8_t eventGameButton = 1;
-inline constexpr std::uint8_t eventComputerStone = 2;
-inline constexpr std::uint8_t eventHumanStone = 3;
 
 inline constexpr unsigned startupDelayMs = 2000;
 inline constexpr unsigned humanStoneDelayMs = 500;
 inline constexpr unsigned animationTickMs = 200;
+// A held "<" or ">" repeats after browseRepeatDelayMs, each repeat browseRepeatSpeedUpMs
+// sooner, down to animationTickMs.
+inline constexpr unsigned browseRepeatDelayMs = 500;
+inline constexpr unsigned browseRepeatSpeedUpMs = 50;
 
 // Animation steps of Timer1: 0..4 the computer's move, 11..14 the browser's buttons (their
 // Tags), 100 a browser button released.
+inline constexpr std::uint8_t computerStoneStep = 4;
 inline constexpr std::uint8_t browseFirst = 11;
 inline constexpr std::uint8_t browsePrevious = 12;
 inline constexpr std::uint8_t browseNext = 13;
@@ -57,46 +48,62 @@ struct CellMarker {
 class LookupObserver {
   public:
     virtual ~LookupObserver() = default;
-    virtual void patternLookedUp(const Board& board, std::uint8_t result, const MatchResult& match,
+    virtual void patternLookedUp(const Board& board, LookupResult result, const MatchResult& match,
                                  int patternNumber, unsigned patternLevel) = 0;
 };
 
+// The window talks to the controller in intents: a click on a cell, a marker move, the game
+// button, the settings, the browser's buttons. It reads back only what it shows or gates on.
 class Game {
   public:
     Game(ViewPort& view, TimerPort& timers, RandomSource& random);
 
-    // Start-up: clears the board and the move record, builds the line table, phase 0. The
+    // Start-up: clears the board and the move record, builds the line table, phase startup. The
     // window then sets the role, finds the data folder and schedules the start-up event.
     void initialise();
 
-    void handleGameEvent(std::uint8_t event);
-    void scheduleEvent(std::uint8_t event, unsigned milliseconds);
+    void handleGameEvent(GameEvent event);
+    void scheduleEvent(GameEvent event, unsigned milliseconds);
     void Timer1Timer();
     void Timer2Timer();
     void gameBtnClick();
     void modusgroupClick();
     void move1groupClick();
 
-    // Places a human stone at the pending move; only for an empty cell while input is open.
-    void playHumanMove();
-    void placeStone(Cell cell);
-    void chooseComputerMove();
-    void returnToMenu();
-
-    void showMarker(Cell cell);
-    void hideMarker();
+    // A stone for the player at `cell` (a click on the board): taken when board input is open
+    // and the cell is empty; returns whether it was.
+    bool clickCell(Cell cell);
+    // Enter or space: a stone on the marker's cell, on the same terms, in a player's turn.
+    bool playAtMarker();
+    // An arrow key: the marker steps by (dx, dy) within the board and is drawn again; nothing
+    // happens while board input is closed or no marker is shown.
+    void moveMarker(int dx, int dy);
     void repaintBoardCells();
-    void lockInput();
+
+    GamePhase phase() const { return phase_; }
+    bool inMenu() const { return phase_ == GamePhase::menu; }
+    bool boardInputOpen() const { return !inputLocked_; }
+    bool markerShown() const { return marker_.shown != 0; }
+    Cell markerCell() const { return marker_.cell; }
+    // The cell of the stone about to be placed: the computer's choice during its animation.
+    Cell pendingMove() const { return {pendingMove_.x, pendingMove_.y}; }
+    LookupResult lastLookupResult() const { return lastLookupResult_; }
+    std::uint8_t animationStep() const { return animationStep_; }
+    bool selfLearning() const { return view_.modeIndex() == 0; }
+
+    // The computer's turn: the pattern lookup or the basic strategy, then the animation.
+    void chooseComputerMove();
 
     // Pattern browser.
-    void stepPatternBrowser(std::uint8_t code);
+    std::uint16_t browseIndex() const { return browseIndex_; }
     void browserButtonDown(std::uint8_t tag);  // EPprevBtnMouseDown
     void browserButtonUp();                    // EPprevBtnMouseUp
     void deleteAllKnowledge();                 // KNdeleteBtnClick, before the account event
     void deleteBrowsedPattern();               // KNdelete1BtnClick
 
-    bool selfLearning() const { return view_.modeIndex() == 0; }
-    LearnContext learnContext();
+    void setLearnObserver(LearnObserver* observer) { learnObserver_ = observer; }
+    void setLookupObserver(LookupObserver* observer) { lookupObserver_ = observer; }
+    LookupObserver* lookupObserver() const { return lookupObserver_; }
 
     // The game records; one instance each for the whole program.
     Board board;
@@ -108,36 +115,47 @@ class Game {
     LossRecord loss;
     MatchResult match;
 
-    std::uint8_t phase = phaseStartup;
-    std::uint8_t inputLocked = 1;
-    std::uint8_t pendingEvent = 0;
-    PendingMove pendingMove;
-    CellMarker marker;
-    std::uint8_t animationStep = 0;
-    std::uint8_t lastLookupResult = 0;
-    std::uint16_t browseIndex = 0;
-
-    LearnObserver* learnObserver = nullptr;
-    LookupObserver* lookupObserver = nullptr;
-
   private:
+    void handleSelfLearningEvent(GameEvent event);
+    void handleTwoPlayerEvent(GameEvent event);
+    void startSelfLearningGame();
     void startGame();
+    void returnToMenu();
     void selectMode();
     void redToMove();
     void blueToMove();
     void humanToMove();
     void computerToMove();
+    // Places a human stone at the pending move; only for an empty cell.
+    void playHumanMove();
+    void placeStone(Cell cell);
+    void showMarker(Cell cell);
+    void hideMarker();
+    void lockInput();
     void advanceMarker();
     void announceWin(const WinLine& line, int messageIndex);
     void announceDraw();
     // The stone just placed ends the game or hands the turn on.
     void afterStone(std::uint8_t colour, int winMessageIndex, void (Game::*nextTurn)(),
                     bool advance, bool learn = false);
+    void stepPatternBrowser(std::uint8_t code);
     void clampBrowseIndex();
+    LearnContext learnContext();
 
     ViewPort& view_;
     TimerPort& timers_;
     RandomSource& random_;
+
+    GamePhase phase_ = GamePhase::startup;
+    bool inputLocked_ = true;
+    GameEvent pendingEvent_ = GameEvent::startupOver;
+    PendingMove pendingMove_;
+    CellMarker marker_;
+    std::uint8_t animationStep_ = 0;
+    LookupResult lastLookupResult_ = LookupResult::none;
+    std::uint16_t browseIndex_ = 0;
+    LearnObserver* learnObserver_ = nullptr;
+    LookupObserver* lookupObserver_ = nullptr;
 };
 
 }  // namespace quintor

@@ -15,10 +15,10 @@ void Store::openCommand(bool inMenu) {
             openKnowledgeFile();
             table_.knowledgeChanged = 0;
         } else {
-            view_.showMessage(styleRed, "file niet gevonden");
+            view_.showStoreMessage(styleRed, "file niet gevonden");
         }
     }
-    view_.repaintBoardCells();
+    view_.repaintBoardAfterDialog();
 }
 
 void Store::saveCommand(bool inMenu) {
@@ -26,8 +26,8 @@ void Store::saveCommand(bool inMenu) {
     if (!prepareKnowledgePath()) return;
     if (table_.patternCount > 0) {
         const bool saved = saveKnowledge();
-        view_.showMessage(saved ? styleBlack : styleRed,
-                          saved ? "kennis opgeslagen" : "schrijffout");
+        view_.showStoreMessage(saved ? styleBlack : styleRed,
+                               saved ? "kennis opgeslagen" : "schrijffout");
         // When only the hall of fame could not be written, the knowledge is safe in its file:
         // the player owns it, or every later save under this name would be refused.
         if (saved || knowledgeFileWritten_) {
@@ -38,28 +38,28 @@ void Store::saveCommand(bool inMenu) {
     }
     if (!dialogs_.askOkCancel("kennis verwijderen?")) return;
     if (deleteKnowledgeFile()) {
-        view_.showMessage(styleBlack, "kennisfile verwijderd");
+        view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
         table_.knowledgeChanged = 0;
         paths.knowledgePath.clear();
         accountEvent(AccountEvent::fileDeleted);
     } else {
-        view_.showMessage(styleRed, "verwijderen KNfile mislukt");
+        view_.showStoreMessage(styleRed, "verwijderen KNfile mislukt");
     }
 }
 
 CloseDecision Store::closeCommand() {
-    const bool offer = (playerRole == roleNew || playerRole == roleOwner) &&
+    const bool offer = (playerRole == PlayerRole::newPlayer || playerRole == PlayerRole::owner) &&
                        table_.knowledgeChanged != 0 && !view_.nameText().empty();
     if (!offer || !dialogs_.askOkCancel("kennisfile opslaan?")) return CloseDecision::close;
     // A refused or failed save keeps the window open with its message, so nothing learned is
     // lost; the player can choose another name or free the disk and close again.
     if (!prepareKnowledgePath()) return CloseDecision::keepOpen;
     if (!saveKnowledge()) {
-        view_.showMessage(styleRed, "schrijffout");
+        view_.showStoreMessage(styleRed, "schrijffout");
         // The knowledge itself is saved when only the hall of fame failed: nothing is lost.
         return knowledgeFileWritten_ ? CloseDecision::closeAfterPause : CloseDecision::keepOpen;
     }
-    view_.showMessage(styleBlack, "kennis opgeslagen, programmma sluit af...");
+    view_.showStoreMessage(styleBlack, "kennis opgeslagen, programmma sluit af...");
     return CloseDecision::closeAfterPause;
 }
 

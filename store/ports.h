@@ -14,8 +14,9 @@ class StoreView {
   public:
     virtual ~StoreView() = default;
 
-    // The message line: style 0 black, 1 red.
-    virtual void showMessage(int style, std::string_view text) = 0;
+    // The message line: style 0 black, 1 red. (Named apart from the game's ViewPort, so each
+    // port's calls can be told from the other's in the window that implements both.)
+    virtual void showStoreMessage(int style, std::string_view text) = 0;
 
     virtual std::string nameText() const = 0;
     virtual void setNameText(std::string_view text) = 0;
@@ -27,8 +28,8 @@ class StoreView {
     virtual void setRoleText(std::string_view text) = 0;   // KNtext
     virtual void setLevelText(std::string_view text) = 0;  // leveltext
 
-    // Redraws every cell of the board from the Board, then the keyboard marker.
-    virtual void repaintBoardCells() = 0;
+    // After a dialog: redraws every cell of the board from the Board, then the keyboard marker.
+    virtual void repaintBoardAfterDialog() = 0;
 };
 
 // The file chooser "kennisfiles(*.fivo)|*.fivo" with the default extension "fivo", and the

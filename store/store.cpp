@@ -24,15 +24,16 @@ QString fromText(std::string_view text) {
 
 std::string_view roleWord(PlayerRole role) {
     switch (role) {
-        case roleNew:
+        case PlayerRole::newPlayer:
             return "nieuw";
-        case roleUser:
+        case PlayerRole::user:
             return "gebruiker";
-        case roleOwner:
+        case PlayerRole::owner:
             return "eigenaar";
-        default:
-            return "";
+        case PlayerRole::none:
+            break;
     }
+    return "";
 }
 
 }  // namespace
@@ -86,11 +87,11 @@ bool Store::prepareKnowledgePath() {
     // A name that the name field could not hold (pasted text) is refused like a missing one:
     // it becomes a file name.
     if (name.empty() || name.size() > nameMaxLength || !nameCharactersValid(name)) {
-        view_.showMessage(styleRed, "geen naam opgegeven");
+        view_.showStoreMessage(styleRed, "geen naam opgegeven");
         return false;
     }
-    if (playerRole == roleUser) {
-        view_.showMessage(styleRed, "geen toestemming");
+    if (playerRole == PlayerRole::user) {
+        view_.showStoreMessage(styleRed, "geen toestemming");
         return false;
     }
     if (paths.dataFolder.isEmpty()) {
@@ -100,15 +101,15 @@ bool Store::prepareKnowledgePath() {
         const bool made = (dataParent_ == paths.programFolder || QDir().mkpath(dataParent_)) &&
                           QDir().mkdir(folder);
         if (!made) {
-            view_.showMessage(styleRed, "maken quintor map mislukt");
+            view_.showStoreMessage(styleRed, "maken quintor map mislukt");
             return false;
         }
         paths.dataFolder = folder;
         paths.hallOfFamePath = folder + fromText(hallOfFameFileName);
     }
     paths.knowledgePath = paths.dataFolder + fromText(name) + QStringLiteral(".fivo");
-    if (playerRole == roleNew && QFileInfo::exists(paths.knowledgePath)) {
-        view_.showMessage(styleRed, "file bestaat al, kies andere naam");
+    if (playerRole == PlayerRole::newPlayer && QFileInfo::exists(paths.knowledgePath)) {
+        view_.showStoreMessage(styleRed, "file bestaat al, kies andere naam");
         return false;
     }
     return true;
@@ -142,16 +143,16 @@ FileStatus Store::loadKnowledge() {
 void Store::openKnowledgeFile() {
     switch (loadKnowledge()) {
         case FileStatus::ok:
-            view_.showMessage(styleBlack, "kennis geladen");
+            view_.showStoreMessage(styleBlack, "kennis geladen");
             break;
         case FileStatus::readError:
-            view_.showMessage(styleRed, "leesfout");
+            view_.showStoreMessage(styleRed, "leesfout");
             break;
         case FileStatus::checksumError:
-            view_.showMessage(styleRed, "checksum error");
+            view_.showStoreMessage(styleRed, "checksum error");
             break;
         case FileStatus::formatError:
-            view_.showMessage(styleRed, "format error");
+            view_.showStoreMessage(styleRed, "format error");
             break;
     }
 }
@@ -167,19 +168,19 @@ bool Store::deleteKnowledgeFile() {
 void Store::setPlayerRole(PlayerRole role) {
     playerRole = role;
     view_.setRoleText(roleWord(role));
-    view_.setNameEnabled(role == roleNew || role == roleOwner);
+    view_.setNameEnabled(role == PlayerRole::newPlayer || role == PlayerRole::owner);
 }
 
 void Store::accountEvent(AccountEvent event) {
     switch (event) {
         case AccountEvent::nameEdited:
-            if (playerRole == roleUser)
+            if (playerRole == PlayerRole::user)
                 view_.setNameText(ownerName);
-            else if (playerRole == roleOwner)
+            else if (playerRole == PlayerRole::owner)
                 startNewName();
             break;
         case AccountEvent::passwordConfirmed:
-            if (playerRole == roleUser) checkPassword();
+            if (playerRole == PlayerRole::user) checkPassword();
             break;
         case AccountEvent::fileLoaded:
             applyLoadedOwner();
@@ -188,14 +189,14 @@ void Store::accountEvent(AccountEvent event) {
             resetAccount();
             break;
         case AccountEvent::knowledgeCleared:
-            if (playerRole == roleUser) resetAccount();
+            if (playerRole == PlayerRole::user) resetAccount();
             break;
         case AccountEvent::knowledgeSaved:
-            if (playerRole == roleNew) setPlayerRole(roleOwner);
+            if (playerRole == PlayerRole::newPlayer) setPlayerRole(PlayerRole::owner);
             break;
         case AccountEvent::fileDeleted:
-            if (playerRole == roleOwner) {
-                setPlayerRole(roleNew);
+            if (playerRole == PlayerRole::owner) {
+                setPlayerRole(PlayerRole::newPlayer);
                 view_.setNameText("");
             }
             break;
@@ -205,20 +206,20 @@ void Store::accountEvent(AccountEvent event) {
 void Store::applyLoadedOwner() {
     view_.setNameText(ownerName);
     if (storedPasswordCode.empty() || passwordMatches(storedPasswordCode)) {
-        setPlayerRole(roleOwner);
+        setPlayerRole(PlayerRole::owner);
     } else {
         view_.setPasswordText("");
-        setPlayerRole(roleUser);
+        setPlayerRole(PlayerRole::user);
     }
     showLevel();
 }
 
 void Store::checkPassword() {
     if (passwordMatches(storedPasswordCode)) {
-        view_.showMessage(styleBlack, "password OK");
-        setPlayerRole(roleOwner);
+        view_.showStoreMessage(styleBlack, "password OK");
+        setPlayerRole(PlayerRole::owner);
     } else {
-        view_.showMessage(styleRed, "password fout, geen schrijfpermissie");
+        view_.showStoreMessage(styleRed, "password fout, geen schrijfpermissie");
     }
 }
 
@@ -227,11 +228,11 @@ void Store::resetAccount() {
     view_.setPasswordText("");
     table_.patternCount = 0;
     showLevel();
-    setPlayerRole(roleNew);
+    setPlayerRole(PlayerRole::newPlayer);
 }
 
 void Store::startNewName() {
-    setPlayerRole(roleNew);
+    setPlayerRole(PlayerRole::newPlayer);
     if (table_.patternCount > 0) table_.knowledgeChanged = 1;
     view_.setPasswordText("");
 }

@@ -19,10 +19,6 @@
 
 namespace quintor {
 
-// PlayerRole values are roleNew (1, "nieuw"), roleUser (2, "gebruiker") and roleOwner
-// (3, "eigenaar") of game/ports.h; 0 shows nothing.
-using PlayerRole = std::uint8_t;
-
 enum class AccountEvent : std::uint8_t {
     nameEdited = 0,
     passwordConfirmed = 1,
@@ -36,9 +32,12 @@ enum class AccountEvent : std::uint8_t {
 // What the main window does after the close offer.
 enum class CloseDecision : std::uint8_t {
     close,            // close at once
-    closeAfterPause,  // the knowledge was saved: wait 2000 ms (waitMilliseconds), then close
+    closeAfterPause,  // the knowledge was saved: wait closingPauseMs, then close
     keepOpen,         // the offered save was refused or failed: its message stands
 };
+
+// How long "kennis opgeslagen, programmma sluit af..." stays before the window closes.
+inline constexpr unsigned closingPauseMs = 2000;
 
 inline constexpr std::string_view dataFolderName = "quintordata/";
 inline constexpr int nameMaxLength = 10;
@@ -58,10 +57,10 @@ std::optional<char32_t> filterNameKey(char32_t key);
 // The main window owns one Store beside its Game and implements StoreView and DialogPort. Its
 // ViewPort::playerRole() answers `playerRole`, and refreshPlayerRole() calls
 // setPlayerRole(playerRole). Its handlers call: OpenImageClick -> openCommand(in the menu),
-// saveImageClick -> saveCommand(in the menu), FormClose -> closeCommand() (waiting 2000 ms on
-// closeAfterPause, staying open on keepOpen), pwBtnClick -> accountEvent(passwordConfirmed),
-// a name key kept by filterNameKey or Delete in the menu -> accountEvent(nameEdited) before
-// the character reaches the field, KNdeleteBtnClick -> accountEvent(knowledgeCleared) after
+// saveImageClick -> saveCommand(in the menu), FormClose -> closeCommand() (waiting closingPauseMs
+// on closeAfterPause, staying open on keepOpen), pwBtnClick -> accountEvent(passwordConfirmed), a
+// name key kept by filterNameKey or Delete in the menu -> accountEvent(nameEdited) before the
+// character reaches the field, KNdeleteBtnClick -> accountEvent(knowledgeCleared) after
 // Game::deleteAllKnowledge; the hall-of-fame window -> loadHallOfFame.
 class Store {
   public:
@@ -103,7 +102,7 @@ class Store {
     CloseDecision closeCommand();
 
     DataPaths paths;
-    PlayerRole playerRole = roleNew;
+    PlayerRole playerRole = PlayerRole::newPlayer;
     std::string ownerName;           // of the last file loaded
     std::string storedPasswordCode;  // of the last file loaded
     std::uint16_t headerLevel = 0;

@@ -33,11 +33,11 @@ class HeadlessView : public ViewPort {
     void waitForContinue() override {}
     bool continueWaitPending() const override { return false; }
     void endContinueWait() override {}
-    std::uint8_t playerRole() const override { return role; }
+    PlayerRole playerRole() const override { return role; }
     void refreshPlayerRole() override {}
 
     int firstMove = 0;
-    std::uint8_t role = roleOwner;
+    PlayerRole role = PlayerRole::owner;
     int messageStyle = 0;
     std::string message;
     std::string xlabel;

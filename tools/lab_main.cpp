@@ -184,9 +184,10 @@ std::string lookupCommand(int argc, char** argv) {
     PatternMatcher matcher;
     HeadlessView view;
     MatchResult match;
-    const int found = matcher.findPatternMove(*table, board, census, match, &view);
+    const LookupResult found = matcher.findPatternMove(*table, board, census, match, &view);
     JsonWriter json;
-    json.beginObject().field("found", found);
+    // The stored value: 0 none, 1 attack, 2 defence.
+    json.beginObject().field("found", static_cast<int>(found));
     json.field("originX", match.originX).field("originY", match.originY);
     json.field("boxEndX", match.boxEndX).field("boxEndY", match.boxEndY);
     json.field("moveX", match.moveX).field("moveY", match.moveY);

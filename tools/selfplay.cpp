@@ -74,9 +74,9 @@ Cell botMove(Opponent opponent, const Board& board, const LineTable& lines, Rand
 
 SelfPlay::SelfPlay(std::uint32_t seed, Opponent opponent, FirstMove first)
     : random_(seed), game_(view_, timers_, random_), opponent_(opponent), first_(first) {
-    game_.learnObserver = this;
+    game_.setLearnObserver(this);
     game_.initialise();
-    game_.scheduleEvent(eventStartupOver, startupDelayMs);
+    game_.scheduleEvent(GameEvent::startupOver, startupDelayMs);
     runTimers();
 }
 
@@ -98,11 +98,9 @@ GameLog SelfPlay::playGame() {
     view_.firstMove = log.humanFirst ? 0 : 1;
     current_ = &log;
     game_.gameBtnClick();  // start
-    while (game_.phase != phaseOver) {
-        if (game_.phase == phaseHuman && !game_.inputLocked) {
-            const Cell c = botMove(opponent_, game_.board, game_.lines, random_);
-            game_.pendingMove = PendingMove{c.x, c.y, 1};
-            game_.playHumanMove();
+    while (game_.phase() != GamePhase::over) {
+        if (game_.phase() == GamePhase::human && game_.boardInputOpen()) {
+            game_.clickCell(botMove(opponent_, game_.board, game_.lines, random_));
         } else {
             runTimers();
         }

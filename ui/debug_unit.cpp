@@ -123,13 +123,13 @@ QColor Tdebugform::listPixel(int x, int y) const {
     return listbox_->pixel(x - listLeft, y);
 }
 
-void Tdebugform::patternLookedUp(const quintor::Board& board, std::uint8_t result,
+void Tdebugform::patternLookedUp(const quintor::Board& board, quintor::LookupResult result,
                                  const quintor::MatchResult& match, int patternNumber,
                                  unsigned patternLevel) {
     snapshot.cells = board.cells;
     snapshot.markX = match.moveX;
     snapshot.markY = match.moveY;
-    if (result == quintor::lookupNone) {
+    if (result == quintor::LookupResult::none) {
         // No pattern answered: an empty rectangle (first column beyond the last).
         snapshot.regionX1 = 1;
         snapshot.regionX2 = 0;
@@ -141,9 +141,10 @@ void Tdebugform::patternLookedUp(const quintor::Board& board, std::uint8_t resul
         snapshot.regionY1 = match.originY;
         snapshot.regionX2 = match.boxEndX;
         snapshot.regionY2 = match.boxEndY;
-        snapshot.captionSuffix = (result == quintor::lookupAttack ? "aanval" : "verdediging") +
-                                 std::string(", patroon ") + std::to_string(patternNumber) +
-                                 ", level " + std::to_string(patternLevel);
+        snapshot.captionSuffix =
+            (result == quintor::LookupResult::attack ? "aanval" : "verdediging") +
+            std::string(", patroon ") + std::to_string(patternNumber) + ", level " +
+            std::to_string(patternLevel);
     }
     if (isVisible()) gamebox->invalidate();
 }

@@ -35,7 +35,7 @@ class Tdebugform : public QWidget, public quintor::LookupObserver {
 
     // Every pattern lookup of the computer: the board as it was looked at, the matched
     // rectangle and key cell, and which pattern answered.
-    void patternLookedUp(const quintor::Board& board, std::uint8_t result,
+    void patternLookedUp(const quintor::Board& board, quintor::LookupResult result,
                          const quintor::MatchResult& match, int patternNumber,
                          unsigned patternLevel) override;
 

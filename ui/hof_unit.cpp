@@ -173,9 +173,9 @@ void Thofform::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) FormKeyPress(27);
 }
 
-void hofimageClick(std::uint8_t gamePhase, const QString& hallOfFamePath,
+void hofimageClick(quintor::GamePhase gamePhase, const QString& hallOfFamePath,
                    const HofimageActions& actions) {
-    if (gamePhase != 1) return;
+    if (gamePhase != quintor::GamePhase::menu) return;
     if (!hallOfFamePath.isEmpty() && QFileInfo(hallOfFamePath).isFile()) {
         if (actions.showHallOfFame) actions.showHallOfFame();
         if (actions.repaintBoardCells) actions.repaintBoardCells();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "play/phase.h"
 #include "ui/vcl/controls.h"
 
 // One entry as the hall-of-fame store delivers it, best first.
@@ -78,7 +79,7 @@ class Thofform : public QDialog {
     int nextRow_ = 1;
 };
 
-// The main window's hall-of-fame icon. Only in the menu phase (1): with a hall-of-fame file at
+// The main window's hall-of-fame icon. Only in the menu phase: with a hall-of-fame file at
 // `hallOfFamePath` the window is shown and the board repainted after it closes; without one
 // the message line says so in red.
 struct HofimageActions {
@@ -86,5 +87,5 @@ struct HofimageActions {
     std::function<void()> repaintBoardCells;
     std::function<void(int style, const QString& text)> showMessage;
 };
-void hofimageClick(std::uint8_t gamePhase, const QString& hallOfFamePath,
+void hofimageClick(quintor::GamePhase gamePhase, const QString& hallOfFamePath,
                    const HofimageActions& actions);

@@ -295,7 +295,7 @@ void TForm1::FormCreate() {
     labelBall(redball, QStringLiteral("R"));
     labelBall(blueball, QStringLiteral("B"));
     game_.initialise();
-    setPlayerRole(roleNew);
+    setPlayerRole(PlayerRole::newPlayer);
     // The data folder, and the knowledge file named on the command line: its load message
     // stands until the menu replaces it.
     const QString programFolder = start_.programFolder.isEmpty()
@@ -306,17 +306,17 @@ void TForm1::FormCreate() {
             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
             : start_.appDataFolder;
     store_.initDataFolder(programFolder, start_.arguments, appDataFolder);
-    game_.scheduleEvent(eventStartupOver, startupDelayMs);
+    game_.scheduleEvent(GameEvent::startupOver, startupDelayMs);
 }
 
 void TForm1::setSideWindows(Thelpform* help, Thofform* hallOfFame, Tdebugform* debug) {
     helpform_ = help;
     hofform_ = hallOfFame;
     debugform_ = debug;
-    game_.lookupObserver = debug;
+    game_.setLookupObserver(debug);
 }
 
-void TForm1::setPlayerRole(std::uint8_t role) {
+void TForm1::setPlayerRole(PlayerRole role) {
     store_.setPlayerRole(role);
 }
 
@@ -332,7 +332,7 @@ void TForm1::setNameEnabled(bool enabled) {
     // The account logic allows the name by role; the game flow narrows it further: during a
     // game, and at the menu in two-player mode, the field stays disabled.
     const bool flowAllows =
-        game_.phase == phaseStartup || (game_.phase == phaseMenu && game_.selfLearning());
+        game_.phase() == GamePhase::startup || (game_.inMenu() && game_.selfLearning());
     nameEdit->setEnabled(enabled && flowAllows);
 }
 std::string TForm1::passwordText() const {
@@ -362,11 +362,11 @@ void TForm1::pwBtnClick() {
 // ---- Knowledge files and the side windows
 
 void TForm1::OpenImageClick() {
-    store_.openCommand(game_.phase == phaseMenu);
+    store_.openCommand(game_.inMenu());
 }
 
 void TForm1::saveImageClick() {
-    store_.saveCommand(game_.phase == phaseMenu);
+    store_.saveCommand(game_.inMenu());
 }
 
 void TForm1::hofimageClick() {
@@ -388,11 +388,11 @@ void TForm1::hofimageClick() {
     actions.showMessage = [this](int style, const QString& text) {
         showMessage(style, text.toStdString());
     };
-    ::hofimageClick(game_.phase, store_.paths.hallOfFamePath, actions);
+    ::hofimageClick(game_.phase(), store_.paths.hallOfFamePath, actions);
 }
 
 void TForm1::HelpImageClick() {
-    if (game_.phase != phaseMenu) return;
+    if (!game_.inMenu()) return;
     if (helpform_) helpform_->showHelp();
     repaintBoardCells();
 }
@@ -410,9 +410,9 @@ bool TForm1::FormClose() {
         case CloseDecision::closeAfterPause:
             closing_ = true;
             if (start_.closingPause)
-                start_.closingPause(2000);
+                start_.closingPause(closingPauseMs);
             else
-                waitMilliseconds(2000);
+                waitMilliseconds(closingPauseMs);
             closing_ = false;
             return true;
     }
@@ -743,7 +743,7 @@ CellAt TForm1::cellAtPoint(int X, int Y) {
 }
 
 void TForm1::gameboxMouseMove(int X, int Y) {
-    if (game_.inputLocked) return;
+    if (!game_.boardInputOpen()) return;
     const CellAt c = cellAtPoint(X, Y);
     if (c == hover_) return;
     setHandCursor(c.valid && game_.board.at(c.x, c.y) == cellEmpty);
@@ -751,15 +751,11 @@ void TForm1::gameboxMouseMove(int X, int Y) {
 }
 
 void TForm1::gameboxMouseDown() {
-    if (game_.inputLocked || !hover_.valid || game_.board.at(hover_.x, hover_.y) != cellEmpty)
-        return;
-    game_.pendingMove = PendingMove{hover_.x, hover_.y, 1};
-    hover_.valid = 0;
-    game_.playHumanMove();
+    if (hover_.valid && game_.clickCell(Cell{hover_.x, hover_.y})) hover_.valid = 0;
 }
 
 bool TForm1::FormKeyDown(int key) {
-    if (game_.phase == phaseMenu) {
+    if (game_.inMenu()) {
         switch (key) {
             case keyEnter:
                 if (pwEdit->hasFocus()) pwBtnClick();
@@ -774,25 +770,10 @@ bool TForm1::FormKeyDown(int key) {
                 return true;
         }
     }
-    if (game_.inputLocked || !game_.marker.shown) return true;
-    Cell c = game_.marker.cell;
-    switch (key) {
-        case keyLeft:
-            if (c.x > 0) --c.x;
-            break;
-        case keyUp:
-            if (c.y > 0) --c.y;
-            break;
-        case keyRight:
-            if (c.x < 8) ++c.x;
-            break;
-        case keyDown:
-            if (c.y < 8) ++c.y;
-            break;
-        default:
-            break;
-    }
-    game_.showMarker(c);
+    // Every other key draws the marker again where it is.
+    const int dx = key == keyLeft ? -1 : key == keyRight ? 1 : 0;
+    const int dy = key == keyUp ? -1 : key == keyDown ? 1 : 0;
+    game_.moveMarker(dx, dy);
     return true;
 }
 
@@ -801,13 +782,8 @@ int TForm1::FormKeyPress(int ch) {
         ch = filterNameKey(ch);
     } else if (pwEdit->hasFocus()) {
         ch = filterPasswordKey(ch);
-    } else if (!game_.inputLocked &&
-               (game_.phase == phaseHuman || game_.phase == phaseRed || game_.phase == phaseBlue) &&
-               (ch == keyEnter || ch == ' ') && game_.marker.shown &&
-               game_.board.at(game_.marker.cell) == cellEmpty) {
+    } else if ((ch == keyEnter || ch == ' ') && game_.playAtMarker()) {
         hover_.valid = 0;
-        game_.pendingMove = PendingMove{game_.marker.cell.x, game_.marker.cell.y, 1};
-        game_.playHumanMove();
     }
     if (nameEdit->hasFocus() && ch != 0) accountEvent(AccountEvent::nameEdited);
     return ch;

@@ -9,10 +9,10 @@
 #include <functional>
 #include <optional>
 
-#include "play/flow.h"
 #include "game/ports.h"
 #include "game/random.h"
 #include "learn/match.h"
+#include "play/flow.h"
 #include "store/store.h"
 #include "ui/board_grid.h"
 #include "ui/dialogs.h"
@@ -109,10 +109,12 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     void waitForContinue() override;
     bool continueWaitPending() const override { return waitFlag_; }
     void endContinueWait() override;
-    std::uint8_t playerRole() const override { return store_.playerRole; }
+    PlayerRole playerRole() const override { return store_.playerRole; }
     void refreshPlayerRole() override { setPlayerRole(store_.playerRole); }
 
     // StoreView
+    void showStoreMessage(int style, std::string_view text) override { showMessage(style, text); }
+    void repaintBoardAfterDialog() override { repaintBoardCells(); }
     std::string nameText() const override;
     void setNameText(std::string_view text) override;
     void setNameEnabled(bool enabled) override;
@@ -130,7 +132,7 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     // Board pixel -> cell: within 6 pixels of a grid line is on no cell.
     static CellAt cellAtPoint(int X, int Y);
 
-    void setPlayerRole(std::uint8_t role);
+    void setPlayerRole(PlayerRole role);
     void waitMilliseconds(unsigned milliseconds);
 
     // The window's handlers.
@@ -205,8 +207,8 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     void accountEvent(AccountEvent event) { store_.accountEvent(event); }
 
     FormStart start_;
-    vcl::Timer Timer1{200};
-    vcl::Timer Timer2{2000};
+    vcl::Timer Timer1{animationTickMs};
+    vcl::Timer Timer2{startupDelayMs};
     ClockRandom random_;
     Game game_;
     PatternMatcher browserMatcher_;  // the pattern browser's own view, apart from the game's

@@ -13,7 +13,8 @@
 
 #include "store/hall_of_fame.h"
 #include "store/knowledge_file.h"
-#include "tests/store/fakes.h"
+#include "tests/support/board_text.h"
+#include "tests/support/store_fakes.h"
 
 namespace quintor {
 namespace {
@@ -57,11 +58,11 @@ TEST(InterruptedSave, KnowledgeFileKeepsTheOldVersion) {
             QTemporaryDir dir;
             const QString path = dir.filePath("Anna.fivo");
             auto table = std::make_unique<KnowledgeTable>();
-            testing::fillTable(*table, 3);
+            test::fillTable(*table, 3);
             ASSERT_TRUE(writeKnowledgeFile(path, "Anna", "", *table, saveDate));
             const Bytes before = contents(path);
 
-            testing::fillTable(*table, knowledgeCapacity);
+            test::fillTable(*table, knowledgeCapacity);
             saveInChild(how, limit,
                         [&] { return writeKnowledgeFile(path, "Anna", "", *table, saveDate); });
 

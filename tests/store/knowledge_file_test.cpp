@@ -6,12 +6,13 @@
 #include <random>
 
 #include "store/checksum.h"
-#include "tests/store/fakes.h"
+#include "tests/support/board_text.h"
+#include "tests/support/store_fakes.h"
 
 namespace quintor {
 namespace {
 
-using testing::fillTable;
+using test::fillTable;
 
 constexpr CalendarDate saveDate{14, 12, 2026};
 

@@ -11,15 +11,16 @@
 #include <memory>
 
 #include "store/password.h"
-#include "tests/store/fakes.h"
+#include "tests/support/board_text.h"
+#include "tests/support/store_fakes.h"
 
 namespace quintor {
 namespace {
 
-using testing::FakeView;
-using testing::fillTable;
-using testing::Message;
-using testing::ScriptedDialogs;
+using test::fillTable;
+using test::Message;
+using test::RecordingStoreView;
+using test::ScriptedDialogs;
 
 constexpr CalendarDate saveDate{14, 12, 2026};
 const Message noMessage{-1, ""};
@@ -34,7 +35,7 @@ class StoreTest : public ::testing::Test {
     }
 
     void start(const QStringList& arguments = {}) {
-        store.setPlayerRole(roleNew);
+        store.setPlayerRole(PlayerRole::newPlayer);
         store.initDataFolder(program, arguments, appData);
     }
     QString dataFolder() const { return program + "quintordata/"; }
@@ -56,7 +57,7 @@ class StoreTest : public ::testing::Test {
     QString program;
     QString appData;
     KnowledgeTable table;
-    FakeView view;
+    RecordingStoreView view;
     ScriptedDialogs dialogs;
     Store store{table, view, dialogs};
 };
@@ -148,14 +149,14 @@ TEST_F(StoreTest, PrepareKnowledgePathRefusesInOrder) {
         std::string message;  // empty: accepted
     };
     const Case cases[] = {
-        {"", roleUser, true, true, "geen naam opgegeven"},
-        {"a-b", roleNew, false, false, "geen naam opgegeven"},
-        {"Anna", roleUser, true, true, "geen toestemming"},
-        {"Anna", roleNew, true, true, "maken quintor map mislukt"},
-        {"Anna", roleOwner, true, true, "maken quintor map mislukt"},
-        {"Anna", roleNew, false, true, "file bestaat al, kies andere naam"},
-        {"Anna", roleOwner, false, true, ""},
-        {"Anna", roleNew, false, false, ""},
+        {"", PlayerRole::user, true, true, "geen naam opgegeven"},
+        {"a-b", PlayerRole::newPlayer, false, false, "geen naam opgegeven"},
+        {"Anna", PlayerRole::user, true, true, "geen toestemming"},
+        {"Anna", PlayerRole::newPlayer, true, true, "maken quintor map mislukt"},
+        {"Anna", PlayerRole::owner, true, true, "maken quintor map mislukt"},
+        {"Anna", PlayerRole::newPlayer, false, true, "file bestaat al, kies andere naam"},
+        {"Anna", PlayerRole::owner, false, true, ""},
+        {"Anna", PlayerRole::newPlayer, false, false, ""},
     };
     for (const Case& c : cases) {
         QDir(dataFolder()).removeRecursively();
@@ -199,27 +200,29 @@ TEST_F(StoreTest, AccountEventsInEveryRole) {
     using E = AccountEvent;
     const std::string wrong = "password fout, geen schrijfpermissie";
     const Case cases[] = {
-        {E::nameEdited, roleNew, roleNew, "Typed", "wrong", 5, 0, ""},
-        {E::nameEdited, roleUser, roleUser, "Owner", "wrong", 5, 0, ""},
-        {E::nameEdited, roleOwner, roleNew, "Typed", "", 5, 1, ""},
-        {E::passwordConfirmed, roleNew, roleNew, "Typed", "wrong", 5, 0, ""},
-        {E::passwordConfirmed, roleUser, roleUser, "Typed", "wrong", 5, 0, wrong},
-        {E::passwordConfirmed, roleOwner, roleOwner, "Typed", "wrong", 5, 0, ""},
-        {E::fileLoaded, roleNew, roleUser, "Owner", "", 5, 0, ""},
-        {E::fileLoaded, roleUser, roleUser, "Owner", "", 5, 0, ""},
-        {E::fileLoaded, roleOwner, roleUser, "Owner", "", 5, 0, ""},
-        {E::loadFailed, roleNew, roleNew, "", "", 0, 0, ""},
-        {E::loadFailed, roleUser, roleNew, "", "", 0, 0, ""},
-        {E::loadFailed, roleOwner, roleNew, "", "", 0, 0, ""},
-        {E::knowledgeCleared, roleNew, roleNew, "Typed", "wrong", 5, 0, ""},
-        {E::knowledgeCleared, roleUser, roleNew, "", "", 0, 0, ""},
-        {E::knowledgeCleared, roleOwner, roleOwner, "Typed", "wrong", 5, 0, ""},
-        {E::knowledgeSaved, roleNew, roleOwner, "Typed", "wrong", 5, 0, ""},
-        {E::knowledgeSaved, roleUser, roleUser, "Typed", "wrong", 5, 0, ""},
-        {E::knowledgeSaved, roleOwner, roleOwner, "Typed", "wrong", 5, 0, ""},
-        {E::fileDeleted, roleNew, roleNew, "Typed", "wrong", 5, 0, ""},
-        {E::fileDeleted, roleUser, roleUser, "Typed", "wrong", 5, 0, ""},
-        {E::fileDeleted, roleOwner, roleNew, "", "wrong", 5, 0, ""},
+        {E::nameEdited, PlayerRole::newPlayer, PlayerRole::newPlayer, "Typed", "wrong", 5, 0, ""},
+        {E::nameEdited, PlayerRole::user, PlayerRole::user, "Owner", "wrong", 5, 0, ""},
+        {E::nameEdited, PlayerRole::owner, PlayerRole::newPlayer, "Typed", "", 5, 1, ""},
+        {E::passwordConfirmed, PlayerRole::newPlayer, PlayerRole::newPlayer, "Typed", "wrong", 5, 0,
+         ""},
+        {E::passwordConfirmed, PlayerRole::user, PlayerRole::user, "Typed", "wrong", 5, 0, wrong},
+        {E::passwordConfirmed, PlayerRole::owner, PlayerRole::owner, "Typed", "wrong", 5, 0, ""},
+        {E::fileLoaded, PlayerRole::newPlayer, PlayerRole::user, "Owner", "", 5, 0, ""},
+        {E::fileLoaded, PlayerRole::user, PlayerRole::user, "Owner", "", 5, 0, ""},
+        {E::fileLoaded, PlayerRole::owner, PlayerRole::user, "Owner", "", 5, 0, ""},
+        {E::loadFailed, PlayerRole::newPlayer, PlayerRole::newPlayer, "", "", 0, 0, ""},
+        {E::loadFailed, PlayerRole::user, PlayerRole::newPlayer, "", "", 0, 0, ""},
+        {E::loadFailed, PlayerRole::owner, PlayerRole::newPlayer, "", "", 0, 0, ""},
+        {E::knowledgeCleared, PlayerRole::newPlayer, PlayerRole::newPlayer, "Typed", "wrong", 5, 0,
+         ""},
+        {E::knowledgeCleared, PlayerRole::user, PlayerRole::newPlayer, "", "", 0, 0, ""},
+        {E::knowledgeCleared, PlayerRole::owner, PlayerRole::owner, "Typed", "wrong", 5, 0, ""},
+        {E::knowledgeSaved, PlayerRole::newPlayer, PlayerRole::owner, "Typed", "wrong", 5, 0, ""},
+        {E::knowledgeSaved, PlayerRole::user, PlayerRole::user, "Typed", "wrong", 5, 0, ""},
+        {E::knowledgeSaved, PlayerRole::owner, PlayerRole::owner, "Typed", "wrong", 5, 0, ""},
+        {E::fileDeleted, PlayerRole::newPlayer, PlayerRole::newPlayer, "Typed", "wrong", 5, 0, ""},
+        {E::fileDeleted, PlayerRole::user, PlayerRole::user, "Typed", "wrong", 5, 0, ""},
+        {E::fileDeleted, PlayerRole::owner, PlayerRole::newPlayer, "", "wrong", 5, 0, ""},
     };
     const char* roleWords[] = {"", "nieuw", "gebruiker", "eigenaar"};
     for (const Case& c : cases) {
@@ -235,8 +238,8 @@ TEST_F(StoreTest, AccountEventsInEveryRole) {
         table.knowledgeChanged = 0;
         store.accountEvent(c.event);
         EXPECT_EQ(store.playerRole, c.role2) << label;
-        EXPECT_EQ(view.roleText, roleWords[c.role2]) << label;
-        EXPECT_EQ(view.nameEnabled, c.role2 != roleUser) << label;
+        EXPECT_EQ(view.roleText, roleWords[int(c.role2)]) << label;
+        EXPECT_EQ(view.nameEnabled, c.role2 != PlayerRole::user) << label;
         EXPECT_EQ(view.name, c.name) << label;
         EXPECT_EQ(view.password, c.password) << label;
         EXPECT_EQ(table.patternCount, c.count) << label;
@@ -290,10 +293,10 @@ TEST_F(StoreTest, FileSavedWithoutPasswordOpensAsOwnerWhateverIsTyped) {
 }
 
 TEST_F(StoreTest, OwnerEditingTheNameAtLevelZeroBecomesNewWithoutUnsavedKnowledge) {
-    store.setPlayerRole(roleOwner);
+    store.setPlayerRole(PlayerRole::owner);
     table.patternCount = 0;
     store.accountEvent(AccountEvent::nameEdited);
-    EXPECT_EQ(store.playerRole, roleNew);
+    EXPECT_EQ(store.playerRole, PlayerRole::newPlayer);
     EXPECT_EQ(table.knowledgeChanged, 0);
 }
 
@@ -348,7 +351,7 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
     view.name = "Anna";
     fillTable(table, 2);
     store.saveCommand(true);
-    ASSERT_EQ(store.playerRole, roleOwner);
+    ASSERT_EQ(store.playerRole, PlayerRole::owner);
     ASSERT_EQ(hallOfFame().hallOfFameCount, 1);
 
     table.patternCount = 0;
@@ -377,7 +380,7 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
 
 TEST_F(StoreTest, UserMayNeitherSaveNorDelete) {
     start();
-    store.setPlayerRole(roleUser);
+    store.setPlayerRole(PlayerRole::user);
     view.name = "Owner";
     for (int count : {0, 3}) {
         table.patternCount = static_cast<std::uint16_t>(count);
@@ -411,11 +414,11 @@ TEST_F(StoreTest, CloseOffersToSaveOnlyUnsavedKnowledgeOfANamedNewPlayerOrOwner)
         int changed;
         bool offered;
     };
-    const Case cases[] = {{roleUser, "Anna", 1, false},
-                          {roleNew, "", 1, false},
-                          {roleOwner, "Anna", 0, false},
-                          {roleNew, "Anna", 1, true},
-                          {roleOwner, "Anna", 1, true}};
+    const Case cases[] = {{PlayerRole::user, "Anna", 1, false},
+                          {PlayerRole::newPlayer, "", 1, false},
+                          {PlayerRole::owner, "Anna", 0, false},
+                          {PlayerRole::newPlayer, "Anna", 1, true},
+                          {PlayerRole::owner, "Anna", 1, true}};
     dialogs.answerOk = false;
     for (const Case& c : cases) {
         store.setPlayerRole(c.role);
@@ -441,7 +444,7 @@ TEST_F(StoreTest, CloseSavesOrKeepsTheWindowOpenWhenTheSaveIsRefusedOrFails) {
 
     // A new player under a name whose file exists: refused, nothing written, window stays.
     start();
-    EXPECT_EQ(store.playerRole, roleNew);
+    EXPECT_EQ(store.playerRole, PlayerRole::newPlayer);
     fillTable(table, 5);
     table.knowledgeChanged = 1;
     EXPECT_EQ(store.closeCommand(), CloseDecision::keepOpen);
@@ -451,7 +454,7 @@ TEST_F(StoreTest, CloseSavesOrKeepsTheWindowOpenWhenTheSaveIsRefusedOrFails) {
     // A write that fails: the name's file is taken by a folder.
     view.name = "Bert";
     QDir().mkdir(dataFolder() + "Bert.fivo");
-    store.setPlayerRole(roleOwner);
+    store.setPlayerRole(PlayerRole::owner);
     EXPECT_EQ(store.closeCommand(), CloseDecision::keepOpen);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"}));
     EXPECT_EQ(table.knowledgeChanged, 1);
@@ -488,7 +491,7 @@ TEST_F(StoreTest, AFailedHallOfFameStillLeavesTheSavedKnowledgeOwned) {
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"}));
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 2 * 36);
-    EXPECT_EQ(store.playerRole, roleOwner);
+    EXPECT_EQ(store.playerRole, PlayerRole::owner);
     EXPECT_EQ(table.knowledgeChanged, 0);
 
     fillTable(table, 3);

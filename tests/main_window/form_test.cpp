@@ -72,11 +72,11 @@ class FormTest : public ::testing::Test {
     }
     void key(Qt::Key k) { QTest::keyClick(form.get(), k); }
     void moveMarkerTo(int x, int y) {
-        for (int i = 0; i < 8 && game().marker.cell.x < x; ++i) key(Qt::Key_Right);
-        for (int i = 0; i < 8 && game().marker.cell.x > x; ++i) key(Qt::Key_Left);
-        for (int i = 0; i < 8 && game().marker.cell.y < y; ++i) key(Qt::Key_Down);
-        for (int i = 0; i < 8 && game().marker.cell.y > y; ++i) key(Qt::Key_Up);
-        ASSERT_EQ(game().marker.cell, (Cell{std::uint8_t(x), std::uint8_t(y)}));
+        for (int i = 0; i < 8 && game().markerCell().x < x; ++i) key(Qt::Key_Right);
+        for (int i = 0; i < 8 && game().markerCell().x > x; ++i) key(Qt::Key_Left);
+        for (int i = 0; i < 8 && game().markerCell().y < y; ++i) key(Qt::Key_Down);
+        for (int i = 0; i < 8 && game().markerCell().y > y; ++i) key(Qt::Key_Up);
+        ASSERT_EQ(game().markerCell(), (Cell{std::uint8_t(x), std::uint8_t(y)}));
     }
     Qt::CursorShape boardPointer() const { return form->gamebox->cursor().shape(); }
 
@@ -125,11 +125,11 @@ TEST_F(FormTest, MessageLineColourFollowsTheStyle) {
 
 TEST_F(FormTest, StartWorksOnlyAfterTheMenuAppears) {
     clickGameButton();
-    EXPECT_EQ(game().phase, phaseStartup);
+    EXPECT_EQ(game().phase(), GamePhase::startup);
     startupDelayOver();
     EXPECT_EQ(form->msglabel->text().toStdString(), "menu: maak selecties en ...start...");
     clickGameButton();
-    EXPECT_EQ(game().phase, phaseHuman);
+    EXPECT_EQ(game().phase(), GamePhase::human);
     EXPECT_EQ(form->msglabel->text().toStdString(), "blauw aan zet ...");
     EXPECT_EQ(form->gameBtn->text().toStdString(), "stop");
     EXPECT_TRUE(near(board(2, 2), markerBlue));
@@ -155,8 +155,8 @@ TEST_F(FormTest, HandPointerOnlyOverEmptyCellsWhileTheBoardIsOpen) {
     hover(form->gamebox, 170, 170);
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // locked until the computer has moved
     fire(TimerId::timer2);
-    EXPECT_EQ(game().phase, phaseComputer);
-    while (game().phase == phaseComputer) fire(TimerId::timer1);
+    EXPECT_EQ(game().phase(), GamePhase::computer);
+    while (game().phase() == GamePhase::computer) fire(TimerId::timer1);
     EXPECT_EQ(game().moves.moveCount, 2);
     hover(form->gamebox, 80, 80);
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // occupied
@@ -197,7 +197,7 @@ TEST_F(FormTest, TwoPlayerGameWithTheMouseFillsTheBoard) {
     ASSERT_EQ(red.size(), 41u);
     for (std::size_t i = 0; i < 81; ++i) {
         const Cell c = i % 2 == 0 ? red[i / 2] : blue[i / 2];
-        ASSERT_EQ(game().phase, i % 2 == 0 ? phaseRed : phaseBlue) << i;
+        ASSERT_EQ(game().phase(), i % 2 == 0 ? GamePhase::red : GamePhase::blue) << i;
         clickCell(c.x, c.y);
         ASSERT_EQ(game().board.at(c), i % 2 == 0 ? cellRed : cellBlue) << i;
         if (i == 0) {
@@ -217,10 +217,10 @@ TEST_F(FormTest, TwoPlayerGameWithTheMouseFillsTheBoard) {
             EXPECT_TRUE(near(board(55 + 2, 2), markerBlue));
         }
     }
-    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(game().phase(), GamePhase::over);
     EXPECT_EQ(form->msglabel->text().toStdString(), "einde spel");
     clickGameButton();
-    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_TRUE(near(board(3 + 25, 3 + 25), boardColour));
 }
 
@@ -228,12 +228,12 @@ TEST_F(FormTest, TwoPlayerGameWithTheKeyboardEndsWithYellowRings) {
     chooseTwoPlayers();
     clickGameButton();
     key(Qt::Key_Left);  // no wrap at the edge
-    EXPECT_EQ(game().marker.cell, (Cell{0, 0}));
+    EXPECT_EQ(game().markerCell(), (Cell{0, 0}));
     for (int i = 0; i < 10; ++i) {
         key(Qt::Key_Right);
         key(Qt::Key_Down);
     }
-    EXPECT_EQ(game().marker.cell, (Cell{8, 8}));
+    EXPECT_EQ(game().markerCell(), (Cell{8, 8}));
     // The marker's two rectangles of cell (8, 8) run from pixel 442 to 493.
     for (int at : {442, 443, 492, 493}) EXPECT_TRUE(near(board(at, 470), markerRed)) << at;
     for (int at : {441, 444, 491, 494}) EXPECT_TRUE(near(board(at, 470), boardColour)) << at;
@@ -253,7 +253,7 @@ TEST_F(FormTest, TwoPlayerGameWithTheKeyboardEndsWithYellowRings) {
         key(Qt::Key_Return);
         fire(TimerId::timer2);
     }
-    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(game().phase(), GamePhase::over);
     EXPECT_EQ(form->msglabel->text().toStdString(), "rood heeft gewonnen");
     // Rings of pen width 2 inside (X + 6, Y + 6) .. (X + 49, Y + 49) on the five cells.
     for (int y = 4; y <= 8; ++y) {
@@ -274,7 +274,7 @@ TEST_F(FormTest, MenuKeysReachTheNameField) {
     QTest::keyClick(form->nameEdit, Qt::Key_Home);  // swallowed: the cursor stays
     QTest::keyClicks(form->nameEdit, "Y");
     EXPECT_EQ(form->nameEdit->text().toStdString(), "abXYc");
-    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(game().phase(), GamePhase::menu);
 }
 
 TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
@@ -313,7 +313,7 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
     EXPECT_EQ(seen[0].message, "Gefeliciteerd! Je hebt gewonnen");
     EXPECT_EQ(seen[1].message, "toegevoegd: patroon 1 level 1");
     EXPECT_EQ(seen[1].number, "1");
-    EXPECT_EQ(game().phase, phaseOver);  // continuing did not stop the game
+    EXPECT_EQ(game().phase(), GamePhase::over);  // continuing did not stop the game
     EXPECT_EQ(form->gameBtn->text().toStdString(), "stop");
     EXPECT_EQ(form->leveltext->text().toStdString(), "1");
     // The final position is back on the board.

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "store/hall_of_fame.h"
+#include "tests/support/store_fakes.h"
 #include "ui/debug_unit.h"
 #include "ui/dialogs.h"
 #include "ui/help_unit.h"
@@ -30,21 +31,7 @@
 namespace quintor {
 namespace {
 
-class FakeDialogs : public DialogPort {
-  public:
-    std::optional<QString> chooseKnowledgeFile(const QString& startFolder) override {
-        startFolders.push_back(startFolder);
-        return file;
-    }
-    bool askOkCancel(std::string_view question) override {
-        questions.emplace_back(question);
-        return answer;
-    }
-    std::optional<QString> file;
-    bool answer = true;
-    std::vector<QString> startFolders;
-    std::vector<std::string> questions;
-};
+using test::ScriptedDialogs;
 
 // Pattern k: k blue stones from (0, 0) to the right, the empty key cell after them, level k.
 ErrorPattern rowPattern(int k) {
@@ -83,7 +70,7 @@ class KnowledgeWindow : public ::testing::Test {
     void run(const QStringList& arguments = {}, bool realClosingPause = false) {
         form.reset();
         vcl::resetTerminated();
-        dialogs = FakeDialogs{};
+        dialogs = ScriptedDialogs{};
         pauses.clear();
         FormStart start;
         start.programFolder = programFolder();
@@ -105,7 +92,7 @@ class KnowledgeWindow : public ::testing::Test {
     void menu() {
         ASSERT_TRUE(form->timerEnabled(TimerId::timer2));
         game().Timer2Timer();
-        ASSERT_EQ(game().phase, phaseMenu);
+        ASSERT_EQ(game().phase(), GamePhase::menu);
         form->gamebox->paintNow();
     }
 
@@ -147,7 +134,7 @@ class KnowledgeWindow : public ::testing::Test {
         saveAs("Piet", QStringLiteral("geheim"), 2);
         run();
         menu();
-        dialogs.file = fileOf("Piet");
+        dialogs.chosenFile = fileOf("Piet");
         click(form->OpenImage);
         ASSERT_EQ(role(), "gebruiker");
     }
@@ -163,7 +150,7 @@ class KnowledgeWindow : public ::testing::Test {
     // Wins a game: four blue stones on row 8 are placed by hand, the fifth is clicked.
     void winGame() {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-        ASSERT_EQ(game().phase, phaseHuman);
+        ASSERT_EQ(game().phase(), GamePhase::human);
         for (int x = 0; x < 4; ++x) game().board.at(x, 8) = cellBlue;
         recountBoard(game().board, game().census);
         const QPoint p(4 * 55 + 27, 8 * 55 + 27);
@@ -172,7 +159,7 @@ class KnowledgeWindow : public ::testing::Test {
         QApplication::sendEvent(form->gamebox, &move);
         QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
         game().Timer2Timer();
-        ASSERT_EQ(game().phase, phaseOver);
+        ASSERT_EQ(game().phase(), GamePhase::over);
     }
 
     // Clicks the widget; a modal window that opens is noted and closed at once.
@@ -199,7 +186,7 @@ class KnowledgeWindow : public ::testing::Test {
     };
 
     QTemporaryDir dir;
-    FakeDialogs dialogs;
+    ScriptedDialogs dialogs;
     std::vector<Pause> pauses;
     std::unique_ptr<TForm1> form;
 };
@@ -207,10 +194,14 @@ class KnowledgeWindow : public ::testing::Test {
 TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
     menu();
     // An empty table: every paging button resets the position and draws nothing.
-    game().browseIndex = 3;
+    setPatterns(3);
+    click(form->EPlastBtn);
+    setPatterns(0);  // the position is left behind at 3
+    form->gamebox->invalidate();
+    form->gamebox->paintNow();
     for (QWidget* b : {form->EP1Btn, form->EPprevBtn, form->EPnextBtn, form->EPlastBtn}) {
         click(b);
-        EXPECT_EQ(game().browseIndex, 0);
+        EXPECT_EQ(game().browseIndex(), 0);
         EXPECT_EQ(board(27, 27), boardColour);
     }
     click(form->KNdelete1Btn);
@@ -258,7 +249,7 @@ TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
     }
     QTest::mouseRelease(form->EPnextBtn, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(form->timerEnabled(TimerId::timer1));
-    EXPECT_EQ(game().animationStep, browseReleased);
+    EXPECT_EQ(game().animationStep(), browseReleased);
 }
 
 TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
@@ -286,9 +277,9 @@ TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_EQ(shownPattern(), 0);
     EXPECT_EQ(text(form->leveltext), "0");
-    EXPECT_EQ(game().browseIndex, 2);
+    EXPECT_EQ(game().browseIndex(), 2);
     click(form->EPnextBtn);
-    EXPECT_EQ(game().browseIndex, 0);
+    EXPECT_EQ(game().browseIndex(), 0);
     EXPECT_EQ(role(), "nieuw");
 }
 
@@ -350,7 +341,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     run();
     menu();
     type(form->pwEdit, QStringLiteral("ge#heim"));
-    dialogs.file = fileOf("Piet");
+    dialogs.chosenFile = fileOf("Piet");
     click(form->OpenImage);
     EXPECT_EQ(dialogs.startFolders.at(0), dataFolder());
     EXPECT_EQ(message(), "kennis geladen");
@@ -363,7 +354,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     // right one confirmed with Enter makes him the owner.
     run();
     menu();
-    dialogs.file = fileOf("Piet");
+    dialogs.chosenFile = fileOf("Piet");
     click(form->OpenImage);
     EXPECT_EQ(role(), "gebruiker");
     EXPECT_EQ(form->pwEdit->text().toStdString(), "");
@@ -384,7 +375,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     EXPECT_TRUE(form->nameEdit->isEnabled());
 
     // A name that has no file.
-    dialogs.file = fileOf("Niemand");
+    dialogs.chosenFile = fileOf("Niemand");
     click(form->OpenImage);
     EXPECT_EQ(message(), "file niet gevonden");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
@@ -407,7 +398,7 @@ TEST_F(KnowledgeWindow, FileWithoutPasswordOpensAsOwner) {
     run();
     menu();
     type(form->pwEdit, QStringLiteral("fout"));
-    dialogs.file = dataFolder() + QStringLiteral("Open1.fivo");
+    dialogs.chosenFile = dataFolder() + QStringLiteral("Open1.fivo");
     click(form->OpenImage);
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
@@ -437,14 +428,14 @@ TEST_F(KnowledgeWindow, SavingAtLevelZeroAsksToDelete) {
     saveAs("Piet", QStringLiteral("geheim"), 2);
     click(form->KNdeleteBtn);
     ASSERT_EQ(role(), "eigenaar");
-    dialogs.answer = false;
+    dialogs.answerOk = false;
     click(form->saveImage);
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennis verwijderen?"});
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_TRUE(QFileInfo::exists(fileOf("Piet")));
     EXPECT_EQ(role(), "eigenaar");
 
-    dialogs.answer = true;
+    dialogs.answerOk = true;
     click(form->saveImage);
     EXPECT_EQ(message(), "kennisfile verwijderd");
     EXPECT_FALSE(QFileInfo::exists(fileOf("Piet")));
@@ -511,7 +502,7 @@ TEST_F(KnowledgeWindow, ARefusedSaveOnClosingKeepsTheWindowOpen) {
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(message(), "file bestaat al, kies andere naam");
     EXPECT_TRUE(pauses.empty());
-    dialogs.answer = false;  // Cancel: closes without saving
+    dialogs.answerOk = false;  // Cancel: closes without saving
     EXPECT_TRUE(form->close());
     EXPECT_EQ(dialogs.questions.size(), 2u);
 }
@@ -521,7 +512,7 @@ TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     Thofform hof;
     Tdebugform debug(game().moves);
     form->setSideWindows(&help, &hof, &debug);
-    EXPECT_EQ(game().lookupObserver, &debug);
+    EXPECT_EQ(game().lookupObserver(), &debug);
 
     EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);  // before the menu: nothing
     EXPECT_EQ(clickNotingModal(form->HelpImage), nullptr);
@@ -542,7 +533,7 @@ TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     EXPECT_EQ(board(27, 27), boardColour);
 
     QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-    ASSERT_EQ(game().phase, phaseHuman);
+    ASSERT_EQ(game().phase(), GamePhase::human);
     EXPECT_EQ(clickNotingModal(form->HelpImage), nullptr);
     EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);
 
@@ -624,7 +615,7 @@ TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
     type(form->pwEdit, QStringLiteral("geheim"));
     QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-    ASSERT_EQ(game().phase, phaseHuman);
+    ASSERT_EQ(game().phase(), GamePhase::human);
     click(form->pwBtn);
     EXPECT_EQ(role(), "eigenaar");
     EXPECT_FALSE(form->nameEdit->isEnabled());

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "support.h"
+#include "tests/support/board_text.h"
 
 namespace quintor {
 namespace {

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 
-#include "support.h"
+#include "tests/support/board_text.h"
+#include "tests/support/engine_fakes.h"
 
 namespace quintor {
 namespace {
@@ -20,7 +22,7 @@ const ErrorPattern horizontalFive = makePattern({"BBBBK"}, 1);
 
 struct Lookup {
     explicit Lookup(const Board& b) : board(b) { recountBoard(board, census); }
-    std::uint8_t run() {
+    LookupResult run() {
         view.setText(Field::xlabel, "stale");
         return matcher.findPatternMove(*table, board, census, match, &view);
     }
@@ -34,7 +36,7 @@ struct Lookup {
 
 TEST(Matching, EmptyTableFindsNothingAndClearsXlabel) {
     Lookup l(Board{});
-    EXPECT_EQ(l.run(), lookupNone);
+    EXPECT_EQ(l.run(), LookupResult::none);
     EXPECT_EQ(l.view.text(Field::xlabel), "");
 }
 
@@ -43,7 +45,7 @@ TEST(Matching, BlueFourIsADefenceAtTheOpenEnd) {
         boardFrom("........./........./........./..BBBB.../........./........./........./........./"
                   "........."));
     test::addPatterns(*l.table, {horizontalFive});
-    ASSERT_EQ(l.run(), lookupDefence);
+    ASSERT_EQ(l.run(), LookupResult::defence);
     EXPECT_EQ(l.match, (MatchResult{2, 3, 6, 3, 6, 3}));
     EXPECT_EQ(l.view.text(Field::xlabel), "");
     EXPECT_EQ(l.matcher.matchedPattern(), 1);
@@ -54,7 +56,7 @@ TEST(Matching, RedFourIsAnAttackThatCompletesFive) {
         boardFrom("........./........./........./..RRRR.../........./........./........./........./"
                   "........."));
     test::addPatterns(*l.table, {horizontalFive});
-    ASSERT_EQ(l.run(), lookupAttack);
+    ASSERT_EQ(l.run(), LookupResult::attack);
     EXPECT_EQ(l.match, (MatchResult{2, 3, 6, 3, 6, 3}));
     EXPECT_EQ(l.view.text(Field::xlabel), "1");
 }
@@ -64,7 +66,7 @@ TEST(Matching, BlockedRightEndIsFoundByTheHalfTurn) {
         boardFrom("........./........./........./..BBBBR../........./........./........./........./"
                   "........."));
     test::addPatterns(*l.table, {horizontalFive});
-    ASSERT_EQ(l.run(), lookupDefence);
+    ASSERT_EQ(l.run(), LookupResult::defence);
     // The half turn puts the key cell at the left end of the box.
     EXPECT_EQ(l.match, (MatchResult{1, 3, 5, 3, 1, 3}));
     EXPECT_EQ(l.matcher.view().header.moveX, 0);
@@ -76,7 +78,7 @@ TEST(Matching, VerticalFourIsFoundByAQuarterTurn) {
     for (int y = 4; y <= 7; ++y) board.at(0, y) = cellBlue;
     Lookup l(board);
     test::addPatterns(*l.table, {horizontalFive});
-    ASSERT_EQ(l.run(), lookupDefence);
+    ASSERT_EQ(l.run(), LookupResult::defence);
     // Symmetry 1 maps (x, y) to (y, 8 - x): the key cell goes to the top of the column.
     EXPECT_EQ(l.match, (MatchResult{0, 3, 0, 7, 0, 3}));
 }
@@ -86,13 +88,13 @@ TEST(Matching, MixedStonesDoNotFit) {
         boardFrom("........./........./........./..BRBB.../........./........./........./........./"
                   "........."));
     test::addPatterns(*l.table, {horizontalFive});
-    EXPECT_EQ(l.run(), lookupNone);
+    EXPECT_EQ(l.run(), LookupResult::none);
 }
 
 struct PriorityCase {
     const char* name;
     std::vector<std::pair<bool, unsigned>> patterns;  // (attack shape?, level) in table order
-    std::uint8_t result;
+    LookupResult result;
     int matched;
 };
 
@@ -113,17 +115,19 @@ TEST_P(Priority, DefenceAndAttackByLevel) {
         test::addPatterns(*l.table, {priorityPattern(attack, level)});
     EXPECT_EQ(l.run(), c.result);
     EXPECT_EQ(l.matcher.matchedPattern(), c.matched);
-    EXPECT_EQ(l.match.moveY, c.result == lookupAttack ? 6 : 1);
+    EXPECT_EQ(l.match.moveY, c.result == LookupResult::attack ? 6 : 1);
 }
 
 // The three-stone shape also fits inside blue's four as a defence; red's three is its attack.
 INSTANTIATE_TEST_SUITE_P(
     Cases, Priority,
     ::testing::Values(
-        PriorityCase{"DefenceLevel1BeatsAttackLevel2", {{false, 1}, {true, 2}}, lookupDefence, 1},
-        PriorityCase{"AttackOfTheSameLevelLaterWins", {{false, 2}, {true, 2}}, lookupAttack, 2},
-        PriorityCase{"AttackBeforeDefenceWins", {{true, 1}, {false, 1}}, lookupAttack, 1},
-        PriorityCase{"OnlyTheDefence", {{false, 3}}, lookupDefence, 1}),
+        PriorityCase{
+            "DefenceLevel1BeatsAttackLevel2", {{false, 1}, {true, 2}}, LookupResult::defence, 1},
+        PriorityCase{
+            "AttackOfTheSameLevelLaterWins", {{false, 2}, {true, 2}}, LookupResult::attack, 2},
+        PriorityCase{"AttackBeforeDefenceWins", {{true, 1}, {false, 1}}, LookupResult::attack, 1},
+        PriorityCase{"OnlyTheDefence", {{false, 3}}, LookupResult::defence, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Matching, LowerRowOffsetThenLowerColumnOffsetWins) {
@@ -131,7 +135,7 @@ TEST(Matching, LowerRowOffsetThenLowerColumnOffsetWins) {
         boardFrom("........./........./.....BBBB/........./BBBB...../........./BBBB...../........./"
                   "........."));
     test::addPatterns(*l.table, {horizontalFive});
-    ASSERT_EQ(l.run(), lookupDefence);
+    ASSERT_EQ(l.run(), LookupResult::defence);
     // Row 2 cannot hold the unturned pattern (no room to the right) but row 4 can; the half
     // turn would fit row 2, yet symmetries are tried in order and the first that fits wins.
     EXPECT_EQ(l.match, (MatchResult{0, 4, 4, 4, 4, 4}));
@@ -140,7 +144,7 @@ TEST(Matching, LowerRowOffsetThenLowerColumnOffsetWins) {
         boardFrom("........./BBBB.BBBB/........./........./........./........./........./........./"
                   "........."));
     test::addPatterns(*twoInARow.table, {horizontalFive});
-    ASSERT_EQ(twoInARow.run(), lookupDefence);
+    ASSERT_EQ(twoInARow.run(), LookupResult::defence);
     EXPECT_EQ(twoInARow.match.originX, 0);
     EXPECT_EQ(twoInARow.match.moveX, 4);
 }
@@ -153,11 +157,11 @@ TEST(Matching, NineWideBoxHasOneColumnOffset) {
     Board board;
     for (int x : {0, 1, 2, 3, 8}) board.at(x, 7) = cellBlue;
     Placement p = matcher.findPlacement(board);
-    EXPECT_EQ(p.result, lookupDefence);
+    EXPECT_EQ(p.result, LookupResult::defence);
     EXPECT_EQ(p.originX, 0);
     EXPECT_EQ(p.originY, 7);
     board.at(8, 7) = cellEmpty;
-    EXPECT_EQ(matcher.findPlacement(board).result, 0);
+    EXPECT_EQ(matcher.findPlacement(board).result, LookupResult::none);
 }
 
 TEST(Matching, ViewHoldsTheDefendingPatternAfterwards) {
@@ -166,7 +170,7 @@ TEST(Matching, ViewHoldsTheDefendingPatternAfterwards) {
                   "........."));
     // Pattern 2 has the same level and is examined for an attack after the defence.
     test::addPatterns(*l.table, {horizontalFive, makePattern({"B.B", "...", "KBB"}, 1)});
-    ASSERT_EQ(l.run(), lookupDefence);
+    ASSERT_EQ(l.run(), LookupResult::defence);
     EXPECT_EQ(l.matcher.matchedPattern(), 1);
     PatternMatcher fresh;
     fresh.loadPatternView(*l.table, 1, 0);
@@ -218,7 +222,7 @@ TEST_P(BrokenPattern, NeverApplies) {
         boardFrom("........./........./........./..BBBB.../........./........./........./........./"
                   "........."));
     test::addPatterns(*l.table, {p, p});
-    EXPECT_EQ(l.run(), lookupNone);
+    EXPECT_EQ(l.run(), LookupResult::none);
     for (int s = 0; s < 8; ++s) {
         l.matcher.loadPatternView(*l.table, 1, s);
         const BoxHeader& h = l.matcher.view().header;
@@ -243,7 +247,7 @@ TEST(Matching, KeyOnAnAnyCellNeverApplies) {
     ErrorPattern p = makePattern({"BBBB-"}, 1);
     p[2] = (p[2] & 0x00FFFFFFu) | (4u << 24);  // key cell (4, 0), coded "any"
     test::addPatterns(*l.table, {p});
-    EXPECT_EQ(l.run(), lookupNone);
+    EXPECT_EQ(l.run(), LookupResult::none);
 }
 
 // ---- The slow reference -------------------------------------------------------------------
@@ -307,7 +311,7 @@ int fits(const Turned& t, const Board& b, int ox, int oy, bool attackOnly) {
 }
 
 struct Found {
-    int result = 0;
+    LookupResult result = LookupResult::none;
     MatchResult match;
     int pattern = 0;
     Turned view;
@@ -321,7 +325,7 @@ Found referenceLookup(const KnowledgeTable& table, const Board& board) {
                 const int r = fits(t, board, ox, oy, attackOnly);
                 if (r == 0) continue;
                 Found f;
-                f.result = r;
+                f.result = static_cast<LookupResult>(r);
                 f.pattern = n;
                 f.match = MatchResult{std::uint8_t(ox),           std::uint8_t(oy),
                                       std::uint8_t(ox + t.width), std::uint8_t(oy + t.height),
@@ -338,8 +342,8 @@ Found referenceLookup(const KnowledgeTable& table, const Board& board) {
         if (defence && level != patternLevel(table.pattern(defence->pattern))) break;
         for (int s = 0; s < 8; ++s) {
             std::optional<Found> f = search(n, s, defence.has_value());
-            if (f && f->result == lookupAttack) return *f;
-            if (f && f->result == lookupDefence) {
+            if (f && f->result == LookupResult::attack) return *f;
+            if (f && f->result == LookupResult::defence) {
                 defence = f;
                 if (std::optional<Found> a = search(n, s, true)) return *a;
             }
@@ -413,7 +417,7 @@ class RandomCases {
 TEST(Matching, AgreesWithTheSlowReferenceOnRandomPositions) {
     RandomCases cases(20240601);
     auto table = std::make_unique<KnowledgeTable>();
-    int seen[3] = {};
+    std::map<LookupResult, int> seen;
     for (int round = 0; round < 3000; ++round) {
         const Board board = cases.board();
         const Board source = cases.below(2) ? board : cases.board();
@@ -428,15 +432,15 @@ TEST(Matching, AgreesWithTheSlowReferenceOnRandomPositions) {
         recountBoard(board, census);
         PatternMatcher matcher;
         MatchResult match;
-        const std::uint8_t result = matcher.findPatternMove(*table, board, census, match, nullptr);
+        const LookupResult result = matcher.findPatternMove(*table, board, census, match, nullptr);
         const Found expected = referenceLookup(*table, board);
         ASSERT_EQ(result, expected.result) << "round " << round;
         ++seen[result];
-        if (result == lookupNone) continue;
+        if (result == LookupResult::none) continue;
         ASSERT_EQ(match, expected.match) << "round " << round;
         ASSERT_EQ(matcher.matchedPattern(), expected.pattern) << "round " << round;
         EXPECT_EQ(board.at(match.moveX, match.moveY), cellEmpty);
-        if (result == lookupDefence) {
+        if (result == LookupResult::defence) {
             // The view holds the defending pattern as it was matched.
             const PatternView& v = matcher.view();
             ASSERT_EQ(v.header.maxX, expected.view.width);
@@ -448,9 +452,9 @@ TEST(Matching, AgreesWithTheSlowReferenceOnRandomPositions) {
         }
     }
     // The generator must exercise all three answers.
-    EXPECT_GT(seen[lookupNone], 200);
-    EXPECT_GT(seen[lookupAttack], 200);
-    EXPECT_GT(seen[lookupDefence], 200);
+    EXPECT_GT(seen[LookupResult::none], 200);
+    EXPECT_GT(seen[LookupResult::attack], 200);
+    EXPECT_GT(seen[LookupResult::defence], 200);
 }
 
 }  // namespace

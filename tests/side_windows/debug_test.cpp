@@ -89,8 +89,8 @@ TEST(DebugView, PatternLookupsFillTheSnapshot) {
     quintor::Board board;
     board.at(0, 0) = 1;
     board.at(8, 8) = 2;
-    form.patternLookedUp(board, quintor::lookupDefence, quintor::MatchResult{2, 3, 4, 5, 3, 4}, 7,
-                         12);
+    form.patternLookedUp(board, quintor::LookupResult::defence,
+                         quintor::MatchResult{2, 3, 4, 5, 3, 4}, 7, 12);
     form.gamebox->paintNow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug: verdediging, patroon 7, level 12"));
     EXPECT_EQ(form.gamebox->pixel(27, 27), QColor(255, 0, 0));
@@ -103,14 +103,14 @@ TEST(DebugView, PatternLookupsFillTheSnapshot) {
     const QColor cross = form.gamebox->pixel(3 * 55 + 10, 4 * 55 + 10);
     EXPECT_TRUE(cross.red() > 200 && cross.green() < 100 && cross.blue() > 200);
 
-    form.patternLookedUp(board, quintor::lookupAttack, quintor::MatchResult{0, 0, 1, 1, 0, 1}, 2,
-                         3);
+    form.patternLookedUp(board, quintor::LookupResult::attack,
+                         quintor::MatchResult{0, 0, 1, 1, 0, 1}, 2, 3);
     form.gamebox->invalidate();
     form.gamebox->paintNow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug: aanval, patroon 2, level 3"));
 
     // Without a pattern no cell is highlighted.
-    form.patternLookedUp(board, quintor::lookupNone, quintor::MatchResult{}, 0, 0);
+    form.patternLookedUp(board, quintor::LookupResult::none, quintor::MatchResult{}, 0, 0);
     form.gamebox->invalidate();
     form.gamebox->paintNow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug: geen patroon"));

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "game/win.h"
-#include "support.h"
+#include "tests/support/board_text.h"
 
 namespace quintor {
 namespace {

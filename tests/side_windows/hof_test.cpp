@@ -193,18 +193,18 @@ TEST(HofimageClick, OpensOnlyInTheMenuWithAFile) {
     QTemporaryFile file;
     ASSERT_TRUE(file.open());
     struct Case {
-        std::uint8_t phase;
+        quintor::GamePhase phase;
         QString path;
         std::vector<std::string> expected;
     };
     const std::string message = "message 1 nog geen Ere-Galerij aanwezig";
     const std::vector<Case> cases = {
-        {1, file.fileName(), {"show", "repaint"}},
-        {1, QString(), {message}},
-        {1, file.fileName() + QStringLiteral(".missing"), {message}},
-        {2, file.fileName(), {}},
-        {3, QString(), {}},
-        {6, file.fileName(), {}},
+        {quintor::GamePhase::menu, file.fileName(), {"show", "repaint"}},
+        {quintor::GamePhase::menu, QString(), {message}},
+        {quintor::GamePhase::menu, file.fileName() + QStringLiteral(".missing"), {message}},
+        {quintor::GamePhase::computer, file.fileName(), {}},
+        {quintor::GamePhase::human, QString(), {}},
+        {quintor::GamePhase::over, file.fileName(), {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> calls;

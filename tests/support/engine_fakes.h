@@ -1,28 +1,15 @@
 #pragma once
-// Shared fixtures of the engine tests: boards drawn as text, a view that records what the engine
-// shows, and a Game driven by a manual clock.
+// The engine's ports answered for tests: a view that records what the engine shows, and a Game
+// wired to it, to a manual clock and to a seeded random source.
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/random.h"
 #include "play/flow.h"
 #include "play/manual_timers.h"
-#include "game/random.h"
-#include "tools/parse.h"
 
 namespace quintor::test {
-
-// Nine rows joined by '/', row 0 first: '.' empty, 'R' red, 'B' blue.
-inline Board boardFrom(std::string_view rows) {
-    return lab::parseBoard(rows);
-}
-
-inline Board boardOf(std::initializer_list<Cell> red, std::initializer_list<Cell> blue) {
-    Board b;
-    for (Cell c : red) b.at(c) = cellRed;
-    for (Cell c : blue) b.at(c) = cellBlue;
-    return b;
-}
 
 // Remembers every call the engine makes on the screen.
 class RecordingView : public ViewPort {
@@ -71,7 +58,7 @@ class RecordingView : public ViewPort {
         waitPending = false;
         ++waitsEnded;
     }
-    std::uint8_t playerRole() const override { return role; }
+    PlayerRole playerRole() const override { return role; }
     void refreshPlayerRole() override { ++roleRefreshes; }
 
     const std::string& text(Field f) const { return texts[static_cast<int>(f)]; }
@@ -80,7 +67,7 @@ class RecordingView : public ViewPort {
     int mode = 0;
     int firstMove = 0;
     bool mutations = false;
-    std::uint8_t role = roleOwner;
+    PlayerRole role = PlayerRole::owner;
 
     int messageStyle = 0;
     std::string message;
@@ -113,7 +100,7 @@ struct Harness {
     // Start-up and the start-up event: the menu is shown.
     void toMenu() {
         game.initialise();
-        game.scheduleEvent(eventStartupOver, startupDelayMs);
+        game.scheduleEvent(GameEvent::startupOver, startupDelayMs);
         advance(startupDelayMs);
     }
     void advance(std::uint64_t ms) {
@@ -127,8 +114,7 @@ struct Harness {
     }
     // A human stone at (x, y), then the 500 ms until its event.
     void play(int x, int y, bool wait = true) {
-        game.pendingMove = PendingMove{std::uint8_t(x), std::uint8_t(y), 1};
-        game.playHumanMove();
+        game.clickCell(Cell{std::uint8_t(x), std::uint8_t(y)});
         if (wait) advance(humanStoneDelayMs);
     }
     // The computer's animation to its stone and event 2.
@@ -139,53 +125,5 @@ struct Harness {
     SeededRandom random;
     Game game{view, timers, random};
 };
-
-}  // namespace quintor::test
-
-namespace quintor::test {
-
-// A pattern drawn as the rows of its box: '.' must be empty, 'K' the key cell (must be empty),
-// 'B' a stone, 'R' red, '-' any. Cells outside the box are "any"; the counts are made here.
-inline ErrorPattern makePattern(std::vector<std::string> rows, unsigned level) {
-    CodeGrid grid;
-    grid.codes.fill(codeAny);
-    PatternHeader h;
-    h.extentY = std::uint8_t(rows.size() - 1);
-    h.extentX = std::uint8_t(rows[0].size() - 1);
-    h.level = std::uint16_t(level);
-    for (int y = 0; y < int(rows.size()); ++y) {
-        for (int x = 0; x < int(rows[y].size()); ++x) {
-            std::uint8_t code = codeAny;
-            switch (rows[y][x]) {
-                case 'K':
-                    h.moveX = std::uint8_t(x);
-                    h.moveY = std::uint8_t(y);
-                    [[fallthrough]];
-                case '.':
-                    code = codeEmpty;
-                    break;
-                case 'B':
-                    code = codeStone;
-                    break;
-                case 'R':
-                    code = codeRed;
-                    break;
-                default:
-                    break;
-            }
-            grid.at(x, y) = code;
-        }
-    }
-    for (std::uint8_t c : grid.codes) {
-        h.emptyCount += c == codeEmpty;
-        h.redCount += c == codeRed;
-        h.blueCount += c == codeStone;
-    }
-    return encodePattern(grid, h);
-}
-
-inline void addPatterns(KnowledgeTable& table, std::initializer_list<ErrorPattern> patterns) {
-    for (const ErrorPattern& p : patterns) table.patterns[table.patternCount++] = p;
-}
 
 }  // namespace quintor::test

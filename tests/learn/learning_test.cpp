@@ -6,7 +6,8 @@
 
 #include <memory>
 
-#include "support.h"
+#include "tests/support/board_text.h"
+#include "tests/support/engine_fakes.h"
 
 namespace quintor {
 namespace {
@@ -45,9 +46,9 @@ struct LearnBench {
         }
     }
     // The computer's lookup as it happens before its move; a defence is merged.
-    std::uint8_t lookup() {
-        const std::uint8_t r = matcher.findPatternMove(*table, board, census, match, &view);
-        if (r == lookupDefence)
+    LookupResult lookup() {
+        const LookupResult r = matcher.findPatternMove(*table, board, census, match, &view);
+        if (r == LookupResult::defence)
             mergeMatchedPattern(loss, matcher.view(), match);
         else
             resetLossRecord(loss);
@@ -172,7 +173,7 @@ struct DefendedLoss {
         test::addPatterns(*b.table, {horizontalFive});
         b.blueWithRedAway({{0, 0}, {1, 0}, {2, 0}, {3, 1}, {3, 2}, {3, 3}});
         b.play(markBlue, 3, 0);
-        EXPECT_EQ(b.lookup(), lookupDefence);
+        EXPECT_EQ(b.lookup(), LookupResult::defence);
         EXPECT_EQ(b.match, (MatchResult{0, 0, 4, 0, 4, 0}));
         b.play(markDefence, 4, 0);
         b.play(markBlue, 3, 4);
@@ -228,7 +229,7 @@ TEST(Learning, WalkBackThatLeavesTheBoxExtendsTheBox) {
     test::addPatterns(*b.table, {horizontalFive});
     const Board beforeSequence = b.board;
     b.play(markBlue, 7, 7);
-    ASSERT_EQ(b.lookup(), lookupDefence);
+    ASSERT_EQ(b.lookup(), LookupResult::defence);
     ASSERT_EQ(b.match.moveX, 4);
     b.play(markDefence, 4, 0);
     b.play(markBlue, 3, 4);
@@ -252,7 +253,7 @@ TEST(Learning, WalkBackThatLeavesTheBoxExtendsTheBox) {
     PatternMatcher matcher;
     MatchResult match;
     ASSERT_EQ(matcher.findPatternMove(*alone, beforeSequence, census, match, nullptr),
-              lookupDefence);
+              LookupResult::defence);
     EXPECT_EQ(match.moveX, 7);
     EXPECT_EQ(match.moveY, 7);
 }

@@ -1,4 +1,5 @@
-// The window tests run on Qt's offscreen platform: real rendering, no display needed.
+// The entry of every window test: Qt's offscreen platform (real rendering, no display needed),
+// one application object, and the font substitution the program makes.
 #include <gtest/gtest.h>
 
 #include <QApplication>

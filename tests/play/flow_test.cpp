@@ -3,8 +3,8 @@
 
 #include <memory>
 
-#include "support.h"
-#include "tools/selfplay.h"
+#include "tests/support/board_text.h"
+#include "tests/support/engine_fakes.h"
 
 namespace quintor {
 namespace {
@@ -29,14 +29,14 @@ struct Flow : ::testing::Test {
 TEST(FlowStartup, MenuAfterTwoSeconds) {
     Harness h;
     h.game.initialise();
-    h.game.scheduleEvent(eventStartupOver, startupDelayMs);
+    h.game.scheduleEvent(GameEvent::startupOver, startupDelayMs);
     h.advance(startupDelayMs - 1);
-    EXPECT_EQ(h.game.phase, phaseStartup);
+    EXPECT_EQ(h.game.phase(), GamePhase::startup);
     h.game.gameBtnClick();  // ignored in phase 0
-    EXPECT_EQ(h.game.phase, phaseStartup);
+    EXPECT_EQ(h.game.phase(), GamePhase::startup);
     EXPECT_TRUE(h.view.messages.empty());
     h.advance(1);
-    EXPECT_EQ(h.game.phase, phaseMenu);
+    EXPECT_EQ(h.game.phase(), GamePhase::menu);
     EXPECT_EQ(h.view.message, menuText);
     EXPECT_EQ(h.view.text(Field::gameBtn), "start");
     EXPECT_TRUE(h.view.enabled(Control::EPgroupBox));
@@ -55,11 +55,11 @@ TEST_P(FlowModeClick, InPhaseZeroShowsTheModeAndDropsTheStartupEvent) {
     Harness h;
     h.game.initialise();
     h.view.texts[static_cast<int>(Field::KNtext)] = "eigenaar";
-    h.game.scheduleEvent(eventStartupOver, startupDelayMs);
+    h.game.scheduleEvent(GameEvent::startupOver, startupDelayMs);
     h.advance(500);
     h.view.mode = GetParam().mode;
     h.game.modusgroupClick();
-    EXPECT_EQ(h.game.phase, phaseMenu);
+    EXPECT_EQ(h.game.phase(), GamePhase::menu);
     EXPECT_EQ(h.view.message, GetParam().message);
     EXPECT_FALSE(h.timers.timerEnabled(TimerId::timer2));
     const std::size_t shown = h.view.messages.size();
@@ -81,15 +81,15 @@ TEST(FlowStartup, TwoPlayerModeIgnoresTheStartupEvent) {
     Harness h;
     h.view.mode = 1;
     h.game.initialise();
-    h.game.scheduleEvent(eventStartupOver, startupDelayMs);
+    h.game.scheduleEvent(GameEvent::startupOver, startupDelayMs);
     h.advance(startupDelayMs);
-    EXPECT_EQ(h.game.phase, phaseStartup);
+    EXPECT_EQ(h.game.phase(), GamePhase::startup);
 }
 
 TEST_F(Flow, HumanBeginsWithTheBlueMarkerOnTheCorner) {
     game().gameBtnClick();
-    EXPECT_EQ(game().phase, phaseHuman);
-    EXPECT_EQ(game().inputLocked, 0);
+    EXPECT_EQ(game().phase(), GamePhase::human);
+    EXPECT_EQ(game().boardInputOpen(), true);
     EXPECT_EQ(view().message, "blauw aan zet ...");
     EXPECT_EQ(view().toMove, cellBlue);
     EXPECT_TRUE(view().markerShown);
@@ -104,10 +104,10 @@ TEST_F(Flow, HumanBeginsWithTheBlueMarkerOnTheCorner) {
 TEST_F(Flow, ComputerMoveBlinksTwiceThenPlacesTheStoneInTheSameTick) {
     view().firstMove = 1;
     game().gameBtnClick();
-    EXPECT_EQ(game().phase, phaseComputer);
+    EXPECT_EQ(game().phase(), GamePhase::computer);
     EXPECT_EQ(view().message, "computer aan zet ...");
-    EXPECT_EQ(game().inputLocked, 1);
-    const Cell chosen{game().pendingMove.x, game().pendingMove.y};
+    EXPECT_EQ(game().boardInputOpen(), false);
+    const Cell chosen = game().pendingMove();
     struct Tick {
         unsigned at;
         bool marker;
@@ -127,13 +127,13 @@ TEST_F(Flow, ComputerMoveBlinksTwiceThenPlacesTheStoneInTheSameTick) {
     }
     h->advance(199);
     EXPECT_EQ(stones(), 0);
-    EXPECT_EQ(game().phase, phaseComputer);
+    EXPECT_EQ(game().phase(), GamePhase::computer);
     h->advance(1);
     // The stone and event 2 in the same tick: the human is to move.
     EXPECT_EQ(game().board.at(chosen), cellRed);
     EXPECT_EQ(game().moves.moveCount, 1);
     EXPECT_EQ(game().moves.move(1), (MoveEntry{chosen.x, chosen.y, markRed}));
-    EXPECT_EQ(game().phase, phaseHuman);
+    EXPECT_EQ(game().phase(), GamePhase::human);
     EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer1));
     // The marker moved on to the next empty cell after the stone.
     EXPECT_TRUE(view().markerShown);
@@ -147,13 +147,13 @@ TEST_F(Flow, HumanStoneIsJudgedAfterHalfASecond) {
     h->play(4, 4, false);
     EXPECT_EQ(game().board.at(4, 4), cellBlue);
     EXPECT_EQ(game().moves.move(1), (MoveEntry{4, 4, markBlue}));
-    EXPECT_EQ(game().inputLocked, 1);
+    EXPECT_EQ(game().boardInputOpen(), false);
     EXPECT_EQ(view().message, "");
     EXPECT_EQ(view().toMove, 0);
     h->advance(499);
-    EXPECT_EQ(game().phase, phaseHuman);
+    EXPECT_EQ(game().phase(), GamePhase::human);
     h->advance(1);
-    EXPECT_EQ(game().phase, phaseComputer);
+    EXPECT_EQ(game().phase(), GamePhase::computer);
     EXPECT_EQ(view().message, "computer aan zet ...");
     // The marker stays on the human's stone until the computer's animation moves it.
     EXPECT_EQ(view().markerCell, (Cell{4, 4}));
@@ -164,12 +164,12 @@ TEST_F(Flow, StopDuringTheComputersAnimationLeavesNoLateStone) {
     game().gameBtnClick();
     h->advance(700);
     game().gameBtnClick();
-    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_EQ(view().message, menuText);
     EXPECT_FALSE(view().markerShown);
     const std::size_t drawn = view().drawn.size();
     h->advance(10000);
-    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_EQ(stones(), 0);
     EXPECT_EQ(game().moves.moveCount, 0);
     EXPECT_EQ(view().drawn.size(), drawn);
@@ -181,25 +181,26 @@ TEST_F(Flow, StopRightAfterAHumanStoneLeavesNoTurnChange) {
     h->play(2, 2, false);
     h->advance(300);
     game().gameBtnClick();
-    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(game().phase(), GamePhase::menu);
     h->advance(10000);
-    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_EQ(stones(), 0);
     EXPECT_EQ(view().message, menuText);
     EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer1));
 }
 
 TEST_F(Flow, EventsInPhasesThatDoNotHandleThemChangeNothing) {
-    for (std::uint8_t event : {eventStartupOver, eventComputerStone, eventHumanStone}) {
+    for (GameEvent event :
+         {GameEvent::startupOver, GameEvent::computerStone, GameEvent::humanStone}) {
         const std::size_t shown = view().messages.size();
         game().handleGameEvent(event);
-        EXPECT_EQ(game().phase, phaseMenu) << int(event);
+        EXPECT_EQ(game().phase(), GamePhase::menu) << int(event);
         EXPECT_EQ(view().messages.size(), shown);
     }
     game().gameBtnClick();  // human to move
-    for (std::uint8_t event : {eventStartupOver, eventComputerStone}) {
+    for (GameEvent event : {GameEvent::startupOver, GameEvent::computerStone}) {
         game().handleGameEvent(event);
-        EXPECT_EQ(game().phase, phaseHuman) << int(event);
+        EXPECT_EQ(game().phase(), GamePhase::human) << int(event);
         EXPECT_EQ(stones(), 0);
     }
 }
@@ -214,24 +215,24 @@ TEST_F(Flow, TwoPlayersFillTheBoardWithoutFive) {
     view().mode = 1;
     game().modusgroupClick();
     game().gameBtnClick();
-    EXPECT_EQ(game().phase, phaseRed);
+    EXPECT_EQ(game().phase(), GamePhase::red);
     EXPECT_EQ(view().message, "rood aan zet ... ");
     EXPECT_EQ(view().markerCell, (Cell{0, 0}));
     EXPECT_EQ(view().markerColour, FrameColour::markerRed);
     for (std::size_t i = 0; i < red.size(); ++i) {
-        ASSERT_EQ(game().phase, phaseRed);
+        ASSERT_EQ(game().phase(), GamePhase::red);
         h->play(red[i].x, red[i].y);
         if (i == red.size() - 1) break;
-        ASSERT_EQ(game().phase, phaseBlue);
+        ASSERT_EQ(game().phase(), GamePhase::blue);
         EXPECT_EQ(view().message, "blauw aan zet ...");
         h->play(blue[i].x, blue[i].y);
     }
-    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(game().phase(), GamePhase::over);
     EXPECT_EQ(view().message, "einde spel");
     EXPECT_TRUE(view().winLines.empty());
     EXPECT_EQ(game().moves.moveCount, 81);
     game().gameBtnClick();
-    EXPECT_EQ(game().phase, phaseMenu);
+    EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_EQ(stones(), 0);
 }
 
@@ -241,7 +242,7 @@ TEST_F(Flow, TwoPlayersMarkerAdvancesAndRedWins) {
     game().gameBtnClick();
     h->play(3, 3);
     // Red's stone, then the marker on the next empty cell after it, blue.
-    EXPECT_EQ(game().phase, phaseBlue);
+    EXPECT_EQ(game().phase(), GamePhase::blue);
     EXPECT_EQ(view().markerCell, (Cell{4, 3}));
     EXPECT_EQ(view().markerColour, FrameColour::markerBlue);
     h->play(4, 3);
@@ -252,10 +253,10 @@ TEST_F(Flow, TwoPlayersMarkerAdvancesAndRedWins) {
         h->play(x, 0);  // blue
         h->play(x, 6);  // red
     }
-    ASSERT_EQ(game().phase, phaseBlue);
+    ASSERT_EQ(game().phase(), GamePhase::blue);
     h->play(5, 5);
     h->play(4, 6);
-    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(game().phase(), GamePhase::over);
     EXPECT_EQ(view().message, "rood heeft gewonnen");
     ASSERT_EQ(view().winLines.size(), 1u);
     EXPECT_EQ(view().winLines[0], (WinLine{0, 6, 4, 6}));
@@ -275,7 +276,7 @@ TEST_F(Flow, LastEmptyCellCompletingFiveIsAWin) {
         "RRBBRRBBR");
     game().moves.moveCount = 80;
     h->play(4, 0);
-    EXPECT_EQ(game().phase, phaseOver);
+    EXPECT_EQ(game().phase(), GamePhase::over);
     EXPECT_EQ(view().message, "rood heeft gewonnen");
     EXPECT_EQ(view().winLines, std::vector<WinLine>{(WinLine{0, 0, 4, 0})});
 }
@@ -285,12 +286,12 @@ TEST_F(Flow, StoneOnAnOccupiedCellIsRefused) {
     h->play(4, 4, false);
     h->advance(500);
     h->finishComputerMove();
-    ASSERT_EQ(game().phase, phaseHuman);
+    ASSERT_EQ(game().phase(), GamePhase::human);
     const MoveRecord before = game().moves;
     for (Cell c : {Cell{4, 4}, Cell{game().moves.move(2).x, game().moves.move(2).y}}) {
         h->play(c.x, c.y, false);
         EXPECT_EQ(game().moves.moveCount, before.moveCount);
-        EXPECT_EQ(game().inputLocked, 0);
+        EXPECT_EQ(game().boardInputOpen(), true);
         EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer2));
     }
 }
@@ -300,15 +301,15 @@ TEST_F(Flow, GameButtonDuringAWaitOnlyEndsTheWait) {
     view().waitPending = true;
     game().gameBtnClick();
     EXPECT_EQ(view().waitsEnded, 1);
-    EXPECT_EQ(game().phase, phaseHuman);
+    EXPECT_EQ(game().phase(), GamePhase::human);
 }
 
 TEST_F(Flow, NameFieldFollowsTheRoleInTheMenu) {
-    for (std::uint8_t role : {roleNew, roleUser, roleOwner}) {
+    for (PlayerRole role : {PlayerRole::newPlayer, PlayerRole::user, PlayerRole::owner}) {
         view().role = role;
         game().gameBtnClick();
         game().gameBtnClick();
-        EXPECT_EQ(view().enabled(Control::nameEdit), role != roleUser) << int(role);
+        EXPECT_EQ(view().enabled(Control::nameEdit), role != PlayerRole::user) << int(role);
         EXPECT_TRUE(view().enabled(Control::pwEdit));
     }
     view().mode = 1;

@@ -1,15 +1,15 @@
 #pragma once
-// A recording main window and scripted dialogs for driving the store without widgets.
+// The store's ports answered for tests: a recording window and scripted dialogs, so the store
+// runs without widgets, and the window tests answer its dialogs.
 #include <QString>
-#include <deque>
+#include <optional>
 #include <string>
-#include <utility>
+#include <string_view>
 #include <vector>
 
-#include "learn/knowledge.h"
 #include "store/ports.h"
 
-namespace quintor::testing {
+namespace quintor::test {
 
 struct Message {
     int style;
@@ -17,9 +17,10 @@ struct Message {
     friend bool operator==(const Message&, const Message&) = default;
 };
 
-class FakeView : public StoreView {
+// Remembers what the account and file logic shows in the window.
+class RecordingStoreView : public StoreView {
   public:
-    void showMessage(int style, std::string_view text) override {
+    void showStoreMessage(int style, std::string_view text) override {
         messages.push_back({style, std::string(text)});
     }
     std::string nameText() const override { return name; }
@@ -29,7 +30,7 @@ class FakeView : public StoreView {
     void setPasswordText(std::string_view text) override { password = text; }
     void setRoleText(std::string_view text) override { roleText = text; }
     void setLevelText(std::string_view text) override { levelText = text; }
-    void repaintBoardCells() override { ++repaints; }
+    void repaintBoardAfterDialog() override { ++repaints; }
 
     std::string lastMessage() const { return messages.empty() ? "" : messages.back().text; }
 
@@ -59,17 +60,4 @@ class ScriptedDialogs : public DialogPort {
     std::vector<std::string> questions;
 };
 
-// A pattern whose words are all different and carry the given level.
-inline ErrorPattern samplePattern(std::uint32_t seed, unsigned level = 1) {
-    ErrorPattern p{};
-    for (int i = 0; i < patternWords; ++i) p[i] = (seed * 0x9E3779B9u + i * 0x85EBCA6Bu) & 0x3FFFFu;
-    p[4] |= level << 20;
-    return p;
-}
-
-inline void fillTable(KnowledgeTable& table, int count) {
-    for (int n = 1; n <= count; ++n) table.pattern(n) = samplePattern(n, n);
-    table.patternCount = static_cast<std::uint16_t>(count);
-}
-
-}  // namespace quintor::testing
+}  // namespace quintor::test
