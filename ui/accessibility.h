@@ -31,7 +31,9 @@ QString cellAccessibleName(Cell cell, std::uint8_t value);
 // child of the board box; the board's accessible table reads from it, and it tells assistive
 // technology about each change: the marker's first cell in a turn and every other cell it moves
 // to take the focus, and a cell whose content changed (a stone placed by either side, the board
-// cleared) renames itself.
+// cleared) renames itself. It also keeps the window's notice, a notification that tells each new
+// message of the message line and a stone placed where the focus no longer is (the computer's,
+// after which the marker moves on), so both are heard without looking for them.
 class BoardAccessibility : public QObject {
     Q_OBJECT
   public:
