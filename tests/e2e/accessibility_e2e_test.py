@@ -209,8 +209,13 @@ def main():
         window = x_window("^Quintor$")
         subprocess.run(["xdotool", "mousemove", "--window", window, "600", "580"], check=True)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-        subprocess.run(["xdotool", "key", "--delay", "60", "Right", "Right", "Right", "Right",
-                        "Down", "Down", "Down", "Down", "Return"], check=True)
+        for key, (x, y) in [("Right", (1, 0)), ("Right", (2, 0)), ("Right", (3, 0)),
+                            ("Right", (4, 0)), ("Down", (4, 1)), ("Down", (4, 2)),
+                            ("Down", (4, 3)), ("Down", (4, 4))]:
+            subprocess.run(["xdotool", "key", key], check=True)
+            bus.poll(f"the marker on {'ABCDEFGHI'[x]}{y}", lambda: t.getAccessibleAt(
+                y, x).getState().contains(bus.pyatspi.STATE_FOCUSED))
+        subprocess.run(["xdotool", "key", "Return"], check=True)
         bus.poll("the blue stone on E4", lambda: t.getAccessibleAt(4, 4).name == "E4, blauw")
 
         def red_stone():
