@@ -1,5 +1,5 @@
-// Program entry: the application object, the main window, the three hidden side windows and
-// the message loop.
+// Program entry: the application object, the game's random source, the main window, the three
+// hidden side windows and the message loop.
 #include <QApplication>
 #include <QFont>
 #include <cstdlib>
@@ -32,11 +32,12 @@ int main(int argc, char* argv[]) {
 
     quintor::FormStart start;
     start.arguments = QCoreApplication::arguments().mid(1);
-    start.randomSeed = seedFromEnvironment();
+    // The computer's free choices: seeded from the clock before each one, unless fixed.
+    start.random = std::make_unique<quintor::ClockRandom>(seedFromEnvironment());
     quintor::TForm1 form(std::move(start));
-    Thelpform helpform;
-    Thofform hofform;
-    Tdebugform debugform(form.game().moves);
+    quintor::Thelpform helpform;
+    quintor::Thofform hofform;
+    quintor::Tdebugform debugform(form.game().moves);
     // Only the main window keeps the program running.
     for (QWidget* side : {static_cast<QWidget*>(&helpform), static_cast<QWidget*>(&hofform),
                           static_cast<QWidget*>(&debugform)}) {

@@ -1,7 +1,9 @@
 #pragma once
 // The random source behind the computer's free choices. Injectable: the game seeds it from the
 // clock before every draw, tests and quintor-lab seed it once with a fixed number.
+#include <chrono>
 #include <cstdint>
+#include <optional>
 #include <random>
 
 namespace quintor {
@@ -32,6 +34,24 @@ class SeededRandom : public RandomSource {
 
   private:
     std::mt19937 engine_;
+};
+
+// The game's random source, seeded from the clock before each free choice; with a fixed seed
+// the computer's choices repeat from run to run.
+class ClockRandom : public SeededRandom {
+  public:
+    explicit ClockRandom(std::optional<std::uint32_t> fixedSeed = std::nullopt)
+        : SeededRandom(fixedSeed.value_or(0)), fixed_(fixedSeed.has_value()) {
+        seedFromClock();
+    }
+    void seedFromClock() override {
+        if (fixed_) return;
+        reseed(static_cast<std::uint32_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count()));
+    }
+
+  private:
+    bool fixed_;
 };
 
 }  // namespace quintor

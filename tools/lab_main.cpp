@@ -232,6 +232,42 @@ void writeLogLine(std::ostream& out, const GameLog& log) {
     out << json.str() << '\n';
 }
 
+FirstMove firstMoveOption(const Arguments& args) {
+    const std::string* f = args.option("--first");
+    if (!f || *f == "alternate") return FirstMove::alternate;
+    if (*f == "human") return FirstMove::human;
+    if (*f == "computer") return FirstMove::computer;
+    throw UsageError("--first must be human, computer or alternate");
+}
+
+struct WinCounts {
+    long long blue = 0, red = 0, draws = 0;
+    void add(int winner) {
+        if (winner == 2)
+            ++blue;
+        else if (winner == 1)
+            ++red;
+        else
+            ++draws;
+    }
+};
+
+// The summary line: the totals, the level reached and the wins of every block of 100 games.
+std::string selfplaySummary(long long games, const WinCounts& total,
+                            const std::vector<WinCounts>& blocks, int level) {
+    JsonWriter json;
+    json.beginObject().field("games", games).field("blueWins", total.blue);
+    json.field("redWins", total.red).field("draws", total.draws);
+    json.field("level", level).key("blocks").beginArray();
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+        const long long from = static_cast<long long>(b) * 100 + 1;
+        const long long to = std::min<long long>(from + 99, games);
+        json.beginObject().field("from", from).field("to", to).field("blueWins", blocks[b].blue);
+        json.field("redWins", blocks[b].red).field("draws", blocks[b].draws).endObject();
+    }
+    return json.endArray().endObject().str();
+}
+
 std::string selfplayCommand(int argc, char** argv) {
     Arguments args(argc, argv,
                    {"--games", "--seed", "--opponent", "--first", "--patterns", "--knowledge",
@@ -243,15 +279,7 @@ std::string selfplayCommand(int argc, char** argv) {
     const std::string& opponentName = args.required("--opponent");
     if (opponentName != "random" && opponentName != "greedy")
         throw UsageError("--opponent must be random or greedy");
-    FirstMove first = FirstMove::alternate;
-    if (const std::string* f = args.option("--first")) {
-        if (*f == "human")
-            first = FirstMove::human;
-        else if (*f == "computer")
-            first = FirstMove::computer;
-        else if (*f != "alternate")
-            throw UsageError("--first must be human, computer or alternate");
-    }
+    const FirstMove first = firstMoveOption(args);
     auto play = std::make_unique<SelfPlay>(
         static_cast<std::uint32_t>(seed),
         opponentName == "random" ? Opponent::random : Opponent::greedy, first);
@@ -265,38 +293,19 @@ std::string selfplayCommand(int argc, char** argv) {
         log.open(*l, std::ios::trunc);
         if (!log) throw UsageError("cannot write log file " + *l);
     }
-    struct Counts {
-        long long blue = 0, red = 0, draws = 0;
-    };
-    Counts total;
-    std::vector<Counts> blocks;
+    WinCounts total;
+    std::vector<WinCounts> blocks;
     for (long long g = 0; g < games; ++g) {
         const GameLog result = play->playGame();
         if (g % 100 == 0) blocks.emplace_back();
-        for (Counts* c : {&total, &blocks.back()}) {
-            if (result.winner == 2)
-                ++c->blue;
-            else if (result.winner == 1)
-                ++c->red;
-            else
-                ++c->draws;
-        }
+        total.add(result.winner);
+        blocks.back().add(result.winner);
         if (log.is_open()) writeLogLine(log, result);
     }
     if (log.is_open() && !log.flush()) throw UsageError("cannot write log file");
     if (const std::string* s = args.option("--save-patterns"))
         savePatternFile(*s, play->knowledge());
-    JsonWriter json;
-    json.beginObject().field("games", games).field("blueWins", total.blue);
-    json.field("redWins", total.red).field("draws", total.draws);
-    json.field("level", play->knowledge().patternCount).key("blocks").beginArray();
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const long long from = static_cast<long long>(b) * 100 + 1;
-        const long long to = std::min<long long>(from + 99, games);
-        json.beginObject().field("from", from).field("to", to).field("blueWins", blocks[b].blue);
-        json.field("redWins", blocks[b].red).field("draws", blocks[b].draws).endObject();
-    }
-    return json.endArray().endObject().str();
+    return selfplaySummary(games, total, blocks, play->knowledge().patternCount);
 }
 
 std::string inspectCommand(int argc, char** argv) {

@@ -15,12 +15,12 @@
 class QAccessibleEvent;
 class QAccessibleInterface;
 class QWidget;
-class Thofform;
-class Thelpform;
 
 namespace quintor {
 
 class TForm1;
+class Thofform;
+class Thelpform;
 
 // How a cell reads: its column letter and row digit as shown around the board, then its content
 // ("rood", "blauw" or "leeg"), e.g. "B3, blauw".

@@ -3,7 +3,9 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-Tdebugform::Tdebugform(const quintor::MoveRecord& moves, QWidget* parent)
+namespace quintor {
+
+Tdebugform::Tdebugform(const MoveRecord& moves, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       moves_(moves) {
@@ -47,9 +49,9 @@ void Tdebugform::drawSnapshotBoard() {
     const int w = gamebox->width();
     const int h = gamebox->height();
     c.fillRect(0, 0, w, h, QColor(224, 224, 224));
-    quintor::drawBoardGrid(c, w, h);
-    for (int y = 0; y < quintor::boardSize; ++y) {
-        for (int x = 0; x < quintor::boardSize; ++x) {
+    drawBoardGrid(c, w, h);
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
             if (x < snapshot.regionX1 || x > snapshot.regionX2 || y < snapshot.regionY1 ||
                 y > snapshot.regionY2)
                 continue;
@@ -63,9 +65,9 @@ void Tdebugform::drawSnapshotStones() {
     vcl::Canvas& c = gamebox->canvas();
     c.pen.width = 2;
     c.brush.clear = false;
-    for (int y = 0; y < quintor::boardSize; ++y) {
-        for (int x = 0; x < quintor::boardSize; ++x) {
-            const int v = snapshot.cells[std::size_t(quintor::boardSize * x + y)];
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
+            const int v = snapshot.cells[std::size_t(boardSize * x + y)];
             const int left = cellPitch * x;
             const int top = cellPitch * y;
             if (v == 0) {
@@ -97,13 +99,13 @@ void Tdebugform::drawMoves(vcl::Canvas& c) {
     const QFont font = vcl::cellHeightFont(QStringLiteral("arial"), 16);
     const QFontMetrics m(font);
     QColor colour = Qt::black;
-    for (int n = 1; n <= moves_.moveCount && n <= quintor::cellCount; ++n) {
-        const quintor::MoveEntry& e = moves_.move(n);
-        if (e.mark == quintor::markRed)
+    for (int n = 1; n <= moves_.moveCount && n <= cellCount; ++n) {
+        const MoveEntry& e = moves_.move(n);
+        if (e.mark == markRed)
             colour = QColor(255, 0, 0);
-        else if (e.mark == quintor::markBlue)
+        else if (e.mark == markBlue)
             colour = QColor(0, 0, 255);
-        else if (e.mark == quintor::markDefence)
+        else if (e.mark == markDefence)
             colour = QColor(255, 0, 255);
         const int left = 520 + 150 * ((n - 1) / 27) - listLeft;
         const int top = 10 + 18 * ((n - 1) % 27);
@@ -123,13 +125,12 @@ QColor Tdebugform::listPixel(int x, int y) const {
     return listbox_->pixel(x - listLeft, y);
 }
 
-void Tdebugform::patternLookedUp(const quintor::Board& board, quintor::LookupResult result,
-                                 const quintor::MatchResult& match, int patternNumber,
-                                 unsigned patternLevel) {
+void Tdebugform::patternLookedUp(const Board& board, LookupResult result, const MatchResult& match,
+                                 int patternNumber, unsigned patternLevel) {
     snapshot.cells = board.cells;
     snapshot.markX = match.moveX;
     snapshot.markY = match.moveY;
-    if (result == quintor::LookupResult::none) {
+    if (result == LookupResult::none) {
         // No pattern answered: an empty rectangle (first column beyond the last).
         snapshot.regionX1 = 1;
         snapshot.regionX2 = 0;
@@ -141,10 +142,11 @@ void Tdebugform::patternLookedUp(const quintor::Board& board, quintor::LookupRes
         snapshot.regionY1 = match.originY;
         snapshot.regionX2 = match.boxEndX;
         snapshot.regionY2 = match.boxEndY;
-        snapshot.captionSuffix =
-            (result == quintor::LookupResult::attack ? "aanval" : "verdediging") +
-            std::string(", patroon ") + std::to_string(patternNumber) + ", level " +
-            std::to_string(patternLevel);
+        snapshot.captionSuffix = (result == LookupResult::attack ? "aanval" : "verdediging") +
+                                 std::string(", patroon ") + std::to_string(patternNumber) +
+                                 ", level " + std::to_string(patternLevel);
     }
     if (isVisible()) gamebox->invalidate();
 }
+
+}  // namespace quintor

@@ -11,8 +11,10 @@
 #include "ui/board_grid.h"
 #include "ui/vcl/controls.h"
 
+namespace quintor {
+
 struct DebugSnapshot {
-    std::array<std::uint8_t, quintor::cellCount> cells{};  // cell (x, y) at 9x + y
+    std::array<std::uint8_t, cellCount> cells{};  // cell (x, y) at 9x + y
     // The highlighted rectangle, first and last column and row inclusive.
     std::uint8_t regionX1 = 0, regionY1 = 0;
     std::uint8_t regionX2 = 0, regionY2 = 0;
@@ -20,10 +22,10 @@ struct DebugSnapshot {
     std::string captionSuffix;
 };
 
-class Tdebugform : public QWidget, public quintor::LookupObserver {
+class Tdebugform : public QWidget, public LookupObserver {
     Q_OBJECT
   public:
-    explicit Tdebugform(const quintor::MoveRecord& moves, QWidget* parent = nullptr);
+    explicit Tdebugform(const MoveRecord& moves, QWidget* parent = nullptr);
 
     // Shows the window (not modally) and brings it to the front.
     void showDebug();
@@ -35,9 +37,8 @@ class Tdebugform : public QWidget, public quintor::LookupObserver {
 
     // Every pattern lookup of the computer: the board as it was looked at, the matched
     // rectangle and key cell, and which pattern answered.
-    void patternLookedUp(const quintor::Board& board, quintor::LookupResult result,
-                         const quintor::MatchResult& match, int patternNumber,
-                         unsigned patternLevel) override;
+    void patternLookedUp(const Board& board, LookupResult result, const MatchResult& match,
+                         int patternNumber, unsigned patternLevel) override;
 
     // A pixel of the window's client area right of the board (the move list), for tests.
     QColor listPixel(int x, int y) const;
@@ -45,12 +46,14 @@ class Tdebugform : public QWidget, public quintor::LookupObserver {
     DebugSnapshot snapshot;
     vcl::PaintBox* gamebox;
 
-    static constexpr int cellPitch = quintor::boardCellPitch;
+    static constexpr int cellPitch = boardCellPitch;
     static constexpr int listLeft = 504;  // where the move list's surface starts in the window
 
   private:
     void drawMoves(vcl::Canvas& c);
 
-    const quintor::MoveRecord& moves_;
+    const MoveRecord& moves_;
     vcl::PaintBox* listbox_;
 };
+
+}  // namespace quintor

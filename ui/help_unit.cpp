@@ -10,8 +10,10 @@
 
 #include "ui/accessibility.h"
 
-using quintor::help::HelpFont;
-using quintor::help::Rgb;
+namespace quintor {
+
+using help::HelpFont;
+using help::Rgb;
 
 namespace {
 
@@ -40,7 +42,7 @@ Thelpform::Thelpform(QWidget* parent)
 
     helpbox = new vcl::PaintBox(this);
     vcl::place(helpbox, 8, 56, 800, 610);
-    helpbox->setBackground(toColor(quintor::help::pageColour));
+    helpbox->setBackground(toColor(help::pageColour));
     helpbox->setMouseTracking(true);
     helpbox->onPaint = [this] { helpboxPaint(); };
     helpbox->onMouseMove = [this](int, int y) { viewer_.helpboxMouseMove(y); };
@@ -74,7 +76,7 @@ Thelpform::Thelpform(QWidget* parent)
 
     // Nothing in the window takes the keyboard focus, so the window's own handlers get the keys.
     setFocusPolicy(Qt::StrongFocus);
-    quintor::makeAccessible(*this);
+    makeAccessible(*this);
 }
 
 std::vector<std::string> Thelpform::storedHelpContent() {
@@ -128,7 +130,7 @@ void Thelpform::FormKeyPress(int character) {
 }
 
 void Thelpform::pagenrdisplayMouseDown(Qt::MouseButton button) {
-    using quintor::help::MouseButton;
+    using help::MouseButton;
     viewer_.pagenrdisplayMouseDown(button == Qt::RightButton    ? MouseButton::right
                                    : button == Qt::MiddleButton ? MouseButton::middle
                                                                 : MouseButton::left);
@@ -218,5 +220,7 @@ void Thelpform::setSubtitle(std::string_view text) {
 
 void Thelpform::setPageNumber(std::string_view text) {
     pagenrdisplay->setText(latin1(text));
-    quintor::accessibleContentChanged(helpbox);
+    accessibleContentChanged(helpbox);
 }
+
+}  // namespace quintor

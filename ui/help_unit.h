@@ -11,7 +11,9 @@
 #include "ui/help/help_viewer.h"
 #include "ui/vcl/controls.h"
 
-class Thelpform : public QDialog, private quintor::help::HelpSurface {
+namespace quintor {
+
+class Thelpform : public QDialog, private help::HelpSurface {
     Q_OBJECT
   public:
     explicit Thelpform(QWidget* parent = nullptr);
@@ -24,7 +26,7 @@ class Thelpform : public QDialog, private quintor::help::HelpSurface {
     // The stored help content built into the program, one scrambled line per item.
     static std::vector<std::string> storedHelpContent();
 
-    quintor::help::HelpViewer& viewer() { return viewer_; }
+    help::HelpViewer& viewer() { return viewer_; }
 
     // Handlers.
     void helpboxPaint() { viewer_.helpboxPaint(); }
@@ -50,18 +52,20 @@ class Thelpform : public QDialog, private quintor::help::HelpSurface {
 
   private:
     // HelpSurface on the canvas of helpbox.
-    void fillRect(int x1, int y1, int x2, int y2, quintor::help::Rgb colour) override;
-    void drawLine(int x1, int y1, int x2, int y2, quintor::help::Rgb colour, int penWidth) override;
-    void drawChar(int x, int y, char c, const quintor::help::HelpFont& font,
-                  const quintor::help::Rgb* background) override;
-    int charWidth(char c, const quintor::help::HelpFont& font) override;
-    void invertBand(int x1, int y1, int x2, int y2, quintor::help::Rgb colour) override;
+    void fillRect(int x1, int y1, int x2, int y2, help::Rgb colour) override;
+    void drawLine(int x1, int y1, int x2, int y2, help::Rgb colour, int penWidth) override;
+    void drawChar(int x, int y, char c, const help::HelpFont& font,
+                  const help::Rgb* background) override;
+    int charWidth(char c, const help::HelpFont& font) override;
+    void invertBand(int x1, int y1, int x2, int y2, help::Rgb colour) override;
     void setSubtitle(std::string_view text) override;
     void setPageNumber(std::string_view text) override;
     void setRepeatTimer(bool enabled) override { Timer1->setEnabled(enabled); }
 
-    const QFont& helpFont(const quintor::help::HelpFont& font);
+    const QFont& helpFont(const help::HelpFont& font);
 
-    quintor::help::HelpViewer viewer_;
+    help::HelpViewer viewer_;
     std::map<std::tuple<int, bool, bool>, QFont> fonts_;
 };
+
+}  // namespace quintor

@@ -8,6 +8,8 @@
 
 #include "ui/accessibility.h"
 
+namespace quintor {
+
 Thofform::Thofform(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
@@ -50,7 +52,7 @@ Thofform::Thofform(QWidget* parent)
 
     Timer1 = new vcl::Timer(25, this);
     Timer1->onTimer = [this] { Timer1Timer(); };
-    quintor::makeAccessible(*this);
+    makeAccessible(*this);
 }
 
 vcl::Font Thofform::listFont() const {
@@ -62,7 +64,7 @@ void Thofform::prepareHallOfFame(const HallOfFameLoader& loadHallOfFame) {
     entries_ = loadHallOfFame ? loadHallOfFame() : HallOfFameList{};
     if (entries_.size() > 100) entries_.resize(100);
     scorebox->invalidate();
-    quintor::accessibleContentChanged(scorebox);
+    accessibleContentChanged(scorebox);
 }
 
 void Thofform::showHallOfFame(const HallOfFameLoader& loadHallOfFame) {
@@ -173,9 +175,9 @@ void Thofform::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) FormKeyPress(27);
 }
 
-void hofimageClick(quintor::GamePhase gamePhase, const QString& hallOfFamePath,
+void hofimageClick(GamePhase gamePhase, const QString& hallOfFamePath,
                    const HofimageActions& actions) {
-    if (gamePhase != quintor::GamePhase::menu) return;
+    if (gamePhase != GamePhase::menu) return;
     if (!hallOfFamePath.isEmpty() && QFileInfo(hallOfFamePath).isFile()) {
         if (actions.showHallOfFame) actions.showHallOfFame();
         if (actions.repaintBoardCells) actions.repaintBoardCells();
@@ -183,3 +185,5 @@ void hofimageClick(quintor::GamePhase gamePhase, const QString& hallOfFamePath,
         actions.showMessage(1, QStringLiteral("nog geen Ere-Galerij aanwezig"));
     }
 }
+
+}  // namespace quintor

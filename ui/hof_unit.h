@@ -13,6 +13,8 @@
 #include "play/phase.h"
 #include "ui/vcl/controls.h"
 
+namespace quintor {
+
 // One entry as the hall-of-fame store delivers it, best first.
 struct HallOfFameRow {
     std::string name;  // 0..10 single-byte characters
@@ -87,5 +89,7 @@ struct HofimageActions {
     std::function<void()> repaintBoardCells;
     std::function<void(int style, const QString& text)> showMessage;
 };
-void hofimageClick(quintor::GamePhase gamePhase, const QString& hallOfFamePath,
+void hofimageClick(GamePhase gamePhase, const QString& hallOfFamePath,
                    const HofimageActions& actions);
+
+}  // namespace quintor

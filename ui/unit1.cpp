@@ -1,45 +1,19 @@
+// The main window's construction: its controls, room by room in the order they are created
+// (the order is the tab order and the stacking), and the start-up of the game. The ports the
+// engine and the store call are in unit1_ports.cpp, the window's handlers in unit1_handlers.cpp.
 #include "ui/unit1.h"
 
 #include <QApplication>
-#include <QCloseEvent>
-#include <QDesktopServices>
-#include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
-#include <QUrl>
-#include <QWindow>
 
 #include "store/password.h"
 #include "ui/accessibility.h"
 #include "ui/debug_unit.h"
-#include "ui/help_unit.h"
-#include "ui/hof_unit.h"
-
-#ifndef QUINTOR_WEBSITE
-#define QUINTOR_WEBSITE "https://example.org/"
-#endif
 
 namespace quintor {
 
 namespace {
-
-QString qs(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Names, passwords and role words are single-byte texts.
-QString latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-vcl::Font arial(int height, QColor color = Qt::black, bool bold = false) {
-    vcl::Font f;
-    f.height = height;
-    f.color = color;
-    f.bold = bold;
-    return f;
-}
 
 QLabel* label(QWidget* parent, const QString& text, int left, int top,
               const vcl::Font* font = nullptr) {
@@ -63,50 +37,19 @@ QImage picture(const char* name) {
     return QImage(QStringLiteral(":/pictures/") + name);
 }
 
-// Key codes of the board and menu keys.
-constexpr int keyEnter = 13;
-constexpr int keyLeft = 37;
-constexpr int keyUp = 38;
-constexpr int keyRight = 39;
-constexpr int keyDown = 40;
-constexpr int keyDelete = 46;
-constexpr int keyOther = 0;
-
-int keyCode(int qtKey) {
-    switch (qtKey) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            return keyEnter;
-        case Qt::Key_Left:
-            return keyLeft;
-        case Qt::Key_Up:
-            return keyUp;
-        case Qt::Key_Right:
-            return keyRight;
-        case Qt::Key_Down:
-            return keyDown;
-        case Qt::Key_Delete:
-            return keyDelete;
-        default:
-            // Qt names printable keys by their character ('.' is 46, like Delete): every other
-            // key gets a code that no handler acts on.
-            return keyOther;
-    }
-}
-
 }  // namespace
 
 TForm1::TForm1(FormStart start, QWidget* parent)
     : QWidget(parent),
       start_(std::move(start)),
-      random_(start_.randomSeed),
-      game_(*this, *this, random_),
+      random_(start_.random ? std::move(start_.random) : std::make_unique<ClockRandom>()),
+      game_(*this, *this, *random_),
       store_(game_.knowledge, *this, start_.dialogs ? *start_.dialogs : toolkitDialogs_) {
     setWindowTitle(QStringLiteral("Quintor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(719, 652);
+    setFixedSize(formWidth, formHeight);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, windowColour);
     pal.setColor(QPalette::Button, windowColour);
@@ -126,9 +69,22 @@ TForm1::~TForm1() {
 }
 
 void TForm1::createControls() {
+    createToolbar();
+    createBoard();
+    createMessageLine();
+    createAccountFields();
+    createSettings();
+    createPatternBrowser();
+    createTurnIndicator();
+    redball.setImage(picture("redball.png"));
+    blueball.setImage(picture("blueball.png"));
+}
+
+// The window's surface, the file, hall-of-fame and help icons, and the logo.
+void TForm1::createToolbar() {
     surface = new vcl::PaintBox(this);
     surface->setBackground(windowColour);
-    surface->setGeometry(0, 0, 719, 652);
+    surface->setGeometry(0, 0, formWidth, formHeight);
     surface->setMouseTracking(true);
     surface->onPaint = [this] { FormPaint(); };
     surface->onMouseMove = [this](int, int) { FormMouseMove(); };
@@ -163,7 +119,9 @@ void TForm1::createControls() {
     korvel->setCursor(Qt::PointingHandCursor);
     korvel->onClick = [this] { korvelClick(); };
     label(this, QStringLiteral("software"), 440, 40);
+}
 
+void TForm1::createBoard() {
     gamebox = new vcl::PaintBox(this);
     gamebox->setBackground(boardColour);
     vcl::place(gamebox, boardLeft, boardTop, boardPixels, boardPixels);
@@ -171,7 +129,10 @@ void TForm1::createControls() {
     gamebox->onPaint = [this] { gameboxPaint(); };
     gamebox->onMouseMove = [this](int x, int y) { gameboxMouseMove(x, y); };
     gamebox->onMouseDown = [this](Qt::MouseButton, int, int) { gameboxMouseDown(); };
+}
 
+// The message line and the game button.
+void TForm1::createMessageLine() {
     msglabel = new QLabel(QStringLiteral("welkom bij Quintor, een zelflerend spel"), this);
     vcl::setFont(msglabel, arial(15));
     vcl::place(msglabel, 24, 616, 497, 17);
@@ -179,7 +140,10 @@ void TForm1::createControls() {
     gameBtn =
         speedButton(this, QStringLiteral("start"), arial(15, markerBlue, true), 536, 608, 169, 33);
     gameBtn->onClick = [this] { game_.gameBtnClick(); };
+}
 
+// Knowledge file and level, the name and the password.
+void TForm1::createAccountFields() {
     label(this, QStringLiteral("kennisfile"), 544, 8);
     KNtext = new vcl::StaticText(this);
     vcl::setFont(KNtext, arial(15, QColor(128, 0, 128), true));
@@ -219,7 +183,10 @@ void TForm1::createControls() {
     pwEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 8226"));
     pwEdit->setFocusPolicy(Qt::ClickFocus);
     vcl::place(pwEdit, 544, 144, 161, 27);
+}
 
+// "modus" and "eerste zet".
+void TForm1::createSettings() {
     modusgroup = new vcl::RadioGroup(
         QStringLiteral("modus"), {QStringLiteral("zelflerend"), QStringLiteral("2 spelers")}, this);
     vcl::place(modusgroup, 544, 184, 161, 65);
@@ -228,7 +195,10 @@ void TForm1::createControls() {
                                      {QStringLiteral("speler"), QStringLiteral("computer")}, this);
     vcl::place(move1group, 544, 256, 161, 65);
     move1group->onClick = [this] { game_.move1groupClick(); };
+}
 
+// "foutpatronen": the browser's number and level, paging, mutations and deleting.
+void TForm1::createPatternBrowser() {
     EPgroupBox = new QGroupBox(QStringLiteral("foutpatronen"), this);
     vcl::setFont(EPgroupBox, arial(13, markerRed));
     vcl::place(EPgroupBox, 544, 328, 161, 177);
@@ -271,15 +241,15 @@ void TForm1::createControls() {
     KNdelete1Btn = speedButton(EPgroupBox, QStringLiteral("X 1"), deleting, 80, 144, 65, 22,
                                QStringLiteral("dit patroon verwijderen"));
     KNdelete1Btn->onClick = [this] { game_.deleteBrowsedPattern(); };
+}
 
+// The ball of the side to move with "aan zet".
+void TForm1::createTurnIndicator() {
     movecolorbox = new vcl::PaintBox(this);
     movecolorbox->setBackground(windowColour);
     vcl::place(movecolorbox, 544, 512, 50, 50);
     Label3 = label(this, QStringLiteral("aan zet"), 608, 512);
     Label3->hide();
-
-    redball.setImage(picture("redball.png"));
-    blueball.setImage(picture("blueball.png"));
 }
 
 void TForm1::labelBall(vcl::Picture& ball, const QString& letter) {
@@ -314,537 +284,6 @@ void TForm1::setSideWindows(Thelpform* help, Thofform* hallOfFame, Tdebugform* d
     hofform_ = hallOfFame;
     debugform_ = debug;
     game_.setLookupObserver(debug);
-}
-
-void TForm1::setPlayerRole(PlayerRole role) {
-    store_.setPlayerRole(role);
-}
-
-// ---- The account fields
-
-std::string TForm1::nameText() const {
-    return nameEdit->text().toLatin1().toStdString();
-}
-void TForm1::setNameText(std::string_view text) {
-    nameEdit->setText(latin1(text));
-}
-void TForm1::setNameEnabled(bool enabled) {
-    // The account logic allows the name by role; the game flow narrows it further: during a
-    // game, and at the menu in two-player mode, the field stays disabled.
-    const bool flowAllows =
-        game_.phase() == GamePhase::startup || (game_.inMenu() && game_.selfLearning());
-    nameEdit->setEnabled(enabled && flowAllows);
-}
-std::string TForm1::passwordText() const {
-    return pwEdit->text().toLatin1().toStdString();
-}
-void TForm1::setPasswordText(std::string_view text) {
-    pwEdit->setText(latin1(text));
-}
-void TForm1::setRoleText(std::string_view text) {
-    KNtext->setText(latin1(text));
-}
-void TForm1::setLevelText(std::string_view text) {
-    leveltext->setText(latin1(text));
-}
-
-int TForm1::filterNameKey(int ch) {
-    return static_cast<int>(quintor::filterNameKey(static_cast<char32_t>(ch)).value_or(0));
-}
-int TForm1::filterPasswordKey(int ch) {
-    return static_cast<int>(quintor::filterPasswordKey(static_cast<char32_t>(ch)).value_or(0));
-}
-
-void TForm1::pwBtnClick() {
-    accountEvent(AccountEvent::passwordConfirmed);
-}
-
-// ---- Knowledge files and the side windows
-
-void TForm1::OpenImageClick() {
-    store_.openCommand(game_.inMenu());
-}
-
-void TForm1::saveImageClick() {
-    store_.saveCommand(game_.inMenu());
-}
-
-void TForm1::hofimageClick() {
-    HofimageActions actions;
-    actions.showHallOfFame = [this] {
-        if (!hofform_) return;
-        hofform_->showHallOfFame([this] {
-            HallOfFame list;
-            store_.loadHallOfFame(list);
-            HallOfFameList rows;
-            for (int n = 0; n < list.hallOfFameCount; ++n) {
-                const HallOfFameEntry& e = list.entries[static_cast<std::size_t>(n)];
-                rows.push_back({e.nameText(), e.rankWord});
-            }
-            return rows;
-        });
-    };
-    actions.repaintBoardCells = [this] { repaintBoardCells(); };
-    actions.showMessage = [this](int style, const QString& text) {
-        showMessage(style, text.toStdString());
-    };
-    ::hofimageClick(game_.phase(), store_.paths.hallOfFamePath, actions);
-}
-
-void TForm1::HelpImageClick() {
-    if (!game_.inMenu()) return;
-    if (helpform_) helpform_->showHelp();
-    repaintBoardCells();
-}
-
-void TForm1::showDebugView() {
-    if (debugform_) debugform_->showDebug();
-}
-
-bool TForm1::FormClose() {
-    switch (store_.closeCommand()) {
-        case CloseDecision::close:
-            return true;
-        case CloseDecision::keepOpen:
-            return false;
-        case CloseDecision::closeAfterPause:
-            closing_ = true;
-            if (start_.closingPause)
-                start_.closingPause(closingPauseMs);
-            else
-                waitMilliseconds(closingPauseMs);
-            closing_ = false;
-            return true;
-    }
-    return true;
-}
-
-// ---- Painting
-
-void TForm1::gameboxPaint() {
-    dropFocus();
-    vcl::Canvas& c = gamebox->canvas();
-    c.fillRect(0, 0, boardPixels, boardPixels, boardColour);
-    drawBoardGrid(c, boardPixels, boardPixels);
-    game_.repaintBoardCells();
-}
-
-void TForm1::FormPaint() {
-    vcl::Canvas& c = surface->canvas();
-    c.pen.width = 1;
-    const int left = boardLeft - 5, top = boardTop - 5;
-    const int right = boardLeft + boardPixels + 4, bottom = boardTop + boardPixels + 4;
-    for (int i = 0; i <= 4; ++i) {
-        const int g = 128 + 16 * i;
-        c.pen.color = QColor(g, g, g);
-        c.polyline({{right - i, top + i},
-                    {left + i, top + i},
-                    {left + i, bottom - i},
-                    {right - i, bottom - i},
-                    {right - i, top + i}});
-    }
-    c.font = arial(18);
-    c.font.name = QStringLiteral("arial");
-    c.transparentText = true;
-    for (int n = 0; n <= 8; ++n) {
-        c.textOut(boardLeft - 20, boardTop + n * cellPitch + 15, QString::number(n));
-        c.textOut(boardLeft + n * cellPitch + 20, boardTop + boardPixels + 10,
-                  QString(QChar('A' + n)));
-    }
-    for (QWidget* icon : {static_cast<QWidget*>(OpenImage), static_cast<QWidget*>(saveImage),
-                          static_cast<QWidget*>(hofimage), static_cast<QWidget*>(HelpImage)}) {
-        frameIcon(icon, iconGrey);
-    }
-}
-
-void TForm1::drawCell(std::uint8_t value, Cell cell) {
-    vcl::Canvas& c = gamebox->canvas();
-    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
-    c.fillRect(X + 1, Y + 1, X + cellPitch, Y + cellPitch, boardColour);
-    if (value == cellRed)
-        c.draw(X + 3, Y + 3, redball);
-    else if (value == cellBlue)
-        c.draw(X + 3, Y + 3, blueball);
-    if (auto* a = BoardAccessibility::of(gamebox)) a->cellDrawn(value, cell);
-}
-
-void TForm1::drawCellFrame(FrameColour colour, Cell cell) {
-    vcl::Canvas& c = gamebox->canvas();
-    c.pen.width = 1;
-    c.pen.color = colour == FrameColour::markerRed    ? markerRed
-                  : colour == FrameColour::markerBlue ? markerBlue
-                                                      : boardColour;
-    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
-    for (int i = 0; i < 2; ++i) {
-        const int l = X + 2 + i, t = Y + 2 + i, r = X + 53 - i, b = Y + 53 - i;
-        c.polyline({{l, t}, {l, b}, {r, b}, {r, t}, {l, t}});
-    }
-    if (auto* a = BoardAccessibility::of(gamebox))
-        a->markerDrawn(colour != FrameColour::board, cell);
-}
-
-void TForm1::drawWinLine(const WinLine& line) {
-    const int dx = line.startX < line.endX ? 1 : line.startX > line.endX ? -1 : 0;
-    const int dy = line.startY < line.endY ? 1 : line.startY > line.endY ? -1 : 0;
-    vcl::Canvas& c = gamebox->canvas();
-    c.pen = {QColor(255, 255, 0), 2};
-    c.brush.clear = true;
-    for (int i = 0; i < 5; ++i) {
-        const int X = (line.startX + i * dx) * cellPitch, Y = (line.startY + i * dy) * cellPitch;
-        c.ellipse(X + 6, Y + 6, X + 49, Y + 49);
-    }
-    c.brush.clear = false;
-}
-
-void TForm1::showPattern(int n) {
-    vcl::Canvas& c = gamebox->canvas();
-    c.brush.clear = false;
-    c.pen.width = 1;
-    if (n == 0) {
-        for (int y = 0; y < 9; ++y) {
-            for (int x = 0; x < 9; ++x) {
-                c.fillRect(x * cellPitch + 1, y * cellPitch + 1, x * cellPitch + cellPitch,
-                           y * cellPitch + cellPitch, patternGrey);
-            }
-        }
-        EPNrText->clear();
-        EPlevelText->clear();
-        return;
-    }
-    browserMatcher_.loadPatternView(game_.knowledge, n, 0);
-    const PatternView& v = browserMatcher_.view();
-    auto disc = [&c](int l, int t, int r, int b, const QColor& colour) {
-        c.pen.color = colour;
-        c.brush.color = colour;
-        c.ellipse(l, t, r, b);
-    };
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            const int X = x * cellPitch, Y = y * cellPitch;
-            const bool inBox = v.header.minX <= x && x <= v.header.maxX && v.header.minY <= y &&
-                               y <= v.header.maxY;
-            c.fillRect(X + 1, Y + 1, X + cellPitch, Y + cellPitch,
-                       inBox ? boardColour : patternGrey);
-            switch (v.grid.at(x, y)) {
-                case codeEmpty:
-                    disc(X + 20, Y + 20, X + 35, Y + 35, QColor(128, 128, 128));
-                    break;
-                case codeRed:
-                    disc(X + 5, Y + 5, X + 50, Y + 50, QColor(255, 0, 0));
-                    break;
-                case codeStone:
-                    disc(X + 5, Y + 5, X + 50, Y + 50, QColor(0, 0, 255));
-                    break;
-                default:
-                    break;
-            }
-        }
-    }
-    const int X = v.header.moveX * cellPitch, Y = v.header.moveY * cellPitch;
-    c.pen = {QColor(128, 128, 128), 2};
-    c.moveTo(X + 5, Y + 5);
-    c.lineTo(X + 50, Y + 50);
-    c.moveTo(X + 5, Y + 50);
-    c.lineTo(X + 50, Y + 5);
-    EPlevelText->setText(QString::number(v.header.level));
-    EPNrText->setText(QString::number(n));
-}
-
-void TForm1::repaintBoardCells() {
-    game_.repaintBoardCells();
-}
-
-void TForm1::showToMove(std::uint8_t colour) {
-    movecolorbox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
-    movecolorbox->setAccessibleDescription(colour == cellRed ? QStringLiteral("rood")
-                                                             : QStringLiteral("blauw"));
-    if (auto* a = BoardAccessibility::of(gamebox)) a->turnStarted();
-    Label3->show();
-}
-
-void TForm1::clearToMove() {
-    movecolorbox->canvas().fillRect(0, 0, 50, 50, windowColour);
-    movecolorbox->setAccessibleDescription({});
-    Label3->hide();
-}
-
-void TForm1::frameIcon(QWidget* picture, const QColor& colour) {
-    vcl::Canvas& c = surface->canvas();
-    c.pen = {colour, 2};
-    const int L = picture->x(), T = picture->y(), W = picture->width(), H = picture->height();
-    c.polyline({{L - 2, T - 2},
-                {L - 2, T + H + 1},
-                {L + W + 1, T + H + 1},
-                {L + W + 1, T - 2},
-                {L - 2, T - 2}});
-}
-
-void TForm1::OpenImageMouseMove(QWidget* picture) {
-    if (picture == hoveredIcon_) return;
-    if (hoveredIcon_) frameIcon(hoveredIcon_, iconGrey);
-    hoveredIcon_ = picture;
-    frameIcon(picture, markerRed);
-}
-
-void TForm1::FormMouseMove() {
-    if (hoveredIcon_) frameIcon(hoveredIcon_, iconGrey);
-    hoveredIcon_ = nullptr;
-}
-
-// ---- The rest of the view port
-
-void TForm1::showMessage(int style, std::string_view text) {
-    if (style == styleBlack || style == styleRed) {
-        QPalette pal = msglabel->palette();
-        pal.setColor(QPalette::WindowText, style == styleRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
-        msglabel->setPalette(pal);
-    }
-    msglabel->setText(qs(text));
-    if (auto* a = BoardAccessibility::of(gamebox)) a->messageShown(msglabel->text());
-}
-
-void TForm1::setText(Field field, std::string_view text) {
-    QAbstractButton* button = nullptr;
-    QLabel* l = nullptr;
-    switch (field) {
-        case Field::gameBtn:
-            button = gameBtn;
-            break;
-        case Field::leveltext:
-            l = leveltext;
-            break;
-        case Field::xlabel:
-            l = xlabel;
-            break;
-        case Field::KNtext:
-            l = KNtext;
-            break;
-        case Field::EPNrText:
-            l = EPNrText;
-            break;
-        case Field::EPlevelText:
-            l = EPlevelText;
-            break;
-    }
-    if (button) button->setText(qs(text));
-    if (l) l->setText(qs(text));
-}
-
-void TForm1::setEnabled(Control control, bool enabled) {
-    QWidget* w = nullptr;
-    switch (control) {
-        case Control::nameEdit:
-            w = nameEdit;
-            break;
-        case Control::pwEdit:
-            w = pwEdit;
-            break;
-        case Control::modusgroup:
-            w = modusgroup;
-            break;
-        case Control::move1group:
-            w = move1group;
-            break;
-        case Control::EPgroupBox:
-            w = EPgroupBox;
-            break;
-    }
-    if (w) w->setEnabled(enabled);
-}
-
-void TForm1::invalidateBoard() {
-    gamebox->invalidate();
-}
-
-void TForm1::setHandCursor(bool hand) {
-    gamebox->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-int TForm1::modeIndex() const {
-    return modusgroup->itemIndex();
-}
-int TForm1::firstMoveIndex() const {
-    return move1group->itemIndex();
-}
-bool TForm1::mutationsShown() const {
-    return mutationCheckBox->isChecked();
-}
-
-void TForm1::dropFocus() {
-    if (QWidget* f = focusWidget()) f->clearFocus();
-}
-
-void TForm1::waitForContinue() {
-    const QString caption = gameBtn->text();
-    gameBtn->setText(QStringLiteral("verder..."));
-    waitFlag_ = true;
-    vcl::waitUntil([this] { return !waitFlag_; });
-    waitFlag_ = false;
-    gameBtn->setText(caption);
-}
-
-void TForm1::endContinueWait() {
-    waitFlag_ = false;
-    vcl::wakeWaits();
-}
-
-void TForm1::waitMilliseconds(unsigned milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto total = static_cast<qint64>(milliseconds);
-    // The timer is armed again for whatever is left should it fire early, so the wait always
-    // gets its wake-up.
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, [&] {
-        const qint64 left = total - clock.elapsed();
-        if (left > 0)
-            timer.start(std::chrono::milliseconds(left));
-        else
-            vcl::wakeWaits();
-    });
-    timer.start(std::chrono::milliseconds(total));
-    vcl::waitUntil([&] { return clock.elapsed() >= total; });
-}
-
-void TForm1::korvelClick() {
-    QDesktopServices::openUrl(QUrl(QStringLiteral(QUINTOR_WEBSITE)));
-}
-
-// ---- Timers
-
-void TForm1::setTimerInterval(TimerId id, unsigned milliseconds) {
-    timer(id).setInterval(milliseconds);
-}
-unsigned TForm1::timerInterval(TimerId id) const {
-    return timer(id).interval();
-}
-void TForm1::setTimerEnabled(TimerId id, bool enabled) {
-    timer(id).setEnabled(enabled);
-}
-bool TForm1::timerEnabled(TimerId id) const {
-    return timer(id).enabled();
-}
-
-// ---- Input
-
-CellAt TForm1::cellAtPoint(int X, int Y) {
-    if (X < 0 || Y < 0 || X >= boardPixels || Y >= boardPixels) return {};
-    // The last pixel column and row count as the ones before them.
-    if (X == boardPixels - 1) X = boardPixels - 2;
-    if (Y == boardPixels - 1) Y = boardPixels - 2;
-    CellAt c;
-    c.x = static_cast<std::uint8_t>(X / cellPitch);
-    c.y = static_cast<std::uint8_t>(Y / cellPitch);
-    const int mx = X % cellPitch, my = Y % cellPitch;
-    c.valid = (mx >= 6 && mx <= 49 && my >= 6 && my <= 49) ? 1 : 0;
-    return c;
-}
-
-void TForm1::gameboxMouseMove(int X, int Y) {
-    if (!game_.boardInputOpen()) return;
-    const CellAt c = cellAtPoint(X, Y);
-    if (c == hover_) return;
-    setHandCursor(c.valid && game_.board.at(c.x, c.y) == cellEmpty);
-    hover_ = c;
-}
-
-void TForm1::gameboxMouseDown() {
-    if (hover_.valid && game_.clickCell(Cell{hover_.x, hover_.y})) hover_.valid = 0;
-}
-
-bool TForm1::FormKeyDown(int key) {
-    if (game_.inMenu()) {
-        switch (key) {
-            case keyEnter:
-                if (pwEdit->hasFocus()) pwBtnClick();
-                return false;
-            case keyLeft:
-            case keyRight:
-                return false;
-            case keyDelete:
-                accountEvent(AccountEvent::nameEdited);
-                return false;
-            default:
-                return true;
-        }
-    }
-    // Every other key draws the marker again where it is.
-    const int dx = key == keyLeft ? -1 : key == keyRight ? 1 : 0;
-    const int dy = key == keyUp ? -1 : key == keyDown ? 1 : 0;
-    game_.moveMarker(dx, dy);
-    return true;
-}
-
-int TForm1::FormKeyPress(int ch) {
-    if (nameEdit->hasFocus()) {
-        ch = filterNameKey(ch);
-    } else if (pwEdit->hasFocus()) {
-        ch = filterPasswordKey(ch);
-    } else if ((ch == keyEnter || ch == ' ') && game_.playAtMarker()) {
-        hover_.valid = 0;
-    }
-    if (nameEdit->hasFocus() && ch != 0) accountEvent(AccountEvent::nameEdited);
-    return ch;
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    // A second close while the pause after saving runs reaches only the native window (the
-    // widget is already closing): it ends the pause, and the program, at once.
-    if (event->type() == QEvent::Close && closing_ &&
-        watched == static_cast<QObject*>(windowHandle())) {
-        vcl::terminate();
-        return false;
-    }
-    // The middle button pastes the selection on X11; the name takes typed keys only.
-    if (watched == nameEdit &&
-        (event->type() == QEvent::MouseButtonPress ||
-         event->type() == QEvent::MouseButtonRelease) &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
-        return true;
-    }
-    if (event->type() != QEvent::KeyPress) return false;
-    // A key goes first to the focused control, or to the window when none has the focus; a key
-    // the control leaves alone travels on to its parents and is not handled again.
-    QWidget* first = focusWidget() ? focusWidget() : this;
-    if (watched != first) return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    // Focus navigation keys are the toolkit's own; the window's key handlers never see them.
-    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
-    // The developer's debug view.
-    if (key->key() == Qt::Key_D &&
-        (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
-            (Qt::ControlModifier | Qt::ShiftModifier)) {
-        showDebugView();
-        return true;
-    }
-    const bool swallowed = FormKeyDown(keyCode(key->key()));
-    int typed = 0;
-    const QString text = key->text();
-    // Delete carries the character 127 on X11; it is a key, not a typed character.
-    if (text.size() == 1 && text[0].unicode() < 256 && text[0].unicode() != 127)
-        typed = text[0].unicode();
-    const int ch = typed != 0 ? FormKeyPress(typed) : 0;
-    // A character the key filters refused never reaches the field.
-    if (typed != 0 && ch == 0) return true;
-    // The typed character still reaches an edit field after a swallowed key-down.
-    const bool toEdit = ch != 0 && (nameEdit->hasFocus() || pwEdit->hasFocus());
-    return swallowed && !toEdit;
-}
-
-void TForm1::mouseMoveEvent(QMouseEvent*) {
-    FormMouseMove();
-}
-
-void TForm1::closeEvent(QCloseEvent* event) {
-    // A second close during the pause after saving ends the program at once.
-    if (closing_ || FormClose()) {
-        vcl::terminate();
-        event->accept();
-    } else {
-        event->ignore();
-    }
 }
 
 }  // namespace quintor

@@ -1,12 +1,14 @@
 #pragma once
 // The main window: board box, message line, game button, settings, pattern browser and toolbar.
-// It draws what the game engine asks for and hands it the timers, clicks and keys.
+// It draws what the game engine asks for and hands it the timers, clicks and keys. Its
+// construction is in unit1.cpp, the ports it implements in unit1_ports.cpp, its handlers in
+// unit1_handlers.cpp.
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
 #include <QWidget>
-#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "game/ports.h"
@@ -19,39 +21,22 @@
 #include "ui/vcl/canvas.h"
 #include "ui/vcl/controls.h"
 
+namespace quintor {
+
 class Thelpform;
 class Thofform;
 class Tdebugform;
 
-namespace quintor {
-
-// The game's random source, seeded from the clock before each free choice; with a fixed seed
-// the computer's choices repeat from run to run.
-class ClockRandom : public SeededRandom {
-  public:
-    explicit ClockRandom(std::optional<std::uint32_t> fixedSeed = std::nullopt)
-        : SeededRandom(fixedSeed.value_or(0)), fixed_(fixedSeed.has_value()) {
-        seedFromClock();
-    }
-    void seedFromClock() override {
-        if (fixed_) return;
-        reseed(static_cast<std::uint32_t>(
-            std::chrono::steady_clock::now().time_since_epoch().count()));
-    }
-
-  private:
-    bool fixed_;
-};
-
 // What the main window starts from. Every field may stay empty: the window then takes the
 // executable's folder, no command-line file, the user's application data location, the
-// toolkit's dialogs, the clock-seeded random source and the real two-second pause.
+// toolkit's dialogs, the engine's clock-seeded random source and the real two-second pause.
 struct FormStart {
     QString programFolder;
     QStringList arguments;  // the command line after the program's name
     QString appDataFolder;  // where a read-only install keeps its data folder
     DialogPort* dialogs = nullptr;
-    std::optional<std::uint32_t> randomSeed;
+    // The source of the computer's free choices (the program entry's, or a seeded one in tests).
+    std::unique_ptr<RandomSource> random;
     // The pause after the knowledge was saved on closing.
     std::function<void(unsigned milliseconds)> closingPause;
 };
@@ -65,10 +50,21 @@ inline const QColor iconGrey{128, 128, 128};
 inline const QColor windowColour{240, 240, 240};
 inline const QColor patternGrey{208, 208, 208};
 
+inline constexpr int formWidth = 719;  // the client area
+inline constexpr int formHeight = 652;
 inline constexpr int cellPitch = boardCellPitch;
 inline constexpr int boardLeft = 25;
 inline constexpr int boardTop = 72;
 inline constexpr int boardPixels = 496;
+
+// The window's font: Arial at a character height of `height` pixels.
+inline vcl::Font arial(int height, QColor color = Qt::black, bool bold = false) {
+    vcl::Font f;
+    f.height = height;
+    f.color = color;
+    f.bold = bold;
+    return f;
+}
 
 struct CellAt {
     std::uint8_t x = 0;
@@ -88,6 +84,7 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     // The side windows, created after this window; the debug view follows every lookup.
     void setSideWindows(Thelpform* help, Thofform* hallOfFame, Tdebugform* debug);
 
+    // ---- The ports (unit1_ports.cpp)
     // ViewPort
     using QWidget::setEnabled;
     void showMessage(int style, std::string_view text) override;
@@ -129,6 +126,7 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     void setTimerEnabled(TimerId id, bool enabled) override;
     bool timerEnabled(TimerId id) const override;
 
+    // ---- The handlers (unit1_handlers.cpp)
     // Board pixel -> cell: within 6 pixels of a grid line is on no cell.
     static CellAt cellAtPoint(int X, int Y);
 
@@ -157,7 +155,7 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     // The offer to save on closing; true when the window may close.
     bool FormClose();
 
-    // Controls, named as in the layout.
+    // ---- The controls (created in unit1.cpp), named as in the layout.
     vcl::PaintBox* surface;  // the window's client area, drawn by FormPaint
     vcl::PictureButton* OpenImage;
     vcl::PictureButton* saveImage;
@@ -196,7 +194,15 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     void mouseMoveEvent(QMouseEvent* event) override;  // over labels and other bare parts
 
   private:
+    // Construction, room by room in creation order.
     void createControls();
+    void createToolbar();
+    void createBoard();
+    void createMessageLine();
+    void createAccountFields();
+    void createSettings();
+    void createPatternBrowser();
+    void createTurnIndicator();
     void FormCreate();
     void labelBall(vcl::Picture& ball, const QString& letter);
     vcl::Timer& timer(TimerId id) { return id == TimerId::timer1 ? Timer1 : Timer2; }
@@ -209,7 +215,7 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     FormStart start_;
     vcl::Timer Timer1{animationTickMs};
     vcl::Timer Timer2{startupDelayMs};
-    ClockRandom random_;
+    std::unique_ptr<RandomSource> random_;
     Game game_;
     PatternMatcher browserMatcher_;  // the pattern browser's own view, apart from the game's
     ToolkitDialogs toolkitDialogs_{this};

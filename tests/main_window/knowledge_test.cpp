@@ -77,13 +77,13 @@ class KnowledgeWindow : public ::testing::Test {
         start.appDataFolder = dir.path() + QStringLiteral("/appdata");
         start.arguments = arguments;
         start.dialogs = &dialogs;
-        start.randomSeed = 1;
+        start.random = std::make_unique<SeededRandom>(1);
         if (!realClosingPause) {
             start.closingPause = [this](unsigned ms) {
                 pauses.push_back({ms, message(), QFileInfo::exists(fileOf("Jan"))});
             };
         }
-        form = std::make_unique<TForm1>(start);
+        form = std::make_unique<TForm1>(std::move(start));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QApplication::setActiveWindow(form.get());

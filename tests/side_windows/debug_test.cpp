@@ -4,6 +4,7 @@
 #include "learn/match.h"
 #include "ui/debug_unit.h"
 
+namespace quintor {
 namespace {
 
 const QColor boardGrey(224, 224, 224);
@@ -31,7 +32,7 @@ int leftmostInk(const Tdebugform& form, const QRect& area, const QColor& colour,
 }
 
 TEST(DebugView, InitialSnapshot) {
-    quintor::MoveRecord moves;
+    MoveRecord moves;
     Tdebugform form(moves);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug"));
     form.gamebox->paintNow();
@@ -55,11 +56,10 @@ TEST(DebugView, InitialSnapshot) {
 }
 
 TEST(DebugView, EightyOneMovesFillThreeColumns) {
-    quintor::MoveRecord moves;
+    MoveRecord moves;
     for (int n = 1; n <= 81; ++n) {
-        const std::uint8_t mark = n == 28 ? quintor::markDefence : std::uint8_t(2 - n % 2);
-        quintor::recordMove(moves, mark,
-                            quintor::Cell{std::uint8_t((n - 1) / 9), std::uint8_t((n - 1) % 9)});
+        const std::uint8_t mark = n == 28 ? markDefence : std::uint8_t(2 - n % 2);
+        recordMove(moves, mark, Cell{std::uint8_t((n - 1) / 9), std::uint8_t((n - 1) % 9)});
     }
     Tdebugform form(moves);
     form.gamebox->paintNow();
@@ -84,13 +84,12 @@ TEST(DebugView, EightyOneMovesFillThreeColumns) {
 }
 
 TEST(DebugView, PatternLookupsFillTheSnapshot) {
-    quintor::MoveRecord moves;
+    MoveRecord moves;
     Tdebugform form(moves);
-    quintor::Board board;
+    Board board;
     board.at(0, 0) = 1;
     board.at(8, 8) = 2;
-    form.patternLookedUp(board, quintor::LookupResult::defence,
-                         quintor::MatchResult{2, 3, 4, 5, 3, 4}, 7, 12);
+    form.patternLookedUp(board, LookupResult::defence, MatchResult{2, 3, 4, 5, 3, 4}, 7, 12);
     form.gamebox->paintNow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug: verdediging, patroon 7, level 12"));
     EXPECT_EQ(form.gamebox->pixel(27, 27), QColor(255, 0, 0));
@@ -103,14 +102,13 @@ TEST(DebugView, PatternLookupsFillTheSnapshot) {
     const QColor cross = form.gamebox->pixel(3 * 55 + 10, 4 * 55 + 10);
     EXPECT_TRUE(cross.red() > 200 && cross.green() < 100 && cross.blue() > 200);
 
-    form.patternLookedUp(board, quintor::LookupResult::attack,
-                         quintor::MatchResult{0, 0, 1, 1, 0, 1}, 2, 3);
+    form.patternLookedUp(board, LookupResult::attack, MatchResult{0, 0, 1, 1, 0, 1}, 2, 3);
     form.gamebox->invalidate();
     form.gamebox->paintNow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug: aanval, patroon 2, level 3"));
 
     // Without a pattern no cell is highlighted.
-    form.patternLookedUp(board, quintor::LookupResult::none, quintor::MatchResult{}, 0, 0);
+    form.patternLookedUp(board, LookupResult::none, MatchResult{}, 0, 0);
     form.gamebox->invalidate();
     form.gamebox->paintNow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug: geen patroon"));
@@ -120,3 +118,4 @@ TEST(DebugView, PatternLookupsFillTheSnapshot) {
 }
 
 }  // namespace
+}  // namespace quintor

@@ -10,9 +10,10 @@
 #include "ui/help_unit.h"
 #include "ui/vcl/canvas.h"
 
+namespace quintor {
 namespace {
 
-using quintor::help::scrambleLine;
+using help::scrambleLine;
 
 const QColor page(255, 255, 224);
 const QColor boxGrey(96, 96, 96);
@@ -156,3 +157,4 @@ TEST_F(HelpWindow, KeysButtonAndPageNumberTurnPages) {
 }
 
 }  // namespace
+}  // namespace quintor

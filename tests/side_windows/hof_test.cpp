@@ -8,6 +8,7 @@
 
 #include "ui/hof_unit.h"
 
+namespace quintor {
 namespace {
 
 constexpr std::uint32_t rankWord(unsigned level, unsigned year, unsigned month, unsigned day) {
@@ -193,18 +194,18 @@ TEST(HofimageClick, OpensOnlyInTheMenuWithAFile) {
     QTemporaryFile file;
     ASSERT_TRUE(file.open());
     struct Case {
-        quintor::GamePhase phase;
+        GamePhase phase;
         QString path;
         std::vector<std::string> expected;
     };
     const std::string message = "message 1 nog geen Ere-Galerij aanwezig";
     const std::vector<Case> cases = {
-        {quintor::GamePhase::menu, file.fileName(), {"show", "repaint"}},
-        {quintor::GamePhase::menu, QString(), {message}},
-        {quintor::GamePhase::menu, file.fileName() + QStringLiteral(".missing"), {message}},
-        {quintor::GamePhase::computer, file.fileName(), {}},
-        {quintor::GamePhase::human, QString(), {}},
-        {quintor::GamePhase::over, file.fileName(), {}},
+        {GamePhase::menu, file.fileName(), {"show", "repaint"}},
+        {GamePhase::menu, QString(), {message}},
+        {GamePhase::menu, file.fileName() + QStringLiteral(".missing"), {message}},
+        {GamePhase::computer, file.fileName(), {}},
+        {GamePhase::human, QString(), {}},
+        {GamePhase::over, file.fileName(), {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> calls;
@@ -219,3 +220,4 @@ TEST(HofimageClick, OpensOnlyInTheMenuWithAFile) {
 }
 
 }  // namespace
+}  // namespace quintor

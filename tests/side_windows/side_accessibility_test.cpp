@@ -8,6 +8,7 @@
 #include "ui/help_unit.h"
 #include "ui/hof_unit.h"
 
+namespace quintor {
 namespace {
 
 QAccessibleInterface* of(QObject* o) {
@@ -47,14 +48,14 @@ TEST(SideWindowsAccessible, TheRankingIsAListOfEveryEntry) {
 
 TEST(SideWindowsAccessible, TheHelpPageReadsAsItsLines) {
     Thelpform form;
-    std::vector<std::string> plain(quintor::help::linesPerPage + 3);
+    std::vector<std::string> plain(help::linesPerPage + 3);
     plain[0] = "Spelregels";
     plain[1] = "\\Fvijf\\N op een rij";
     plain[3] = "rood\\Tblauw";
-    plain[quintor::help::linesPerPage] = "Tweede";
-    plain[quintor::help::linesPerPage + 2] = "verder";
+    plain[help::linesPerPage] = "Tweede";
+    plain[help::linesPerPage + 2] = "verder";
     std::vector<std::string> stored;
-    for (const auto& line : plain) stored.push_back(quintor::help::scrambleLine(line));
+    for (const auto& line : plain) stored.push_back(help::scrambleLine(line));
     form.prepareHelp(stored);
     form.helpbox->paintNow();
     QAccessibleInterface* page = of(form.helpbox);
@@ -69,3 +70,4 @@ TEST(SideWindowsAccessible, TheHelpPageReadsAsItsLines) {
 }
 
 }  // namespace
+}  // namespace quintor

@@ -140,13 +140,8 @@ void HelpViewer::drawBoxEdges(int top, int fromX, int toX) {
 }
 
 void HelpViewer::drawHelpLine(int position, const std::string& plain) {
-    int x = 10;
-    const int top = lineHeight * position;
-    int offset = 0;
-    bool boxOpen = false;
-    int boxStartX = 0;
-    HelpFont font;  // every body line starts from the normal style
-    bool marker = false;
+    LinePen pen;
+    pen.top = lineHeight * position;
     bool codeFollows = false;
     for (std::size_t i = 0; i < plain.size(); ++i) {
         const char c = plain[i];
@@ -156,71 +151,76 @@ void HelpViewer::drawHelpLine(int position, const std::string& plain) {
         }
         if (codeFollows) {
             codeFollows = false;
-            switch (std::toupper(static_cast<unsigned char>(c))) {
-                case 'B':
-                    font.cellHeight = 17;
-                    offset = 7;
-                    break;
-                case 'F':
-                    font.bold = true;
-                    font.italic = false;
-                    break;
-                case 'I':
-                    font.italic = true;
-                    font.bold = false;
-                    break;
-                case 'L':
-                    font.cellHeight = 24;
-                    offset = 0;
-                    break;
-                case 'M':
-                    marker = true;
-                    break;
-                case 'N':
-                    font = HelpFont{};
-                    marker = false;
-                    boxOpen = false;
-                    offset = 0;
-                    break;
-                case 'P':
-                    font.cellHeight = 17;
-                    offset = -5;
-                    break;
-                case 'S':
-                    font.cellHeight = 17;
-                    offset = 0;
-                    break;
-                case 'T':
-                    x = (x / 150 + 1) * 150;
-                    break;
-                case '[':
-                    if (boxOpen) drawBoxEdges(top, boxStartX, x);
-                    boxOpen = true;
-                    boxStartX = x;
-                    surface_.drawLine(x, top - 5, x, top + 25, boxColour, 2);
-                    x += 5;
-                    break;
-                case 'K': {
-                    // A link: the page number that follows is read, not drawn.
-                    int target = 0;
-                    while (i + 1 < plain.size() &&
-                           std::isdigit(static_cast<unsigned char>(plain[i + 1])) && target < 100) {
-                        target = target * 10 + (plain[++i] - '0');
-                    }
-                    links_[position] = target;
-                    break;
-                }
-                default:
-                    break;
-            }
+            applyCode(pen, position, plain, i);
             continue;
         }
-        surface_.drawChar(x, top + offset, c, font, marker ? &markerColour : nullptr);
-        if (boxOpen) {
-            drawBoxEdges(top, boxStartX, x);
-            boxStartX = x;
+        surface_.drawChar(pen.x, pen.top + pen.offset, c, pen.font,
+                          pen.marker ? &markerColour : nullptr);
+        if (pen.boxOpen) {
+            drawBoxEdges(pen.top, pen.boxStartX, pen.x);
+            pen.boxStartX = pen.x;
         }
-        x += surface_.charWidth(c, font);
+        pen.x += surface_.charWidth(c, pen.font);
+    }
+}
+
+void HelpViewer::applyCode(LinePen& pen, int position, const std::string& plain, std::size_t& i) {
+    switch (std::toupper(static_cast<unsigned char>(plain[i]))) {
+        case 'B':
+            pen.font.cellHeight = 17;
+            pen.offset = 7;
+            break;
+        case 'F':
+            pen.font.bold = true;
+            pen.font.italic = false;
+            break;
+        case 'I':
+            pen.font.italic = true;
+            pen.font.bold = false;
+            break;
+        case 'L':
+            pen.font.cellHeight = 24;
+            pen.offset = 0;
+            break;
+        case 'M':
+            pen.marker = true;
+            break;
+        case 'N':
+            pen.font = HelpFont{};
+            pen.marker = false;
+            pen.boxOpen = false;
+            pen.offset = 0;
+            break;
+        case 'P':
+            pen.font.cellHeight = 17;
+            pen.offset = -5;
+            break;
+        case 'S':
+            pen.font.cellHeight = 17;
+            pen.offset = 0;
+            break;
+        case 'T':
+            pen.x = (pen.x / 150 + 1) * 150;
+            break;
+        case '[':
+            if (pen.boxOpen) drawBoxEdges(pen.top, pen.boxStartX, pen.x);
+            pen.boxOpen = true;
+            pen.boxStartX = pen.x;
+            surface_.drawLine(pen.x, pen.top - 5, pen.x, pen.top + 25, boxColour, 2);
+            pen.x += 5;
+            break;
+        case 'K': {
+            // A link: the page number that follows is read, not drawn.
+            int target = 0;
+            while (i + 1 < plain.size() && std::isdigit(static_cast<unsigned char>(plain[i + 1])) &&
+                   target < 100) {
+                target = target * 10 + (plain[++i] - '0');
+            }
+            links_[position] = target;
+            break;
+        }
+        default:
+            break;
     }
 }
 

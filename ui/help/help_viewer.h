@@ -86,7 +86,21 @@ class HelpViewer {
     int highlightedLine() const { return highlighted_; }
 
   private:
+    // Where a help line is being written and in which style.
+    struct LinePen {
+        int x = 10;
+        int top = 0;
+        int offset = 0;  // raised or lowered text
+        bool boxOpen = false;
+        int boxStartX = 0;
+        HelpFont font;  // every body line starts from the normal style
+        bool marker = false;
+    };
+
     void drawHelpLine(int position, const std::string& plain);
+    // Applies the code after a backslash at plain[i]; a link reads its page number on, so `i`
+    // may move.
+    void applyCode(LinePen& pen, int position, const std::string& plain, std::size_t& i);
     void drawBoxEdges(int top, int fromX, int toX);
 
     HelpSurface& surface_;

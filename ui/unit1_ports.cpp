@@ -1,0 +1,277 @@
+// The main window as the engine's and the store's window: the ViewPort the flow controller
+// draws and asks through, the StoreView of the account and file logic, and the TimerPort of
+// Timer1 and Timer2.
+#include "ui/accessibility.h"
+#include "ui/unit1.h"
+
+namespace quintor {
+
+namespace {
+
+QString qs(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Names, passwords and role words are single-byte texts.
+QString latin1(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+// ---- ViewPort: the board box and the move colour
+
+void TForm1::drawCell(std::uint8_t value, Cell cell) {
+    vcl::Canvas& c = gamebox->canvas();
+    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
+    c.fillRect(X + 1, Y + 1, X + cellPitch, Y + cellPitch, boardColour);
+    if (value == cellRed)
+        c.draw(X + 3, Y + 3, redball);
+    else if (value == cellBlue)
+        c.draw(X + 3, Y + 3, blueball);
+    if (auto* a = BoardAccessibility::of(gamebox)) a->cellDrawn(value, cell);
+}
+
+void TForm1::drawCellFrame(FrameColour colour, Cell cell) {
+    vcl::Canvas& c = gamebox->canvas();
+    c.pen.width = 1;
+    c.pen.color = colour == FrameColour::markerRed    ? markerRed
+                  : colour == FrameColour::markerBlue ? markerBlue
+                                                      : boardColour;
+    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
+    for (int i = 0; i < 2; ++i) {
+        const int l = X + 2 + i, t = Y + 2 + i, r = X + 53 - i, b = Y + 53 - i;
+        c.polyline({{l, t}, {l, b}, {r, b}, {r, t}, {l, t}});
+    }
+    if (auto* a = BoardAccessibility::of(gamebox))
+        a->markerDrawn(colour != FrameColour::board, cell);
+}
+
+void TForm1::drawWinLine(const WinLine& line) {
+    const int dx = line.startX < line.endX ? 1 : line.startX > line.endX ? -1 : 0;
+    const int dy = line.startY < line.endY ? 1 : line.startY > line.endY ? -1 : 0;
+    vcl::Canvas& c = gamebox->canvas();
+    c.pen = {QColor(255, 255, 0), 2};
+    c.brush.clear = true;
+    for (int i = 0; i < 5; ++i) {
+        const int X = (line.startX + i * dx) * cellPitch, Y = (line.startY + i * dy) * cellPitch;
+        c.ellipse(X + 6, Y + 6, X + 49, Y + 49);
+    }
+    c.brush.clear = false;
+}
+
+void TForm1::showPattern(int n) {
+    vcl::Canvas& c = gamebox->canvas();
+    c.brush.clear = false;
+    c.pen.width = 1;
+    if (n == 0) {
+        for (int y = 0; y < 9; ++y) {
+            for (int x = 0; x < 9; ++x) {
+                c.fillRect(x * cellPitch + 1, y * cellPitch + 1, x * cellPitch + cellPitch,
+                           y * cellPitch + cellPitch, patternGrey);
+            }
+        }
+        EPNrText->clear();
+        EPlevelText->clear();
+        return;
+    }
+    browserMatcher_.loadPatternView(game_.knowledge, n, 0);
+    const PatternView& v = browserMatcher_.view();
+    auto disc = [&c](int l, int t, int r, int b, const QColor& colour) {
+        c.pen.color = colour;
+        c.brush.color = colour;
+        c.ellipse(l, t, r, b);
+    };
+    for (int y = 0; y < 9; ++y) {
+        for (int x = 0; x < 9; ++x) {
+            const int X = x * cellPitch, Y = y * cellPitch;
+            const bool inBox = v.header.minX <= x && x <= v.header.maxX && v.header.minY <= y &&
+                               y <= v.header.maxY;
+            c.fillRect(X + 1, Y + 1, X + cellPitch, Y + cellPitch,
+                       inBox ? boardColour : patternGrey);
+            switch (v.grid.at(x, y)) {
+                case codeEmpty:
+                    disc(X + 20, Y + 20, X + 35, Y + 35, QColor(128, 128, 128));
+                    break;
+                case codeRed:
+                    disc(X + 5, Y + 5, X + 50, Y + 50, QColor(255, 0, 0));
+                    break;
+                case codeStone:
+                    disc(X + 5, Y + 5, X + 50, Y + 50, QColor(0, 0, 255));
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    const int X = v.header.moveX * cellPitch, Y = v.header.moveY * cellPitch;
+    c.pen = {QColor(128, 128, 128), 2};
+    c.moveTo(X + 5, Y + 5);
+    c.lineTo(X + 50, Y + 50);
+    c.moveTo(X + 5, Y + 50);
+    c.lineTo(X + 50, Y + 5);
+    EPlevelText->setText(QString::number(v.header.level));
+    EPNrText->setText(QString::number(n));
+}
+
+void TForm1::repaintBoardCells() {
+    game_.repaintBoardCells();
+}
+
+void TForm1::invalidateBoard() {
+    gamebox->invalidate();
+}
+
+void TForm1::setHandCursor(bool hand) {
+    gamebox->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void TForm1::showToMove(std::uint8_t colour) {
+    movecolorbox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
+    movecolorbox->setAccessibleDescription(colour == cellRed ? QStringLiteral("rood")
+                                                             : QStringLiteral("blauw"));
+    if (auto* a = BoardAccessibility::of(gamebox)) a->turnStarted();
+    Label3->show();
+}
+
+void TForm1::clearToMove() {
+    movecolorbox->canvas().fillRect(0, 0, 50, 50, windowColour);
+    movecolorbox->setAccessibleDescription({});
+    Label3->hide();
+}
+
+// ---- ViewPort: the message line, captions, enabled states, settings and the wait
+
+void TForm1::showMessage(int style, std::string_view text) {
+    if (style == styleBlack || style == styleRed) {
+        QPalette pal = msglabel->palette();
+        pal.setColor(QPalette::WindowText, style == styleRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
+        msglabel->setPalette(pal);
+    }
+    msglabel->setText(qs(text));
+    if (auto* a = BoardAccessibility::of(gamebox)) a->messageShown(msglabel->text());
+}
+
+void TForm1::setText(Field field, std::string_view text) {
+    QAbstractButton* button = nullptr;
+    QLabel* l = nullptr;
+    switch (field) {
+        case Field::gameBtn:
+            button = gameBtn;
+            break;
+        case Field::leveltext:
+            l = leveltext;
+            break;
+        case Field::xlabel:
+            l = xlabel;
+            break;
+        case Field::KNtext:
+            l = KNtext;
+            break;
+        case Field::EPNrText:
+            l = EPNrText;
+            break;
+        case Field::EPlevelText:
+            l = EPlevelText;
+            break;
+    }
+    if (button) button->setText(qs(text));
+    if (l) l->setText(qs(text));
+}
+
+void TForm1::setEnabled(Control control, bool enabled) {
+    QWidget* w = nullptr;
+    switch (control) {
+        case Control::nameEdit:
+            w = nameEdit;
+            break;
+        case Control::pwEdit:
+            w = pwEdit;
+            break;
+        case Control::modusgroup:
+            w = modusgroup;
+            break;
+        case Control::move1group:
+            w = move1group;
+            break;
+        case Control::EPgroupBox:
+            w = EPgroupBox;
+            break;
+    }
+    if (w) w->setEnabled(enabled);
+}
+
+int TForm1::modeIndex() const {
+    return modusgroup->itemIndex();
+}
+
+int TForm1::firstMoveIndex() const {
+    return move1group->itemIndex();
+}
+
+bool TForm1::mutationsShown() const {
+    return mutationCheckBox->isChecked();
+}
+
+void TForm1::dropFocus() {
+    if (QWidget* f = focusWidget()) f->clearFocus();
+}
+
+void TForm1::waitForContinue() {
+    const QString caption = gameBtn->text();
+    gameBtn->setText(QStringLiteral("verder..."));
+    waitFlag_ = true;
+    vcl::waitUntil([this] { return !waitFlag_; });
+    waitFlag_ = false;
+    gameBtn->setText(caption);
+}
+
+void TForm1::endContinueWait() {
+    waitFlag_ = false;
+    vcl::wakeWaits();
+}
+
+// ---- StoreView: the account fields
+
+std::string TForm1::nameText() const {
+    return nameEdit->text().toLatin1().toStdString();
+}
+void TForm1::setNameText(std::string_view text) {
+    nameEdit->setText(latin1(text));
+}
+void TForm1::setNameEnabled(bool enabled) {
+    // The account logic allows the name by role; the game flow narrows it further: during a
+    // game, and at the menu in two-player mode, the field stays disabled.
+    const bool flowAllows =
+        game_.phase() == GamePhase::startup || (game_.inMenu() && game_.selfLearning());
+    nameEdit->setEnabled(enabled && flowAllows);
+}
+std::string TForm1::passwordText() const {
+    return pwEdit->text().toLatin1().toStdString();
+}
+void TForm1::setPasswordText(std::string_view text) {
+    pwEdit->setText(latin1(text));
+}
+void TForm1::setRoleText(std::string_view text) {
+    KNtext->setText(latin1(text));
+}
+void TForm1::setLevelText(std::string_view text) {
+    leveltext->setText(latin1(text));
+}
+
+// ---- TimerPort
+
+void TForm1::setTimerInterval(TimerId id, unsigned milliseconds) {
+    timer(id).setInterval(milliseconds);
+}
+unsigned TForm1::timerInterval(TimerId id) const {
+    return timer(id).interval();
+}
+void TForm1::setTimerEnabled(TimerId id, bool enabled) {
+    timer(id).setEnabled(enabled);
+}
+bool TForm1::timerEnabled(TimerId id) const {
+    return timer(id).enabled();
+}
+
+}  // namespace quintor
