@@ -4,6 +4,7 @@
 #include <QFont>
 #include <cstdlib>
 
+#include "app/close_request.h"
 #include "ui/debug_unit.h"
 #include "ui/dialogs.h"
 #include "ui/help_unit.h"
@@ -24,6 +25,8 @@ std::optional<std::uint32_t> seedFromEnvironment() {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    // On Wayland the compositor finds the launcher entry, and so the name and icon, by this id.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quintor.Quintor"));
     // The standard dialogs speak Dutch like the rest of the window.
     quintor::installDutchTranslation(app);
     // The window's texts are placed by pixel for Arial; Liberation Sans has the same metrics.
@@ -45,5 +48,6 @@ int main(int argc, char* argv[]) {
     }
     form.setSideWindows(&helpform, &hofform, &debugform);
     form.show();
+    quintor::closeOnTerminationSignals(&form);
     return app.exec();
 }

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Draws the ball pictures, the toolbar icons and the logo as PNG files (standard library only).
 
+Each picture comes at three device pixel ratios: "name.png" at 1x (96 dpi), on its opaque
+background, and "name@2x.png", "name@3x.png" drawn from the same shapes with two and three times
+the pixels in each direction and a real alpha channel (the background left transparent).
+
 Run from this folder: python3 make_pictures.py. The PNGs are committed beside this script.
 """
 import math
@@ -11,25 +15,40 @@ SS = 4  # supersampling per axis
 
 
 class Image:
-    def __init__(self, w, h, bg):
-        self.w, self.h = w, h
-        self.px = [[bg for _ in range(w)] for _ in range(h)]
+    """A picture of w x h logical pixels at `scale` device pixels per logical pixel. At scale 1
+    it starts filled with the background colour; at higher scales it starts transparent and
+    keeps an alpha channel. Shapes are given in logical coordinates."""
+
+    def __init__(self, w, h, bg, scale=1):
+        self.scale = scale
+        self.w, self.h = w * scale, h * scale
+        self.alpha = scale > 1
+        fill = (0.0, 0.0, 0.0, 0.0) if self.alpha else bg
+        self.px = [[fill for _ in range(self.w)] for _ in range(self.h)]
+
+    def samples(self, x, y):
+        """The logical positions of the sub-samples of device pixel (x, y)."""
+        for sy in range(SS):
+            for sx in range(SS):
+                yield (x + (sx + 0.5) / SS) / self.scale, (y + (sy + 0.5) / SS) / self.scale
 
     def cover(self, inside, colour):
         """Blends colour into every pixel by the share of its sub-samples for which inside(x, y)."""
         for y in range(self.h):
             for x in range(self.w):
-                n = 0
-                for sy in range(SS):
-                    for sx in range(SS):
-                        if inside(x + (sx + 0.5) / SS, y + (sy + 0.5) / SS):
-                            n += 1
+                n = sum(1 for p in self.samples(x, y) if inside(*p))
                 if n:
                     self.blend(x, y, colour, n / (SS * SS))
 
     def blend(self, x, y, colour, a):
         old = self.px[y][x]
-        self.px[y][x] = tuple(round(o * (1 - a) + c * a) for o, c in zip(old, colour))
+        if not self.alpha:
+            self.px[y][x] = tuple(round(o * (1 - a) + c * a) for o, c in zip(old, colour))
+            return
+        # Source over, kept unrounded until saved.
+        out = a + old[3] * (1 - a)
+        rgb = tuple((c * a + o * old[3] * (1 - a)) / out for o, c in zip(old[:3], colour))
+        self.px[y][x] = (*rgb, out)
 
     def rect(self, x0, y0, x1, y1, colour):
         self.cover(lambda x, y: x0 <= x < x1 and y0 <= y < y1, colour)
@@ -58,43 +77,51 @@ class Image:
         self.cover(inside, colour)
 
     def save(self, name):
-        raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in self.px)
+        if self.alpha:
+            name = name.replace(".png", f"@{self.scale}x.png")
+            rows = [[(*(round(c) for c in p[:3]), round(p[3] * 255)) if p[3] else (0, 0, 0, 0)
+                     for p in row] for row in self.px]
+        else:
+            rows = self.px
+        raw = b"".join(b"\0" + bytes(c for p in row for c in p) for row in rows)
         def chunk(kind, data):
             return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 2, 0, 0, 0))
+        colour_type = 6 if self.alpha else 2
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, colour_type, 0, 0, 0))
         png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
         with open(name, "wb") as f:
             f.write(png)
 
 
-def ball(name, base):
+def ball(name, base, scale=1):
     # Light background, drawn transparently on the board; the ball is shaded with its highlight
     # at the upper left.
     bg = (236, 236, 220)
-    img = Image(50, 50, bg)
+    img = Image(50, 50, bg, scale)
     cx = cy = 25.0
     r = 23.5
     hx, hy = 17.0, 16.0
-    for y in range(50):
-        for x in range(50):
+    for y in range(img.h):
+        for x in range(img.w):
             n = 0
             acc = [0.0, 0.0, 0.0]
-            for sy in range(SS):
-                for sx in range(SS):
-                    px, py = x + (sx + 0.5) / SS, y + (sy + 0.5) / SS
-                    if (px - cx) ** 2 + (py - cy) ** 2 > r * r:
-                        continue
-                    n += 1
-                    d = math.hypot(px - hx, py - hy) / (2 * r)
-                    light = max(0.0, 1.0 - d * 1.6)
-                    dark = 0.45 + 0.55 * (1 - d)
-                    for i in range(3):
-                        c = base[i] * dark + 255 * light ** 2 * 0.9
-                        acc[i] += min(255.0, c)
+            for px, py in img.samples(x, y):
+                if (px - cx) ** 2 + (py - cy) ** 2 > r * r:
+                    continue
+                n += 1
+                d = math.hypot(px - hx, py - hy) / (2 * r)
+                light = max(0.0, 1.0 - d * 1.6)
+                dark = 0.45 + 0.55 * (1 - d)
+                for i in range(3):
+                    c = base[i] * dark + 255 * light ** 2 * 0.9
+                    acc[i] += min(255.0, c)
             if n:
                 a = n / (SS * SS)
                 col = tuple(v / n for v in acc)
-                img.px[y][x] = tuple(round(b * (1 - a) + c * a) for b, c in zip(bg, col))
+                if img.alpha:
+                    img.px[y][x] = (*col, a)
+                else:
+                    img.px[y][x] = tuple(round(b * (1 - a) + c * a) for b, c in zip(bg, col))
     img.save(name)
 
 
@@ -115,15 +142,15 @@ def arrow(img, x0, y, length, colour):
     img.polygon([(x0 + length - 9, y - 8), (x0 + length, y), (x0 + length - 9, y + 8)], colour)
 
 
-def open_icon():
-    img = Image(68, 40, WINDOW)
+def open_icon(scale=1):
+    img = Image(68, 40, WINDOW, scale)
     folder(img, 6, 4)
     arrow(img, 34, 22, 30, GREEN)
     img.save("open.png")
 
 
-def save_icon():
-    img = Image(68, 40, WINDOW)
+def save_icon(scale=1):
+    img = Image(68, 40, WINDOW, scale)
     folder(img, 30, 4)
     arrow(img, 3, 22, 32, GREEN)
     img.save("save.png")
@@ -138,8 +165,8 @@ def figure(img, cx, base, colour):
     img.line(cx + 1.5, base - 4, cx + 3, base, 2, colour)
 
 
-def hof_icon():
-    img = Image(62, 40, WINDOW)
+def hof_icon(scale=1):
+    img = Image(62, 40, WINDOW, scale)
     grey = (150, 150, 160)
     img.rect(22, 22, 40, 38, grey)   # first place, middle
     img.rect(4, 28, 22, 38, (170, 170, 180))
@@ -150,8 +177,8 @@ def hof_icon():
     img.save("hof.png")
 
 
-def help_icon():
-    img = Image(65, 40, WINDOW)
+def help_icon(scale=1):
+    img = Image(65, 40, WINDOW, scale)
     img.rect(6, 3, 34, 37, (90, 90, 90))
     img.rect(7, 4, 33, 36, (255, 255, 255))
     for i in range(6):
@@ -168,8 +195,8 @@ def help_icon():
     img.save("help.png")
 
 
-def logo():
-    img = Image(79, 19, WINDOW)
+def logo(scale=1):
+    img = Image(79, 19, WINDOW, scale)
     img.rect(0, 0, 79, 19, (30, 60, 130))
     for i in range(5):
         img.circle(10 + i * 14.5, 9.5, 5.5, (255, 210, 40) if i % 2 == 0 else (230, 60, 50))
@@ -177,10 +204,11 @@ def logo():
 
 
 if __name__ == "__main__":
-    ball("redball.png", (220, 20, 20))
-    ball("blueball.png", (20, 40, 220))
-    open_icon()
-    save_icon()
-    hof_icon()
-    help_icon()
-    logo()
+    for scale in (1, 2, 3):
+        ball("redball.png", (220, 20, 20), scale)
+        ball("blueball.png", (20, 40, 220), scale)
+        open_icon(scale)
+        save_icon(scale)
+        hof_icon(scale)
+        help_icon(scale)
+        logo(scale)

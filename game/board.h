@@ -58,8 +58,5 @@ void clearMoveRecord(MoveRecord& record);
 // The caller guarantees moveCount < 81.
 void recordMove(MoveRecord& record, std::uint8_t mark, Cell cell);
 void buildLineTable(LineTable& table);
-inline std::uint8_t cellValue(const Board& board, Cell cell) {
-    return board.at(cell);
-}
 
 }  // namespace quintor

@@ -61,9 +61,6 @@ struct KnowledgeTable {
 ErrorPattern encodePattern(const CodeGrid& grid, const PatternHeader& header);
 CodeGrid decodeCells(const ErrorPattern& pattern);
 PatternHeader decodeHeader(const ErrorPattern& pattern);
-inline CodeGrid decodePattern(const KnowledgeTable& table, int n) {
-    return decodeCells(table.pattern(n));
-}
 
 inline std::uint16_t patternLevel(const ErrorPattern& p) {
     return p[4] >> 20;

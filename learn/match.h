@@ -64,7 +64,6 @@ void normaliseBox(CodeGrid& grid, BoxHeader& header);
 class PatternMatcher {
   public:
     void setMatchMode(MatchMode mode) { mode_ = mode; }
-    MatchMode matchMode() const { return mode_; }
 
     void loadPatternView(const KnowledgeTable& table, int n, int symmetry);
     // First fitting placement of the view: lowest row offset, then lowest column offset.

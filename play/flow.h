@@ -83,7 +83,6 @@ class Game {
     GamePhase phase() const { return phase_; }
     bool inMenu() const { return phase_ == GamePhase::menu; }
     bool boardInputOpen() const { return !inputLocked_; }
-    bool markerShown() const { return marker_.shown != 0; }
     Cell markerCell() const { return marker_.cell; }
     // The cell of the stone about to be placed: the computer's choice during its animation.
     Cell pendingMove() const { return {pendingMove_.x, pendingMove_.y}; }

@@ -31,15 +31,12 @@ std::string HallOfFameEntry::nameText() const {
     return std::string(reinterpret_cast<const char*>(name.data()), n);
 }
 
-CalendarDate HallOfFameEntry::date() const {
-    return {static_cast<int>(rankWord & 0x1Fu), static_cast<int>((rankWord >> 5) & 0x1Fu),
-            static_cast<int>((rankWord >> 10) & 0xFFFu)};
+unsigned HallOfFameEntry::level() const {
+    return rankLevel(rankWord);
 }
 
-std::uint32_t packRankWord(unsigned level, const CalendarDate& date) {
-    return (level & 0x3FFu) << 22 | (static_cast<std::uint32_t>(date.year) & 0xFFFu) << 10 |
-           (static_cast<std::uint32_t>(date.month) & 0x1Fu) << 5 |
-           (static_cast<std::uint32_t>(date.day) & 0x1Fu);
+CalendarDate HallOfFameEntry::date() const {
+    return rankDate(rankWord);
 }
 
 std::uint32_t entryCheck(const HallOfFameEntry& entry) {

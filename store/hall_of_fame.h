@@ -32,7 +32,7 @@ struct HallOfFameEntry {
     std::uint32_t check = 0;
 
     std::string nameText() const;
-    unsigned level() const { return rankWord >> 22; }
+    unsigned level() const;
     CalendarDate date() const;
 };
 
@@ -41,7 +41,23 @@ struct HallOfFame {
     std::uint8_t hallOfFameCount = 0;
 };
 
-std::uint32_t packRankWord(unsigned level, const CalendarDate& date);
+// The rankWord: bits 0-4 day, 5-9 month, 10-21 year, 22-31 level. The one definition of its
+// layout, for the file and for the window that shows the list.
+constexpr std::uint32_t packRankWord(unsigned level, const CalendarDate& date) {
+    return (level & 0x3FFu) << 22 | (static_cast<std::uint32_t>(date.year) & 0xFFFu) << 10 |
+           (static_cast<std::uint32_t>(date.month) & 0x1Fu) << 5 |
+           (static_cast<std::uint32_t>(date.day) & 0x1Fu);
+}
+constexpr unsigned rankLevel(std::uint32_t rankWord) {
+    return rankWord >> 22;
+}
+constexpr CalendarDate rankDate(std::uint32_t rankWord) {
+    return {static_cast<int>(rankWord & 0x1Fu), static_cast<int>((rankWord >> 5) & 0x1Fu),
+            static_cast<int>((rankWord >> 10) & 0xFFFu)};
+}
+static_assert(rankLevel(packRankWord(1023, {31, 12, 4095})) == 1023);
+static_assert(rankDate(packRankWord(5, {7, 3, 2026})) == CalendarDate{7, 3, 2026});
+static_assert(packRankWord(2, {1, 1, 2000}) > packRankWord(1, {31, 12, 4095}));
 // The check value of the entry's name (as its length says) and rankWord.
 std::uint32_t entryCheck(const HallOfFameEntry& entry);
 // The entry of a player: the name cut to 10 characters, the level and date, its check value.

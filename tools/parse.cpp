@@ -11,14 +11,14 @@ namespace quintor::lab {
 Board parseBoard(std::string_view text) {
     Board board;
     std::size_t pos = 0;
-    for (int y = 0; y < 9; ++y) {
+    for (int y = 0; y < boardSize; ++y) {
         const std::size_t end = text.find('/', pos);
         const std::string_view row =
             text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos);
-        if (row.size() != 9)
+        if (row.size() != boardSize)
             throw UsageError("board row " + std::to_string(y) + " must have 9 cells, has " +
                              std::to_string(row.size()));
-        for (int x = 0; x < 9; ++x) {
+        for (int x = 0; x < boardSize; ++x) {
             switch (row[x]) {
                 case '.':
                     board.at(x, y) = cellEmpty;
@@ -34,22 +34,13 @@ Board parseBoard(std::string_view text) {
                                      "' (use '.', 'R' or 'B')");
             }
         }
-        if (y < 8 && end == std::string_view::npos)
+        if (y < boardLast && end == std::string_view::npos)
             throw UsageError("board must have 9 rows separated by '/'");
-        if (y == 8 && end != std::string_view::npos)
+        if (y == boardLast && end != std::string_view::npos)
             throw UsageError("board must have exactly 9 rows");
         pos = end + 1;
     }
     return board;
-}
-
-std::string formatBoard(const Board& board) {
-    std::string s;
-    for (int y = 0; y < 9; ++y) {
-        if (y) s += '/';
-        for (int x = 0; x < 9; ++x) s += ".RB?"[board.at(x, y) & 3];
-    }
-    return s;
 }
 
 namespace {

@@ -16,7 +16,6 @@ struct UsageError : std::runtime_error {
 
 // Nine rows separated by '/', row 0 first; in a row column A first; '.' empty, 'R', 'B'.
 Board parseBoard(std::string_view text);
-std::string formatBoard(const Board& board);
 
 // One pattern a line, nine 32-bit hexadecimal words ("0x" optional), word 0 first; blank lines
 // and lines starting with '#' are skipped; at most 1000 patterns.

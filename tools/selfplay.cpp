@@ -59,14 +59,14 @@ Cell botMove(Opponent opponent, const Board& board, const LineTable& lines, Rand
                 for (const Cell& c : lines.line(n))
                     if (board.at(c) == cellEmpty) chosen[cellIndex(c.x, c.y)] = true;
             }
-            for (std::uint8_t y = 0; y < 9; ++y)
-                for (std::uint8_t x = 0; x < 9; ++x)
+            for (std::uint8_t y = 0; y < boardSize; ++y)
+                for (std::uint8_t x = 0; x < boardSize; ++x)
                     if (chosen[cellIndex(x, y)]) cells[count++] = Cell{x, y};
         }
     }
     if (count == 0) {
-        for (std::uint8_t y = 0; y < 9; ++y)
-            for (std::uint8_t x = 0; x < 9; ++x)
+        for (std::uint8_t y = 0; y < boardSize; ++y)
+            for (std::uint8_t x = 0; x < boardSize; ++x)
                 if (board.at(x, y) == cellEmpty) cells[count++] = Cell{x, y};
     }
     return cells[random.below(static_cast<std::uint32_t>(count))];

@@ -347,13 +347,14 @@ QString TextListAccessible::lineText(QWidget* box, int line) {
     if (auto* hof = qobject_cast<Thofform*>(box->window());
         hof && box->property(rankingProperty).toBool()) {
         const HallOfFameRow& e = hof->entries()[static_cast<std::size_t>(line)];
+        const CalendarDate d = e.date();
         return QStringLiteral("%1, %2, level %3, %4-%5-%6")
             .arg(line + 1)
             .arg(QString::fromLatin1(e.name.data(), static_cast<qsizetype>(e.name.size())))
             .arg(e.level())
-            .arg(e.day())
-            .arg(e.month())
-            .arg(e.year());
+            .arg(d.day)
+            .arg(d.month)
+            .arg(d.year);
     }
     auto* help = qobject_cast<Thelpform*>(box->window());
     const std::string text =

@@ -143,7 +143,8 @@ void Thofform::Timer1Timer() {
         rightAligned(30, QString::number(k));
         c.textOut(80, y + 5, QString::fromLatin1(e.name.data(), qsizetype(e.name.size())));
         rightAligned(330, QString::number(e.level()));
-        rightAligned(430, QStringLiteral("%1-%2-%3").arg(e.day()).arg(e.month()).arg(e.year()));
+        const CalendarDate d = e.date();
+        rightAligned(430, QStringLiteral("%1-%2-%3").arg(d.day).arg(d.month).arg(d.year));
     }
 
     ++nextRow_;

@@ -11,20 +11,18 @@
 #include <vector>
 
 #include "play/phase.h"
+#include "store/hall_of_fame.h"
 #include "ui/vcl/controls.h"
 
 namespace quintor {
 
 // One entry as the hall-of-fame store delivers it, best first.
 struct HallOfFameRow {
-    std::string name;  // 0..10 single-byte characters
-    // Bits 22-31 the level, 10-21 the year, 5-9 the month, 0-4 the day.
-    std::uint32_t rankWord = 0;
+    std::string name;            // 0..10 single-byte characters
+    std::uint32_t rankWord = 0;  // level and date, see packRankWord
 
-    unsigned level() const { return rankWord >> 22; }
-    unsigned year() const { return (rankWord >> 10) & 0xFFFu; }
-    unsigned month() const { return (rankWord >> 5) & 0x1Fu; }
-    unsigned day() const { return rankWord & 0x1Fu; }
+    unsigned level() const { return rankLevel(rankWord); }
+    CalendarDate date() const { return rankDate(rankWord); }
 };
 using HallOfFameList = std::vector<HallOfFameRow>;
 // Reads the list afresh from the hall-of-fame file (the entries it could read).

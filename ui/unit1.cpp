@@ -33,8 +33,9 @@ vcl::SpeedButton* speedButton(QWidget* parent, const QString& text, const vcl::F
     return b;
 }
 
-QImage picture(const char* name) {
-    return QImage(QStringLiteral(":/pictures/") + name);
+// The picture at 1x and its versions for screens of device pixel ratio 2 and 3.
+std::vector<QImage> picture(const char* name) {
+    return vcl::loadVersions(QStringLiteral(":/pictures/") + name);
 }
 
 }  // namespace
@@ -253,12 +254,14 @@ void TForm1::createTurnIndicator() {
 }
 
 void TForm1::labelBall(vcl::Picture& ball, const QString& letter) {
-    vcl::Canvas c(&ball.editImage());
-    c.font = arial(18, Qt::white);
-    c.font.name = QStringLiteral("arial");
-    c.transparentText = true;
-    c.textOut(20, 16, letter);
-    ball.refresh();
+    // The letter is drawn on each version of the ball, at that version's resolution.
+    ball.drawOver([&](QImage& image) {
+        vcl::Canvas c(&image);
+        c.font = arial(18, Qt::white);
+        c.font.name = QStringLiteral("arial");
+        c.transparentText = true;
+        c.textOut(20, 16, letter);
+    });
 }
 
 void TForm1::FormCreate() {

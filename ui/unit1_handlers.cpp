@@ -173,7 +173,7 @@ void TForm1::FormPaint() {
     c.font = arial(18);
     c.font.name = QStringLiteral("arial");
     c.transparentText = true;
-    for (int n = 0; n <= 8; ++n) {
+    for (int n = 0; n < boardSize; ++n) {
         c.textOut(boardLeft - 20, boardTop + n * cellPitch + 15, QString::number(n));
         c.textOut(boardLeft + n * cellPitch + 20, boardTop + boardPixels + 10,
                   QString(QChar('A' + n)));

@@ -65,8 +65,8 @@ void TForm1::showPattern(int n) {
     c.brush.clear = false;
     c.pen.width = 1;
     if (n == 0) {
-        for (int y = 0; y < 9; ++y) {
-            for (int x = 0; x < 9; ++x) {
+        for (int y = 0; y < boardSize; ++y) {
+            for (int x = 0; x < boardSize; ++x) {
                 c.fillRect(x * cellPitch + 1, y * cellPitch + 1, x * cellPitch + cellPitch,
                            y * cellPitch + cellPitch, patternGrey);
             }
@@ -82,8 +82,8 @@ void TForm1::showPattern(int n) {
         c.brush.color = colour;
         c.ellipse(l, t, r, b);
     };
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
             const int X = x * cellPitch, Y = y * cellPitch;
             const bool inBox = v.header.minX <= x && x <= v.header.maxX && v.header.minY <= y &&
                                y <= v.header.maxY;

@@ -19,7 +19,7 @@ TEST(Board, ColumnMajorLayoutAndClear) {
     board.at(1, 0) = cellRed;  // column B of the top row
     EXPECT_EQ(board.cells[9], cellRed);
     EXPECT_EQ(board.cells[1], cellEmpty);  // that is (0, 1)
-    EXPECT_EQ(cellValue(board, Cell{1, 0}), cellRed);
+    EXPECT_EQ(board.at(Cell{1, 0}), cellRed);
 
     BoardCensus census{1, 2, 3};
     clearBoard(board, census);

@@ -135,7 +135,7 @@ TEST(HelpViewer, PagesAndTitlesFollowTheLineCount) {
     HelpViewer viewer(surface);
     viewer.showHelp(numberedContent(187));
     EXPECT_EQ(viewer.pageCount(), 8);
-    for (int p = 1; p < 8; ++p) viewer.pageDown();
+    for (int p = 1; p < 8; ++p) viewer.turnPage(1);
     EXPECT_EQ(viewer.currentPage(), 8);
     EXPECT_EQ(surface.subtitle, "title 175");
     surface.forget();
@@ -146,7 +146,7 @@ TEST(HelpViewer, PagesAndTitlesFollowTheLineCount) {
 
     viewer.showHelp(numberedContent(200));
     EXPECT_EQ(viewer.pageCount(), 9);
-    for (int p = 1; p < 9; ++p) viewer.pageDown();
+    for (int p = 1; p < 9; ++p) viewer.turnPage(1);
     EXPECT_EQ(viewer.currentPage(), 9);
     EXPECT_EQ(surface.subtitle, "title 175") << "an empty last page keeps the previous title";
 }
@@ -156,13 +156,13 @@ TEST(HelpViewer, TurningBeyondEitherEndRedrawsNothing) {
     HelpViewer viewer(surface);
     viewer.showHelp(numberedContent(60));  // 3 pages
     surface.forget();
-    viewer.pageUp();
+    viewer.turnPage(2);
     EXPECT_EQ(surface.calls, 0);
     EXPECT_EQ(viewer.currentPage(), 1);
-    viewer.pageDown();
-    viewer.pageDown();
+    viewer.turnPage(1);
+    viewer.turnPage(1);
     surface.forget();
-    viewer.pageDown();
+    viewer.turnPage(1);
     EXPECT_EQ(surface.calls, 0);
     EXPECT_EQ(viewer.currentPage(), 3);
     // Home redraws page 1 even when it is on screen.
@@ -177,7 +177,7 @@ TEST(HelpViewer, AHeldButtonOnThePageNumberKeepsTurning) {
     RecordingSurface surface;
     HelpViewer viewer(surface);
     viewer.showHelp(numberedContent(200));
-    for (int p = 1; p < 5; ++p) viewer.pageDown();
+    for (int p = 1; p < 5; ++p) viewer.turnPage(1);
     viewer.pagenrdisplayMouseDown(MouseButton::right);
     EXPECT_EQ(viewer.currentPage(), 4);
     EXPECT_TRUE(surface.timer);
@@ -191,8 +191,8 @@ TEST(HelpViewer, AHeldButtonOnThePageNumberKeepsTurning) {
     viewer.pagenrdisplayMouseUp();
     EXPECT_FALSE(surface.timer);
     // The button, not the last key, sets the direction.
-    viewer.pageDown();
-    viewer.pageUp();
+    viewer.turnPage(1);
+    viewer.turnPage(2);
     viewer.pagenrdisplayMouseDown(MouseButton::left);
     EXPECT_EQ(viewer.currentPage(), 2);
     viewer.Timer1Timer();
@@ -327,6 +327,6 @@ TEST(HelpViewer, ALineReadsAsItsDrawnCharactersWithTabsAsSpaces) {
             EXPECT_EQ(squeeze(viewer.lineText(position)), squeeze(drawn))
                 << "page " << page << " line " << position;
         }
-        viewer.pageDown();
+        viewer.turnPage(1);
     }
 }

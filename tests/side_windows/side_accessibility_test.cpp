@@ -64,7 +64,7 @@ TEST(SideWindowsAccessible, TheHelpPageReadsAsItsLines) {
     EXPECT_EQ(of(form.subtitle)->text(QAccessible::Name), "Spelregels");
     EXPECT_EQ(of(form.pagenrdisplay)->text(QAccessible::Name), "page: 1");
     EXPECT_EQ(of(form.page1btn)->text(QAccessible::Name), "pagina 1");
-    form.viewer().pageDown();
+    form.viewer().turnPage(1);
     EXPECT_EQ(childNames(page), (QStringList{"verder"}));
     EXPECT_EQ(of(form.pagenrdisplay)->text(QAccessible::Name), "page: 2");
 }

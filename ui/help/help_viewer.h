@@ -65,8 +65,6 @@ class HelpViewer {
     void turnPage(int direction);  // 0 the last direction again, 1 forward, 2 back
     void goToFirstPage();
 
-    void pageDown() { turnPage(1); }
-    void pageUp() { turnPage(2); }
     void pagenrdisplayMouseDown(MouseButton button);
     void pagenrdisplayMouseUp();
     void Timer1Timer() { turnPage(0); }
@@ -81,7 +79,6 @@ class HelpViewer {
 
     int currentPage() const { return currentPage_; }
     int pageCount() const { return pageCount_; }
-    int lastTurn() const { return lastTurn_; }
     int linkTarget(int line) const { return links_[line]; }
     int highlightedLine() const { return highlighted_; }
 

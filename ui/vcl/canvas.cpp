@@ -31,9 +31,50 @@ QFont Font::toQFont() const {
     return characterHeightFont(name, height, bold);
 }
 
+std::vector<QImage> loadVersions(const QString& path) {
+    std::vector<QImage> versions{QImage(path)};
+    const QString stem = path.endsWith(QStringLiteral(".png")) ? path.chopped(4) : path;
+    for (int ratio : {2, 3}) {
+        QImage sharper(stem + QStringLiteral("@%1x.png").arg(ratio));
+        if (sharper.isNull()) continue;
+        sharper.setDevicePixelRatio(ratio);
+        versions.push_back(std::move(sharper));
+    }
+    return versions;
+}
+
+const QImage& versionFor(const std::vector<QImage>& versions, qreal dpr) {
+    for (const QImage& v : versions) {
+        if (v.devicePixelRatio() >= dpr) return v;
+    }
+    return versions.back();
+}
+
 void Picture::setImage(const QImage& image) {
     image_ = image.convertToFormat(QImage::Format_RGB32);
+    sharper_.clear();
     refresh();
+}
+
+void Picture::setImage(const std::vector<QImage>& versions) {
+    if (versions.empty()) return;
+    setImage(versions.front());
+    for (std::size_t i = 1; i < versions.size(); ++i) {
+        QImage v = versions[i].convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        v.setDevicePixelRatio(versions[i].devicePixelRatio());
+        sharper_.push_back(std::move(v));
+    }
+}
+
+void Picture::drawOver(const std::function<void(QImage&)>& draw) {
+    draw(image_);
+    for (QImage& v : sharper_) draw(v);
+    refresh();
+}
+
+const QImage& Picture::forRatio(qreal dpr) const {
+    if (dpr <= 1 || sharper_.empty()) return masked_;
+    return versionFor(sharper_, dpr);
 }
 
 void Picture::refresh() {
@@ -141,9 +182,13 @@ void Canvas::textOut(int x, int y, const QString& text) {
 
 void Canvas::draw(int x, int y, const Picture& picture) {
     if (!image_ || picture.masked().isNull()) return;
+    const QImage& version = picture.forRatio(image_->devicePixelRatio());
     QPainter p(image_);
-    const QRect r(QPoint(x, y), picture.masked().size());
-    p.drawImage(r, picture.masked());
+    // A version made for another ratio (a fractional scale) is resampled smoothly.
+    p.setRenderHint(QPainter::SmoothPixmapTransform,
+                    version.devicePixelRatio() != image_->devicePixelRatio());
+    const QRect r(QPoint(x, y), picture.size());
+    p.drawImage(r, version);
     touched(r);
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 namespace vcl {
 
@@ -38,23 +39,39 @@ QFont characterHeightFont(const QString& name, int pixels, bool bold = false);
 // A font whose cell height (ascent + descent) is `pixels`.
 QFont cellHeightFont(const QString& name, int pixels, bool bold = false);
 
+// A picture file and the sharper versions of it made for screens with more device pixels per
+// logical pixel: "name.png" (1x) followed by "name@2x.png" and "name@3x.png" where they exist,
+// each carrying its device pixel ratio.
+std::vector<QImage> loadVersions(const QString& path);
+// Of `versions` ordered by ratio, the one to show at device pixel ratio `dpr`: the first whose
+// ratio is at least `dpr`, else the sharpest.
+const QImage& versionFor(const std::vector<QImage>& versions, qreal dpr);
+
 // A picture drawn with a transparent colour: every pixel of the colour of its bottom-left pixel
-// is left out when the picture is drawn.
+// is left out when the 1x picture is drawn. Its sharper versions, for surfaces of a higher device
+// pixel ratio, carry real transparency (an alpha channel) instead.
 class Picture {
   public:
     Picture() = default;
     explicit Picture(const QImage& image) { setImage(image); }
     void setImage(const QImage& image);
+    // The 1x picture first, then its sharper versions (see loadVersions).
+    void setImage(const std::vector<QImage>& versions);
     const QImage& image() const { return image_; }
-    QImage& editImage() { return image_; }  // call refresh() after drawing into it
-    void refresh();
     const QImage& masked() const { return masked_; }
-    QColor transparentColor() const { return transparent_; }
+    QSize size() const { return image_.size(); }  // in logical pixels
+    // Runs `draw` on every version (the image carries its device pixel ratio, so a painter on
+    // it works in logical pixels), then refreshes the transparency of the 1x picture.
+    void drawOver(const std::function<void(QImage&)>& draw);
+    // The version to draw on a surface of device pixel ratio `dpr`.
+    const QImage& forRatio(qreal dpr) const;
 
   private:
+    void refresh();  // the masked 1x picture from the picture
     QImage image_;
     QImage masked_;
     QColor transparent_;
+    std::vector<QImage> sharper_;  // ratio 2 and up, premultiplied alpha
 };
 
 class Canvas {
@@ -82,6 +99,7 @@ class Canvas {
     // Text with its top-left corner at (x, y), in the font; behind it the brush colour unless
     // the text background is transparent.
     void textOut(int x, int y, const QString& text);
+    // The picture's version for this surface's device pixel ratio, top-left at (x, y).
     void draw(int x, int y, const Picture& picture);
 
     QColor pixel(int x, int y) const;  // logical pixel, for tests

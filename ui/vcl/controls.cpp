@@ -62,7 +62,6 @@ bool PaintBox::runPaintHandler() {
     inPaint_ = true;
     if (onPaint) onPaint();
     inPaint_ = false;
-    painted_ = true;
     return true;
 }
 
@@ -90,13 +89,21 @@ PictureButton::PictureButton(QWidget* parent) : QWidget(parent) {
 }
 
 void PictureButton::setPicture(const QImage& image) {
-    image_ = image;
+    setPicture(std::vector<QImage>{image});
+}
+
+void PictureButton::setPicture(const std::vector<QImage>& versions) {
+    versions_ = versions;
     update();
 }
 
 void PictureButton::paintEvent(QPaintEvent*) {
+    if (versions_.empty()) return;
+    const qreal dpr = devicePixelRatioF();
+    const QImage& version = versionFor(versions_, dpr);
     QPainter p(this);
-    p.drawImage(rect(), image_);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, version.devicePixelRatio() != dpr);
+    p.drawImage(rect(), version);
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent*) {
@@ -231,9 +238,6 @@ void terminate() {
     wakeWaits();
 }
 
-bool terminated() {
-    return terminatedFlag();
-}
 void resetTerminated() {
     terminatedFlag() = false;
 }

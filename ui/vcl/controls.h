@@ -35,7 +35,6 @@ class PaintBox : public QWidget {
     // The background the image starts from before the paint handler runs.
     void setBackground(const QColor& c) { background_ = c; }
     void invalidate();
-    bool painted() const { return painted_; }
     // Makes the backing image current (runs a pending paint handler) without a screen update.
     void paintNow();
 
@@ -55,7 +54,6 @@ class PaintBox : public QWidget {
     Canvas canvas_;
     QColor background_ = Qt::white;
     bool dirty_ = true;
-    bool painted_ = false;
     bool inPaint_ = false;  // the whole box reaches the screen anyway
 };
 
@@ -66,6 +64,8 @@ class PictureButton : public QWidget {
   public:
     explicit PictureButton(QWidget* parent = nullptr);
     void setPicture(const QImage& image);
+    // The 1x picture and its sharper versions (see loadVersions); each screen gets its own.
+    void setPicture(const std::vector<QImage>& versions);
     std::function<void()> onClick;
     std::function<void()> onMouseMove;
 
@@ -75,7 +75,7 @@ class PictureButton : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override;
 
   private:
-    QImage image_;
+    std::vector<QImage> versions_;
 };
 
 // A flat button that never takes the keyboard focus; mouse down, mouse up and click handlers.
@@ -144,7 +144,6 @@ void waitUntil(const std::function<bool()>& done);
 void wakeWaits();
 // Tells every wait that the application is closing; later waits return at once.
 void terminate();
-bool terminated();
 void resetTerminated();  // for tests that run several windows in one process
 
 }  // namespace vcl
