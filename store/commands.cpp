@@ -25,25 +25,47 @@ void Store::saveCommand(bool inMenu) {
     if (!inMenu) return;
     if (!prepareKnowledgePath()) return;
     if (table_.patternCount > 0) {
-        const bool saved = saveKnowledge();
-        view_.showStoreMessage(saved ? styleBlack : styleRed,
-                               saved ? "kennis opgeslagen" : "schrijffout");
+        const WriteOutcome outcome = saveKnowledge();
+        if (outcome == WriteOutcome::done)
+            view_.showStoreMessage(styleBlack, "kennis opgeslagen");
+        else
+            showSaveFailure(outcome);
         // When only the hall of fame could not be written, the knowledge is safe in its file:
         // the player owns it, or every later save under this name would be refused.
-        if (saved || knowledgeFileWritten_) {
+        if (outcome == WriteOutcome::done || outcome == WriteOutcome::hallOfFameFailed) {
             table_.knowledgeChanged = 0;
             accountEvent(AccountEvent::knowledgeSaved);
         }
         return;
     }
     if (!dialogs_.askOkCancel("kennis verwijderen?")) return;
-    if (deleteKnowledgeFile()) {
-        view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
-        table_.knowledgeChanged = 0;
-        paths.knowledgePath.clear();
-        accountEvent(AccountEvent::fileDeleted);
-    } else {
-        view_.showStoreMessage(styleRed, "verwijderen KNfile mislukt");
+    switch (deleteKnowledgeFile()) {
+        case WriteOutcome::done:
+            view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
+            table_.knowledgeChanged = 0;
+            paths.knowledgePath.clear();
+            accountEvent(AccountEvent::fileDeleted);
+            break;
+        case WriteOutcome::notPermitted:
+            view_.showStoreMessage(styleRed, "geen toestemming");
+            break;
+        default:
+            view_.showStoreMessage(styleRed, "verwijderen KNfile mislukt");
+            break;
+    }
+}
+
+void Store::showSaveFailure(WriteOutcome outcome) {
+    switch (outcome) {
+        case WriteOutcome::nameTaken:
+            view_.showStoreMessage(styleRed, "file bestaat al, kies andere naam");
+            break;
+        case WriteOutcome::notPermitted:
+            view_.showStoreMessage(styleRed, "geen toestemming");
+            break;
+        default:
+            view_.showStoreMessage(styleRed, "schrijffout");
+            break;
     }
 }
 
@@ -54,10 +76,12 @@ CloseDecision Store::closeCommand() {
     // A refused or failed save keeps the window open with its message, so nothing learned is
     // lost; the player can choose another name or free the disk and close again.
     if (!prepareKnowledgePath()) return CloseDecision::keepOpen;
-    if (!saveKnowledge()) {
-        view_.showStoreMessage(styleRed, "schrijffout");
+    const WriteOutcome outcome = saveKnowledge();
+    if (outcome != WriteOutcome::done) {
+        showSaveFailure(outcome);
         // The knowledge itself is saved when only the hall of fame failed: nothing is lost.
-        return knowledgeFileWritten_ ? CloseDecision::closeAfterPause : CloseDecision::keepOpen;
+        return outcome == WriteOutcome::hallOfFameFailed ? CloseDecision::closeAfterPause
+                                                         : CloseDecision::keepOpen;
     }
     view_.showStoreMessage(styleBlack, "kennis opgeslagen, programmma sluit af...");
     return CloseDecision::closeAfterPause;

@@ -1,21 +1,93 @@
 #include "store/files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstdio>
 
 namespace quintor {
 
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool close() {
+        const int fd = fd_;
+        fd_ = -1;
+        return ::close(fd) == 0;
+    }
+
+  private:
+    int fd_;
+};
+
+// The final step of a new file: moves `from` to `to` only when nothing is called `to` yet.
+// Where the file system cannot rename that way, a hard link claims the name instead; where it
+// can do neither, the write fails rather than risk replacing a file.
+WriteResult renameWithoutReplacing(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return WriteResult::ok;
+    if (errno == EEXIST) return WriteResult::nameTaken;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return WriteResult::failed;
+    if (::link(from.constData(), to.constData()) != 0)
+        return errno == EEXIST ? WriteResult::nameTaken : WriteResult::failed;
+    ::unlink(from.constData());
+    return WriteResult::ok;
+}
+
+bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;  // a full disk or a file size limit
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileKind fileKind(const QString& path) {
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno == ENOENT ? FileKind::absent : FileKind::other;
+    return S_ISREG(st.st_mode) ? FileKind::regular : FileKind::other;
+}
+
 std::optional<Bytes> readFileStart(const QString& path, std::int64_t maxBytes, bool* readToEnd) {
-    QFile file(path);
     if (readToEnd) *readToEnd = true;
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
+    if (path.isEmpty()) return std::nullopt;
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at before it is opened, so that no device is ever opened; the open itself neither
+    // follows a link nor waits for a FIFO's writer, and must find the same regular file.
+    struct stat before {};
+    if (::lstat(name.constData(), &before) != 0 || !S_ISREG(before.st_mode)) return std::nullopt;
+    Descriptor fd(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat opened {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)
+        return std::nullopt;
     Bytes bytes(static_cast<std::size_t>(maxBytes));
     std::int64_t filled = 0;
     while (filled < maxBytes) {
-        const qint64 n =
-            file.read(reinterpret_cast<char*>(bytes.data()) + filled, maxBytes - filled);
+        const ssize_t n =
+            ::read(fd.get(), bytes.data() + filled, static_cast<std::size_t>(maxBytes - filled));
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             if (!readToEnd) return std::nullopt;
             *readToEnd = false;
@@ -28,19 +100,40 @@ std::optional<Bytes> readFileStart(const QString& path, std::int64_t maxBytes, b
     return bytes;
 }
 
-bool writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes) {
-    if (path.isEmpty()) return false;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    const auto size = static_cast<qint64>(bytes.size());
-    // A short write (a full disk, a file size limit) shows only in the flush: commit would
-    // otherwise put the truncated file in place and report success.
-    if (file.write(reinterpret_cast<const char*>(bytes.data()), size) != size || !file.flush()) {
-        file.cancelWriting();
-        file.commit();  // discards the temporary file
-        return false;
+WriteResult writeFile(const QString& path, std::span<const std::uint8_t> bytes, bool replace) {
+    if (path.isEmpty()) return WriteResult::failed;
+    const QByteArray target = QFile::encodeName(path);
+    struct stat old {};
+    const bool exists = ::lstat(target.constData(), &old) == 0;
+    if (exists ? !S_ISREG(old.st_mode) : errno != ENOENT) return WriteResult::failed;
+    if (exists && !replace) return WriteResult::nameTaken;
+
+    // The temporary file lies beside the target, hidden, under a name no one else uses.
+    const QFileInfo info(path);
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        const quint64 tag = QRandomGenerator::system()->generate64();
+        temporary = QFile::encodeName(info.path() + QLatin1String("/.") + info.fileName() +
+                                      QLatin1Char('.') + QString::number(tag, 36));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                    0666);
+        if (fd < 0 && errno != EEXIST) return WriteResult::failed;
     }
-    return file.commit() && QFileInfo(path).size() == size;
+    if (fd < 0) return WriteResult::failed;
+    Descriptor file(fd);
+    // A replaced file keeps its permissions.
+    if (exists) ::fchmod(file.get(), old.st_mode & 07777);
+    WriteResult result = WriteResult::failed;
+    if (writeAll(file.get(), bytes) && ::fsync(file.get()) == 0 && file.close()) {
+        if (replace)
+            result = ::rename(temporary.constData(), target.constData()) == 0 ? WriteResult::ok
+                                                                              : WriteResult::failed;
+        else
+            result = renameWithoutReplacing(temporary, target);
+    }
+    if (result != WriteResult::ok) ::unlink(temporary.constData());
+    return result;
 }
 
 CalendarDate localToday() {

@@ -1,6 +1,9 @@
 #pragma once
 // File access of the store: every file is opened and closed within one call, and every write
-// goes through a temporary file that replaces the old one only when it is complete.
+// goes through a temporary file that replaces the old one only when it is complete. Only
+// regular files are read or written: a symbolic link, FIFO, device or folder in a file's place
+// is never followed, opened or replaced, so nothing outside the data folder is touched and no
+// open blocks. The folders on the way to a file may be links.
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -11,16 +14,35 @@ namespace quintor {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The first `maxBytes` bytes of a file (all of it when shorter); nothing when it cannot be
-// opened or read.
+// What lies at a path, the last component not followed.
+enum class FileKind : std::uint8_t {
+    absent,   // nothing of that name
+    regular,  // a regular file
+    other,    // a link, FIFO, device, socket or folder, or a path that cannot be examined
+};
+FileKind fileKind(const QString& path);
+
+// The first `maxBytes` bytes of a regular file (all of it when shorter); nothing when it is
+// not a regular file or cannot be opened or read.
 // With `readToEnd` given, a read that fails part-way returns what was read so far and sets it
 // to false; without it such a read returns nothing.
 std::optional<Bytes> readFileStart(const QString& path, std::int64_t maxBytes,
                                    bool* readToEnd = nullptr);
 
+enum class WriteResult : std::uint8_t {
+    ok,
+    failed,     // nothing changed
+    nameTaken,  // a new file was asked for and the name had been taken first: nothing changed
+};
+
 // Writes the file completely or not at all: a failure at any point leaves an old file of that
-// name exactly as it was.
-bool writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes);
+// name exactly as it was. A regular file or nothing may stand at `path`. With `replace` false
+// the name is claimed in the final step, which refuses to replace whatever another process put
+// there in the meantime.
+WriteResult writeFile(const QString& path, std::span<const std::uint8_t> bytes, bool replace);
+inline bool writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes) {
+    return writeFile(path, bytes, true) == WriteResult::ok;
+}
 
 // Little-endian words inside a byte buffer, whatever the host's byte order.
 inline std::uint32_t loadWord(const std::uint8_t* p) {

@@ -1,6 +1,6 @@
 #include "store/hall_of_fame.h"
 
-#include <QFileInfo>
+#include <QLockFile>
 #include <algorithm>
 
 #include "store/checksum.h"
@@ -128,11 +128,23 @@ bool loadHallOfFame(const QString& path, HallOfFame& list) {
 }
 
 bool updateHallOfFame(const QString& path, std::string_view name, unsigned level,
-                      const CalendarDate& date) {
+                      const CalendarDate& date, int lockWaitMs) {
     if (path.isEmpty()) return false;
+    // The lock file is read when it looks stale: it must be a regular file too.
+    const QString lockPath = path + QLatin1String(".lock");
+    if (fileKind(lockPath) == FileKind::other) return false;
+    QLockFile lock(lockPath);
+    lock.setStaleLockTime(hallOfFameLockStaleMs);
+    if (!lock.tryLock(lockWaitMs)) return false;
     HallOfFame list;
-    if (QFileInfo::exists(path)) {
-        if (!loadHallOfFame(path, list)) return false;
+    switch (fileKind(path)) {
+        case FileKind::absent:
+            break;
+        case FileKind::regular:
+            if (!loadHallOfFame(path, list)) return false;
+            break;
+        case FileKind::other:
+            return false;
     }
     enterHallOfFame(list, makeHallOfFameEntry(name, level, date));
     return writeFileAtomically(path, encodeHallOfFame(list));

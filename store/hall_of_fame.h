@@ -80,10 +80,17 @@ Bytes encodeHallOfFame(const HallOfFame& list);
 // holding what could be read.
 bool loadHallOfFame(const QString& path, HallOfFame& list);
 
+// Several running copies of the game share the file: each update holds an exclusive lock on
+// "quintor_hall_of_fame.lock" beside it for its read-modify-write. A lock left by a copy that
+// died is taken over at once, one held longer than the stale time after a while.
+inline constexpr int hallOfFameLockWaitMs = 3000;
+inline constexpr int hallOfFameLockStaleMs = 10000;
+
 // Enters the player with the level and date into the file at `path` and rewrites it
-// atomically. A missing file counts as an empty list; one that cannot be read or written is a
-// failure and stays as it was.
+// atomically, under the lock. A missing file counts as an empty list; one that cannot be read
+// or written, or a lock not taken within `lockWaitMs`, is a failure and the file stays as it
+// was.
 bool updateHallOfFame(const QString& path, std::string_view name, unsigned level,
-                      const CalendarDate& date);
+                      const CalendarDate& date, int lockWaitMs = hallOfFameLockWaitMs);
 
 }  // namespace quintor

@@ -120,7 +120,8 @@ KnowledgeFileContents decodeKnowledgeFile(std::span<const std::uint8_t> bytes,
         contents.status = FileStatus::checksumError;
     else if (contents.records != contents.headerLevel)
         contents.status = FileStatus::formatError;
-    else if (!nameCharactersValid(contents.ownerName))
+    else if (!nameCharactersValid(contents.ownerName) ||
+             contents.ownerName.size() > static_cast<std::size_t>(ownerNameMaxLength))
         contents.status = FileStatus::formatError;
     else
         contents.status = FileStatus::ok;
@@ -136,12 +137,31 @@ KnowledgeFileContents readKnowledgeFile(const QString& path, KnowledgeTable& tab
     return decodeKnowledgeFile(*bytes, table);
 }
 
+StoredOwner readStoredOwner(const QString& path) {
+    StoredOwner stored;
+    stored.kind = fileKind(path);
+    if (stored.kind != FileKind::regular) return stored;
+    const std::optional<Bytes> header = readFileStart(path, headerBytes);
+    if (!header) {
+        stored.readable = false;
+    } else if (header->size() == static_cast<std::size_t>(headerBytes)) {
+        stored.ownerName = readTextField(header->data() + ownerNameOffset, ownerNameBytes);
+        stored.passwordCode = readTextField(header->data() + passwordCodeOffset, passwordCodeBytes);
+    }
+    return stored;
+}
+
 bool writeKnowledgeFile(const QString& path, std::string_view ownerName, std::string_view password,
                         const KnowledgeTable& table, const CalendarDate& date) {
     const std::optional<std::string> code = encodePassword(password, ownerName);
     if (!code) return false;
-    const Bytes bytes = encodeKnowledgeFile(ownerName, *code, table, date);
-    return writeFileAtomically(path, bytes);
+    return writeKnowledgeFileWithCode(path, ownerName, *code, table, date, true) == WriteResult::ok;
+}
+
+WriteResult writeKnowledgeFileWithCode(const QString& path, std::string_view ownerName,
+                                       std::string_view passwordCode, const KnowledgeTable& table,
+                                       const CalendarDate& date, bool replace) {
+    return writeFile(path, encodeKnowledgeFile(ownerName, passwordCode, table, date), replace);
 }
 
 }  // namespace quintor

@@ -28,6 +28,8 @@ inline constexpr int ownerNameBytes = 12;
 inline constexpr int passwordCodeOffset = 16;
 inline constexpr int passwordCodeBytes = 16;
 inline constexpr int levelDateOffset = 32;
+// The program writes owner names of at most 10 characters (the name field's length).
+inline constexpr int ownerNameMaxLength = 10;
 static_assert(ownerNameOffset + ownerNameBytes == passwordCodeOffset);
 static_assert(passwordCodeOffset + passwordCodeBytes == levelDateOffset);
 static_assert(levelDateOffset + 4 == headerBytes && recordBytes == 36);
@@ -64,17 +66,31 @@ Bytes encodeKnowledgeFile(std::string_view ownerName, std::string_view passwordC
 // or ending inside a record is a read error, up to 3 bytes after the last whole word are
 // ignored. The checksum is tested before the record count. A file with more records than the
 // table holds fills the table, is read no further and is a format error, as is an owner name
-// with characters other than letters and digits (it becomes a file name when saved).
+// with characters other than letters and digits or longer than 10 characters (it becomes the
+// name field's text and so the name of the file a save writes).
 KnowledgeFileContents decodeKnowledgeFile(std::span<const std::uint8_t> bytes,
                                           KnowledgeTable& table);
 
 // Reads the file at `path`; a file that cannot be opened or read is a read error.
 KnowledgeFileContents readKnowledgeFile(const QString& path, KnowledgeTable& table);
 
+// The owner and password code that a save or delete finds in the file it would replace.
+struct StoredOwner {
+    FileKind kind = FileKind::absent;
+    bool readable = true;      // false: a regular file that could not be read
+    std::string ownerName;     // empty when the file is shorter than its header
+    std::string passwordCode;  // empty: no password protects the file
+};
+StoredOwner readStoredOwner(const QString& path);
+
 // Writes the knowledge file of `ownerName` with the code of `password` (salted with the owner
 // name), the table and the date, atomically. False when the code or the write failed.
 bool writeKnowledgeFile(const QString& path, std::string_view ownerName, std::string_view password,
                         const KnowledgeTable& table, const CalendarDate& date);
+// The same with the password code already computed; `replace` as for writeFile.
+WriteResult writeKnowledgeFileWithCode(const QString& path, std::string_view ownerName,
+                                       std::string_view passwordCode, const KnowledgeTable& table,
+                                       const CalendarDate& date, bool replace);
 
 // True when every character is an ASCII letter or digit (so also for an empty name).
 bool nameCharactersValid(std::string_view name);

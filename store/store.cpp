@@ -108,7 +108,8 @@ bool Store::prepareKnowledgePath() {
         paths.hallOfFamePath = folder + fromText(hallOfFameFileName);
     }
     paths.knowledgePath = paths.dataFolder + fromText(name) + QStringLiteral(".fivo");
-    if (playerRole == PlayerRole::newPlayer && QFileInfo::exists(paths.knowledgePath)) {
+    // Whatever stands there, a link included, takes the name.
+    if (playerRole == PlayerRole::newPlayer && fileKind(paths.knowledgePath) != FileKind::absent) {
         view_.showStoreMessage(styleRed, "file bestaat al, kies andere naam");
         return false;
     }
@@ -117,15 +118,49 @@ bool Store::prepareKnowledgePath() {
 
 // ---- The knowledge file ----
 
-bool Store::saveKnowledge() {
+WriteOutcome Store::saveKnowledge() {
     const std::string name = view_.nameText();
     const CalendarDate date = today();
     std::string password = view_.passwordText();
-    const bool written = writeKnowledgeFile(paths.knowledgePath, name, password, table_, date);
+    const std::optional<std::string> code = encodePassword(password, name);
     wipePassword(password);
-    knowledgeFileWritten_ = written;
-    if (!written) return false;
-    return quintor::updateHallOfFame(paths.hallOfFamePath, name, table_.patternCount, date);
+    if (!code) return WriteOutcome::failed;
+    // The file that is there now decides, not the one that was loaded.
+    const StoredOwner stored = readStoredOwner(paths.knowledgePath);
+    if (stored.kind == FileKind::other || !stored.readable) return WriteOutcome::failed;
+    const bool replace = stored.kind == FileKind::regular;
+    if (replace && playerRole != PlayerRole::owner) return WriteOutcome::nameTaken;
+    if (replace && !mayReplace(stored, name, code)) return WriteOutcome::notPermitted;
+    // Without a file to replace, the name is claimed as the file comes into being.
+    switch (writeKnowledgeFileWithCode(paths.knowledgePath, name, *code, table_, date, replace)) {
+        case WriteResult::ok:
+            break;
+        case WriteResult::failed:
+            return WriteOutcome::failed;
+        case WriteResult::nameTaken:
+            return WriteOutcome::nameTaken;
+    }
+    proveOwner(name, *code);
+    return quintor::updateHallOfFame(paths.hallOfFamePath, name, table_.patternCount, date)
+               ? WriteOutcome::done
+               : WriteOutcome::hallOfFameFailed;
+}
+
+bool Store::mayReplace(const StoredOwner& stored, const std::string& name,
+                       const std::optional<std::string>& typedCode) const {
+    if (stored.passwordCode.empty()) return true;
+    if (provenName_ == name && provenCode_ == stored.passwordCode) return true;
+    // The code in the file was salted with the owner name stored beside it.
+    if (typedCode && stored.ownerName == name) return *typedCode == stored.passwordCode;
+    std::string password = view_.passwordText();
+    const std::optional<std::string> code = encodePassword(password, stored.ownerName);
+    wipePassword(password);
+    return code && *code == stored.passwordCode;
+}
+
+void Store::proveOwner(std::string_view name, std::string_view code) {
+    provenName_ = name;
+    provenCode_ = code;
 }
 
 FileStatus Store::loadKnowledge() {
@@ -157,10 +192,17 @@ void Store::openKnowledgeFile() {
     }
 }
 
-bool Store::deleteKnowledgeFile() {
-    const bool deleted = !paths.knowledgePath.isEmpty() && QFile::remove(paths.knowledgePath);
+WriteOutcome Store::deleteKnowledgeFile() {
+    const StoredOwner stored = readStoredOwner(paths.knowledgePath);
+    // A new player has no file of his own: one that another copy has made meanwhile stays.
+    const bool removable =
+        stored.kind == FileKind::regular && stored.readable && playerRole == PlayerRole::owner;
+    if (removable && !mayReplace(stored, view_.nameText(), std::nullopt))
+        return WriteOutcome::notPermitted;
+    // Only a regular file is removed; the hall of fame is brought up to date either way.
+    const bool deleted = removable && QFile::remove(paths.knowledgePath);
     const bool updated = updateHallOfFame();
-    return deleted && updated;
+    return deleted && updated ? WriteOutcome::done : WriteOutcome::failed;
 }
 
 // ---- Names, roles and passwords ----
@@ -196,6 +238,7 @@ void Store::accountEvent(AccountEvent event) {
             break;
         case AccountEvent::fileDeleted:
             if (playerRole == PlayerRole::owner) {
+                proveOwner("", "");
                 setPlayerRole(PlayerRole::newPlayer);
                 view_.setNameText("");
             }
@@ -206,8 +249,10 @@ void Store::accountEvent(AccountEvent event) {
 void Store::applyLoadedOwner() {
     view_.setNameText(ownerName);
     if (storedPasswordCode.empty() || passwordMatches(storedPasswordCode)) {
+        proveOwner(ownerName, storedPasswordCode);
         setPlayerRole(PlayerRole::owner);
     } else {
+        proveOwner("", "");
         view_.setPasswordText("");
         setPlayerRole(PlayerRole::user);
     }
@@ -217,6 +262,7 @@ void Store::applyLoadedOwner() {
 void Store::checkPassword() {
     if (passwordMatches(storedPasswordCode)) {
         view_.showStoreMessage(styleBlack, "password OK");
+        proveOwner(ownerName, storedPasswordCode);
         setPlayerRole(PlayerRole::owner);
     } else {
         view_.showStoreMessage(styleRed, "password fout, geen schrijfpermissie");
@@ -228,10 +274,12 @@ void Store::resetAccount() {
     view_.setPasswordText("");
     table_.patternCount = 0;
     showLevel();
+    proveOwner("", "");
     setPlayerRole(PlayerRole::newPlayer);
 }
 
 void Store::startNewName() {
+    proveOwner("", "");
     setPlayerRole(PlayerRole::newPlayer);
     if (table_.patternCount > 0) table_.knowledgeChanged = 1;
     view_.setPasswordText("");

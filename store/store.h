@@ -29,6 +29,15 @@ enum class AccountEvent : std::uint8_t {
     fileDeleted = 6,
 };
 
+// How a save or a delete of the knowledge file ended.
+enum class WriteOutcome : std::uint8_t {
+    done,              // the knowledge file written (or deleted) and the hall of fame updated
+    hallOfFameFailed,  // the knowledge file written (or deleted), the hall of fame not
+    failed,            // nothing written or deleted: "schrijffout"
+    nameTaken,         // another copy made the new name's file first: nothing written
+    notPermitted,      // the file holds a password code the player has not proved: nothing changed
+};
+
 // What the main window does after the close offer.
 enum class CloseDecision : std::uint8_t {
     close,            // close at once
@@ -75,11 +84,15 @@ class Store {
     void initDataFolder();  // from QCoreApplication and QStandardPaths
     bool prepareKnowledgePath();
 
-    // The knowledge file.
-    bool saveKnowledge();
+    // The knowledge file. A save or delete that would replace or remove a file protected by a
+    // password code checks the file actually there first: the code must be the one the player
+    // proved in this run (by opening that owner's file with its password, or by saving it), or
+    // the password field must give it. A new player's save claims the name only if no other
+    // copy has made that file in the meantime.
+    WriteOutcome saveKnowledge();
     FileStatus loadKnowledge();
     void openKnowledgeFile();
-    bool deleteKnowledgeFile();
+    WriteOutcome deleteKnowledgeFile();
 
     // Names, roles and passwords.
     void setPlayerRole(PlayerRole role);
@@ -111,12 +124,21 @@ class Store {
 
   private:
     void showLevel();
+    void proveOwner(std::string_view name, std::string_view code);
+    // Whether the player may replace or remove the file that holds `stored`, `typedCode` being
+    // the password field's code for the owner `name` when already computed.
+    bool mayReplace(const StoredOwner& stored, const std::string& name,
+                    const std::optional<std::string>& typedCode) const;
+    // The red message of a save that did not write the knowledge file.
+    void showSaveFailure(WriteOutcome outcome);
 
     KnowledgeTable& table_;
     StoreView& view_;
     DialogPort& dialogs_;
-    QString dataParent_;                 // where the data folder is looked for and made
-    bool knowledgeFileWritten_ = false;  // the last save wrote the knowledge file itself
+    QString dataParent_;  // where the data folder is looked for and made
+    // The owner name and password code the player has proved in this run.
+    std::string provenName_;
+    std::string provenCode_;
 };
 
 }  // namespace quintor

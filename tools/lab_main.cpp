@@ -1,6 +1,7 @@
 // quintor-lab: the headless command-line face of the engine and the store. Every subcommand
 // prints one JSON object on stdout; bad input exits 2 with one line on stderr and nothing on
 // stdout.
+#include <QFileInfo>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,6 +18,7 @@
 #include "store/password.h"
 #include "tools/headless_view.h"
 #include "tools/json.h"
+#include "tools/lab_save.h"
 #include "tools/parse.h"
 #include "tools/selfplay.h"
 
@@ -88,6 +90,17 @@ Subcommands:
   hof FILE
       The hall of fame as the game reads it, best first:
       {"entries":[{"rank":1,"name":"..","level":..,"date":"D-M-YYYY"},...]}
+
+  save --data DIR [--open FILE.fivo] [--name NAME] [--password-stdin] [--patterns FILE]
+      Plays the main window's part in a save, in the menu of "zelflerend", with the existing
+      folder DIR as the data folder: opens FILE.fivo as the program opens a file named on its
+      command line (role, name field, knowledge), types NAME into the name field (ignored
+      while the field is disabled, as for a user; an owner becomes a new player), types the
+      password from the first line of stdin and presses OK, replaces the knowledge by the
+      patterns of FILE, then presses "bewaren" and answers OK to "kennis verwijderen?".
+      Refusals, the hall of fame and its lock are the game's own.
+      {"message":"..","role":"nieuw"|"gebruiker"|"eigenaar","level":..}: the message line and
+      the role and level after the save.
 
   --help
       This text.
@@ -338,26 +351,37 @@ int verifyCommand(int argc, char** argv, std::string& output) {
     return ok ? 0 : 1;
 }
 
+// The password from the first line of stdin: up to 10 characters the password field accepts.
+std::string readPasswordLine() {
+    std::string password;
+    std::getline(std::cin, password);
+    if (!password.empty() && password.back() == '\r') password.pop_back();
+    bool valid = password.size() <= static_cast<std::size_t>(passwordMaxLength);
+    for (char c : password) valid = valid && c != 8 && filterPasswordKey(char32_t(c));
+    if (!valid) {
+        wipePassword(password);
+        throw UsageError(
+            "the password must be up to 10 of the characters !#$%&*-/, digits and letters");
+    }
+    return password;
+}
+
+void checkName(const std::string& name) {
+    if (name.empty() || name.size() > 10 || !nameCharactersValid(name))
+        throw UsageError("--name must be 1 to 10 letters and digits");
+}
+
 int writeCommand(int argc, char** argv, std::string& output) {
     Arguments args(argc, argv, {"--patterns", "--name", "--out"}, {"--password-stdin"});
     args.expectPositional(
         0, "quintor-lab write --patterns FILE --name NAME --out FILE.fivo [--password-stdin]");
     const std::string& name = args.required("--name");
-    if (name.empty() || name.size() > 10 || !nameCharactersValid(name))
-        throw UsageError("--name must be 1 to 10 letters and digits");
+    checkName(name);
     auto table = std::make_unique<KnowledgeTable>();
     loadPatternFile(args.required("--patterns"), *table);
     const std::string& out = args.required("--out");
     std::string password;
-    if (args.flags.count("--password-stdin")) {
-        std::getline(std::cin, password);
-        if (!password.empty() && password.back() == '\r') password.pop_back();
-        bool valid = password.size() <= static_cast<std::size_t>(passwordMaxLength);
-        for (char c : password) valid = valid && c != 8 && filterPasswordKey(char32_t(c));
-        if (!valid)
-            throw UsageError(
-                "the password must be up to 10 of the characters !#$%&*-/, digits and letters");
-    }
+    if (args.flags.count("--password-stdin")) password = readPasswordLine();
     const bool written =
         writeKnowledgeFile(pathArgument(out), name, password, *table, localToday());
     wipePassword(password);
@@ -388,6 +412,33 @@ std::string hofCommand(int argc, char** argv) {
     return json.endArray().endObject().str();
 }
 
+std::string saveCommand(int argc, char** argv) {
+    Arguments args(argc, argv, {"--data", "--open", "--name", "--patterns"}, {"--password-stdin"});
+    args.expectPositional(0,
+                          "quintor-lab save --data DIR [--open FILE.fivo] [--name NAME] "
+                          "[--password-stdin] [--patterns FILE]");
+    SaveRequest request;
+    const std::string& data = args.required("--data");
+    request.dataFolder = pathArgument(data);
+    if (!QFileInfo(request.dataFolder).isDir()) throw UsageError("no folder " + data);
+    if (const std::string* open = args.option("--open")) request.openFile = pathArgument(*open);
+    if (const std::string* name = args.option("--name")) {
+        checkName(*name);
+        request.name = *name;
+    }
+    auto patterns = std::make_unique<KnowledgeTable>();
+    if (const std::string* p = args.option("--patterns")) {
+        loadPatternFile(*p, *patterns);
+        request.patterns = patterns.get();
+    }
+    if (args.flags.count("--password-stdin")) request.password = readPasswordLine();
+    const SaveOutcome outcome = runSave(request);
+    if (request.password) wipePassword(*request.password);
+    JsonWriter json;
+    json.beginObject().field("message", outcome.message).field("role", outcome.role);
+    return json.field("level", outcome.level).endObject().str();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -410,6 +461,8 @@ int main(int argc, char** argv) {
             output = inspectCommand(argc, argv);
         } else if (command == "hof") {
             output = hofCommand(argc, argv);
+        } else if (command == "save") {
+            output = saveCommand(argc, argv);
         } else if (command == "verify" || command == "write") {
             const int status = command == "verify" ? verifyCommand(argc, argv, output)
                                                    : writeCommand(argc, argv, output);

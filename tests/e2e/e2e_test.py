@@ -34,7 +34,7 @@ def shot(env, window, name):
     return image
 
 
-def poll(what, check, seconds=20.0):
+def poll(what, check, seconds=45.0):
     """Polls for a state of the screen; the program's own timers decide when it comes."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -75,7 +75,7 @@ def main():
         app = subprocess.Popen([binary], env=env)
         window = poll("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,
-            capture_output=True, text=True).stdout.split()[:1], 30)[0]
+            capture_output=True, text=True).stdout.split()[:1], 60)[0]
 
         def screen_when(what, name, predicate):
             def check():

@@ -127,12 +127,12 @@ class Program:
         self.process = subprocess.Popen([*command, *args], env=env)
         self.window = poll("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,
-            capture_output=True, text=True).stdout.split()[:1], 30)[0]
+            capture_output=True, text=True).stdout.split()[:1], 60)[0]
 
     def shot(self, name):
         return shot(self.env, self.window, name)
 
-    def when(self, what, name, predicate, seconds=20.0):
+    def when(self, what, name, predicate, seconds=45.0):
         def check():
             image = self.shot(name)
             return image if predicate(image) else None

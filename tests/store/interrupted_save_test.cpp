@@ -71,7 +71,8 @@ TEST(InterruptedSave, KnowledgeFileKeepsTheOldVersion) {
             EXPECT_EQ(readKnowledgeFile(path, *loaded).status, FileStatus::ok);
             EXPECT_EQ(loaded->patternCount, 3);
             if (how == Interruption::writeRefused) {  // a refused write also cleans up after itself
-                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"Anna.fivo"});
+                EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                          QStringList{"Anna.fivo"});
             }
         }
 }

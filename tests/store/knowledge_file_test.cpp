@@ -115,11 +115,13 @@ TEST_F(KnowledgeFileTest, MoreRecordsThanTheTableHoldsFillItAndAreAFormatError) 
     EXPECT_EQ(loaded.pattern(knowledgeCapacity), source.pattern(knowledgeCapacity));
 }
 
-TEST_F(KnowledgeFileTest, OwnerNameOtherThanLettersAndDigitsIsAFormatError) {
-    for (std::string_view name : {"../etc", "a b", "x/y"})
+// The owner name becomes the name field's text (10 characters) and the name of the next save's
+// file: anything the program could not have written is refused.
+TEST_F(KnowledgeFileTest, OwnerNameOtherThanUpToTenLettersAndDigitsIsAFormatError) {
+    for (std::string_view name : {"../etc", "a b", "x/y", "Elf11abcdef", "Twaalf12abcd"})
         EXPECT_EQ(load(saved(1, name)).status, FileStatus::formatError) << name;
-    EXPECT_EQ(load(saved(1, "")).status, FileStatus::ok);
-    EXPECT_EQ(load(saved(1, "Twaalf12abcd")).status, FileStatus::ok);
+    for (std::string_view name : {"", "Tien10abcd"})
+        EXPECT_EQ(load(saved(1, name)).status, FileStatus::ok) << name;
 }
 
 TEST_F(KnowledgeFileTest, LoadStatusesFromHeaderLevelMismatch) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# quintor-lab's knowledge file subcommands on a written file and on damaged copies of it.
+# quintor-lab's knowledge file subcommands on a written file and on damaged copies of it, and
+# its save subcommand, alone and two copies at once.
 set -euo pipefail
 lab="$1"
+races="$(cd "$(dirname "$0")/../../scripts" && pwd)/save_race.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -46,4 +48,33 @@ if "$lab" selfplay --games 1 --seed 1 --opponent random --knowledge cut.fivo 2>/
 fi
 if "$lab" write --patterns p.txt --name 'a/b' --out x.fivo 2>/dev/null; then fail "bad name"; fi
 expect "$("$lab" hof missing)" '{"entries":[]}'
+
+# save: the main window's "bewaren", headless.
+mkdir d
+: >empty.txt
+out=$(echo 'geheim' | "$lab" save --data d --name Anna --password-stdin --patterns p.txt)
+[ "$out" = "{\"message\":\"kennis opgeslagen\",\"role\":\"eigenaar\",\"level\":$level}" ] ||
+    fail "first save: $out"
+expect "$("$lab" save --data d --name Anna --patterns p.txt)" \
+    '{"message":"file bestaat al, kies andere naam","role":"nieuw"'
+expect "$("$lab" save --data d --open d/Anna.fivo)" '{"message":"geen toestemming","role":"gebruiker"'
+expect "$(echo 'geheim' | "$lab" save --data d --open d/Anna.fivo --password-stdin --patterns empty.txt)" \
+    '{"message":"kennisfile verwijderd","role":"nieuw","level":0}'
+expect "$("$lab" hof d/quintor_hall_of_fame)" '{"entries":[]}'
+for bad in "--name Anna" "--data d --name a-b" "--data nowhere" "--data d extra"; do
+    # shellcheck disable=SC2086
+    if "$lab" save $bad >/dev/null 2>&1; then fail "save accepted: $bad"; fi
+    set +e; "$lab" save $bad >/dev/null 2>&1; [ $? -eq 2 ] || fail "exit status for: $bad"; set -e
+done
+
+# A FIFO in place of a file is a read error at once, never a wait for a writer.
+rm d/quintor_hall_of_fame
+mkfifo d/quintor_hall_of_fame fifo.fivo
+expect "$(timeout 20 "$lab" hof d/quintor_hall_of_fame)" '{"entries":[]}'
+expect "$(timeout 20 "$lab" verify fifo.fivo || true)" '"status":"read error"'
+expect "$(timeout 20 "$lab" save --data d --name Bert --patterns p.txt)" '{"message":"schrijffout"'
+
+# Two copies saving at the same instant, a few runs of each race.
+expect "$("$races" "$lab" players 4 10)" '"failures":0}'
+expect "$("$races" "$lab" name 2 10)" '"failures":0}'
 echo "lab knowledge file subcommands ok"

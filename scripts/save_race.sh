@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Two copies of the game pressing "bewaren" at the same instant, through quintor-lab save, for
+# RUNS runs (or until SECONDS have passed), each in a fresh data folder. Both copies start,
+# load their patterns and then wait on their stdin; they are released together once both wait.
+#
+#   scripts/save_race.sh LAB RACE RUNS [SECONDS]
+#
+# RACE:
+#   players  two new players, Anna and Bert, save together. A run fails when the hall of fame
+#            does not afterwards hold both.
+#   name     two new players both take the free name Anna, with different passwords. A run
+#            fails when both were told "kennis opgeslagen" (two owners of one file).
+#   delete   the owner Carl deletes his file at level 0 while the new player Anna saves. A run
+#            fails when the hall of fame does not afterwards hold Anna alone.
+#
+# Prints {"race":"..","runs":N,"failures":K} and exits 1 when a run failed.
+set -euo pipefail
+lab="$(realpath "$1")"
+race="$2"
+runs="$3"
+seconds="${4:-0}"
+work="$(mktemp -d)"
+trap 'exec 3>&- 4>&- 2>/dev/null || true; rm -rf "$work"' EXIT
+cd "$work"
+"$lab" selfplay --games 40 --seed 7 --opponent greedy --save-patterns p.txt >/dev/null
+: >empty.txt
+
+# Both processes are blocked reading their stdin (a FIFO) once their wait channel is a pipe read.
+waiting() { [[ "$(cat "/proc/$1/wchan" 2>/dev/null)" == *pipe_read* ]]; }
+
+# race_pair PASSWORD_A PASSWORD_B -- ARGUMENTS_A -- ARGUMENTS_B: outputs in a.json and b.json.
+race_pair() {
+    local pwa="$1" pwb="$2"
+    shift 3
+    local -a a=() b=()
+    while [ "$1" != "--" ]; do a+=("$1"); shift; done
+    shift
+    b=("$@")
+    rm -f fa fb
+    mkfifo fa fb
+    "$lab" save "${a[@]}" --password-stdin <fa >a.json &
+    local pa=$!
+    "$lab" save "${b[@]}" --password-stdin <fb >b.json &
+    local pb=$!
+    exec 3>fa 4>fb
+    local tries=0
+    until waiting "$pa" && waiting "$pb"; do
+        tries=$((tries + 1))
+        [ "$tries" -lt 20000 ] || break
+    done
+    printf '%s\n' "$pwa" >&3
+    printf '%s\n' "$pwb" >&4
+    exec 3>&- 4>&-
+    wait "$pa" "$pb"
+}
+
+hof_names() { "$lab" hof d/quintor_hall_of_fame | grep -o '"name":"[^"]*"' | sort | tr '\n' ' '; }
+
+start=$SECONDS
+failures=0
+done_runs=0
+while [ "$done_runs" -lt "$runs" ]; do
+    if [ "$seconds" -gt 0 ] && [ $((SECONDS - start)) -ge "$seconds" ]; then break; fi
+    rm -rf d
+    mkdir d
+    case "$race" in
+    players)
+        race_pair "" "" -- --data d --name Anna --patterns p.txt -- --data d --name Bert --patterns p.txt
+        [ "$(hof_names)" = '"name":"Anna" "name":"Bert" ' ] || failures=$((failures + 1))
+        ;;
+    name)
+        race_pair "geheimA" "geheimB" -- --data d --name Anna --patterns p.txt \
+            -- --data d --name Anna --patterns p.txt
+        if grep -q '"kennis opgeslagen"' a.json && grep -q '"kennis opgeslagen"' b.json; then
+            failures=$((failures + 1))
+        fi
+        ;;
+    delete)
+        echo | "$lab" save --data d --name Carl --patterns p.txt --password-stdin >/dev/null
+        race_pair "" "" -- --data d --open d/Carl.fivo --patterns empty.txt \
+            -- --data d --name Anna --patterns p.txt
+        [ "$(hof_names)" = '"name":"Anna" ' ] || failures=$((failures + 1))
+        ;;
+    *)
+        echo "unknown race $race" >&2
+        exit 2
+        ;;
+    esac
+    done_runs=$((done_runs + 1))
+done
+echo "{\"race\":\"$race\",\"runs\":$done_runs,\"failures\":$failures}"
+[ "$failures" -eq 0 ]
