@@ -7,9 +7,11 @@ set -euo pipefail
 # dpkg-dev and file: CPack's Debian package (dpkg-shlibdeps finds the dependencies).
 quintor_packages_build=(cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev
   fonts-liberation qt6-translations-l10n libgl-dev qt6-wayland dpkg-dev file)
-# weston: a headless Wayland compositor for the Wayland run; lintian checks the Debian package.
+# weston: a headless Wayland compositor for the Wayland run; lintian checks the Debian package;
+# python3-pyatspi, at-spi2-core, dbus-daemon: the run read through the accessibility bus.
 quintor_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xdotool x11-apps libx11-6 python3 desktop-file-utils appstream ccache weston lintian)
+  xvfb xdotool x11-apps libx11-6 python3 desktop-file-utils appstream ccache weston lintian
+  python3-pyatspi at-spi2-core dbus-daemon)
 
 quintor_install() {
   local missing=() p

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <cmath>
 
+#include "ui/accessibility.h"
+
 namespace quintor {
 
 using help::HelpFont;
@@ -74,6 +76,7 @@ Thelpform::Thelpform(QWidget* parent)
 
     // Nothing in the window takes the keyboard focus, so the window's own handlers get the keys.
     setFocusPolicy(Qt::StrongFocus);
+    makeAccessible(*this);
 }
 
 std::vector<std::string> Thelpform::storedHelpContent() {
@@ -217,6 +220,7 @@ void Thelpform::setSubtitle(std::string_view text) {
 
 void Thelpform::setPageNumber(std::string_view text) {
     pagenrdisplay->setText(latin1(text));
+    accessibleContentChanged(helpbox);
 }
 
 }  // namespace quintor

@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ui/accessibility.h"
+
 namespace quintor {
 
 namespace {
@@ -65,6 +67,7 @@ Thofform::Thofform(QWidget* parent)
 
     Timer1 = new vcl::Timer(25, this);
     Timer1->onTimer = [this] { Timer1Timer(); };
+    makeAccessible(*this);
 }
 
 vcl::Font Thofform::listFont() const {
@@ -76,6 +79,7 @@ void Thofform::prepareHallOfFame(const HallOfFameLoader& loadHallOfFame) {
     entries_ = loadHallOfFame ? loadHallOfFame() : HallOfFameList{};
     if (entries_.size() > 100) entries_.resize(100);
     scorebox->invalidate();
+    accessibleContentChanged(scorebox);
 }
 
 void Thofform::showHallOfFame(const HallOfFameLoader& loadHallOfFame) {

@@ -48,6 +48,7 @@ class Thofform : public QDialog {
 
     int nextRow() const { return nextRow_; }
     int hallOfFameCount() const { return int(entries_.size()); }
+    const HallOfFameList& entries() const { return entries_; }
     // A pixel of the window's own surface (the frame), for tests.
     QColor formPixel(int x, int y) const { return formCanvas_.pixel(x, y); }
 

@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "store/password.h"
+#include "ui/accessibility.h"
 #include "ui/debug_unit.h"
 
 namespace quintor {
@@ -57,6 +58,7 @@ TForm1::TForm1(FormStart start, QWidget* parent)
     setFont(arial(13).toQFont());
     setMouseTracking(true);
     createControls();
+    makeAccessible(*this);
     Timer1.onTimer = [this] { game_.Timer1Timer(); };
     Timer2.onTimer = [this] { game_.Timer2Timer(); };
     qApp->installEventFilter(this);

@@ -1,6 +1,7 @@
 // The main window as the engine's and the store's window: the ViewPort the flow controller
 // draws and asks through, the StoreView of the account and file logic, and the TimerPort of
 // Timer1 and Timer2.
+#include "ui/accessibility.h"
 #include "ui/unit1.h"
 
 namespace quintor {
@@ -28,6 +29,7 @@ void TForm1::drawCell(std::uint8_t value, Cell cell) {
         c.draw(X + 3, Y + 3, redball);
     else if (value == cellBlue)
         c.draw(X + 3, Y + 3, blueball);
+    if (auto* a = BoardAccessibility::of(gamebox)) a->cellDrawn(value, cell);
 }
 
 void TForm1::drawCellFrame(FrameColour colour, Cell cell) {
@@ -41,6 +43,8 @@ void TForm1::drawCellFrame(FrameColour colour, Cell cell) {
         const int l = X + 2 + i, t = Y + 2 + i, r = X + 53 - i, b = Y + 53 - i;
         c.polyline({{l, t}, {l, b}, {r, b}, {r, t}, {l, t}});
     }
+    if (auto* a = BoardAccessibility::of(gamebox))
+        a->markerDrawn(colour != FrameColour::board, cell);
 }
 
 void TForm1::drawWinLine(const WinLine& line) {
@@ -124,11 +128,15 @@ void TForm1::setHandCursor(bool hand) {
 
 void TForm1::showToMove(std::uint8_t colour) {
     movecolorbox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
+    movecolorbox->setAccessibleDescription(colour == cellRed ? QStringLiteral("rood")
+                                                             : QStringLiteral("blauw"));
+    if (auto* a = BoardAccessibility::of(gamebox)) a->turnStarted();
     Label3->show();
 }
 
 void TForm1::clearToMove() {
     movecolorbox->canvas().fillRect(0, 0, 50, 50, windowColour);
+    movecolorbox->setAccessibleDescription({});
     Label3->hide();
 }
 
@@ -141,6 +149,7 @@ void TForm1::showMessage(int style, std::string_view text) {
         msglabel->setPalette(pal);
     }
     msglabel->setText(qs(text));
+    if (auto* a = BoardAccessibility::of(gamebox)) a->messageShown(msglabel->text());
 }
 
 void TForm1::setText(Field field, std::string_view text) {

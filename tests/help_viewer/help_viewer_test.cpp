@@ -296,3 +296,37 @@ TEST(HelpViewer, ALinkedLineJumpsToItsPage) {
     EXPECT_EQ(surface.subtitle, "three");
     EXPECT_EQ(viewer.highlightedLine(), 0);
 }
+
+TEST(HelpViewer, ALineReadsAsItsDrawnCharactersWithTabsAsSpaces) {
+    RecordingSurface surface;
+    HelpViewer viewer(surface);
+    viewer.showHelp(stored({"\\Ftitle", "a\\Tb\\T\\Tc", "\\K3go \\Bto\\N three", "x\\Qy\\\\Fz\\"}));
+    EXPECT_EQ(viewer.lineText(0), "\\Ftitle") << "the title shows as it is stored";
+    EXPECT_EQ(viewer.lineText(1), "a b c");
+    EXPECT_EQ(viewer.lineText(2), "go to three");
+    EXPECT_EQ(viewer.lineText(3), "xyz");
+    EXPECT_EQ(viewer.lineText(4), "");
+    EXPECT_EQ(viewer.lineText(25), "");
+
+    // Over the whole shipped manual, the text read is the text drawn, page by page.
+    std::ifstream in(QUINTOR_HELP_STORED, std::ios::binary);
+    std::vector<std::string> manual;
+    for (std::string line; std::getline(in, line);) manual.push_back(line);
+    viewer.showHelp(manual);
+    for (int page = 1; page <= viewer.pageCount(); ++page) {
+        for (int position = 1; position < linesPerPage; ++position) {
+            const std::size_t index = std::size_t(page - 1) * linesPerPage + position;
+            if (index >= manual.size()) break;
+            std::string drawn;
+            for (const auto& c : drawOneLine(unscrambleLine(manual[index]))) drawn += c.c;
+            // A tab stop reads as a space but draws nothing.
+            auto squeeze = [](std::string s) {
+                std::erase(s, ' ');
+                return s;
+            };
+            EXPECT_EQ(squeeze(viewer.lineText(position)), squeeze(drawn))
+                << "page " << page << " line " << position;
+        }
+        viewer.turnPage(1);
+    }
+}

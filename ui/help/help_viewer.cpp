@@ -47,6 +47,38 @@ void HelpViewer::drawPage() {
     }
 }
 
+std::string HelpViewer::lineText(int position) const {
+    const std::size_t index = static_cast<std::size_t>(currentPage_ - 1) * linesPerPage +
+                              static_cast<std::size_t>(position);
+    if (position < 0 || position >= linesPerPage || index >= lines_.size()) return {};
+    const std::string plain = unscrambleLine(lines_[index]);
+    if (position == 0) return plain;
+    // The codes are read as drawHelpLine reads them.
+    std::string text;
+    bool codeFollows = false;
+    for (std::size_t i = 0; i < plain.size(); ++i) {
+        const char c = plain[i];
+        if (c == '\\') {
+            codeFollows = true;
+            continue;
+        }
+        if (!codeFollows) {
+            text += c;
+            continue;
+        }
+        codeFollows = false;
+        const char code = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (code == 'T' && !text.empty() && text.back() != ' ') text += ' ';
+        // A link's page number is read, not shown.
+        int target = 0;
+        while (code == 'K' && i + 1 < plain.size() &&
+               std::isdigit(static_cast<unsigned char>(plain[i + 1])) && target < 100) {
+            target = target * 10 + (plain[++i] - '0');
+        }
+    }
+    return text;
+}
+
 void HelpViewer::turnPage(int direction) {
     if (direction != 0) lastTurn_ = direction;
     if (lastTurn_ == 1 && currentPage_ < pageCount_)

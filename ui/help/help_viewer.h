@@ -73,6 +73,10 @@ class HelpViewer {
     void helpboxMouseMove(int y);
     void helpboxMouseDown();
 
+    // A line of the current page as it reads, without its style codes (a tab stop reads as a
+    // space); position 0 is the title, 1..24 the body. Empty past the end of the content.
+    std::string lineText(int position) const;
+
     int currentPage() const { return currentPage_; }
     int pageCount() const { return pageCount_; }
     int linkTarget(int line) const { return links_[line]; }

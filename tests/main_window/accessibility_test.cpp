@@ -1,0 +1,352 @@
+// The main window as assistive technology sees it, through the toolkit's accessibility
+// interfaces: every control named, the board a 9 x 9 table of cells that read like "B3, blauw",
+// the keyboard marker its focused cell, and every stone announced as it is placed.
+#include "ui/accessibility.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "ui/unit1.h"
+
+namespace quintor {
+namespace {
+
+struct Heard {
+    QAccessible::Event type;
+    QString name;
+    friend bool operator==(const Heard&, const Heard&) = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Heard& h) {
+    const char* kind = h.type == QAccessible::Focus         ? "focus "
+                       : h.type == QAccessible::NameChanged ? "renamed "
+                                                            : "notice ";
+    return os << kind << h.name.toStdString();
+}
+
+class AccessibilityTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        vcl::resetTerminated();
+        ASSERT_TRUE(folder.isValid());
+        // A data folder of its own: no hall of fame in it.
+        FormStart start;
+        start.programFolder = folder.path();
+        start.appDataFolder = folder.path();
+        form = std::make_unique<TForm1>(std::move(start));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->gamebox->paintNow();
+        // What a client on the accessibility bus would hear, read the moment it is sent.
+        BoardAccessibility::of(form->gamebox)->eventSink = [this](QAccessibleEvent& e) {
+            heard.push_back({e.type(), e.accessibleInterface()->text(QAccessible::Name)});
+        };
+    }
+    void TearDown() override { vcl::resetTerminated(); }
+
+    Game& game() { return form->game(); }
+    QAccessibleInterface* of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+    QAccessibleTableInterface* board() { return of(form->gamebox)->tableInterface(); }
+    QString cellName(int column, int row) {
+        return board()->cellAt(row, column)->text(QAccessible::Name);
+    }
+    void fire(TimerId id) {
+        ASSERT_TRUE(form->timerEnabled(id));
+        if (id == TimerId::timer1)
+            game().Timer1Timer();
+        else
+            game().Timer2Timer();
+        form->gamebox->paintNow();
+        QCoreApplication::processEvents();  // the notice goes out from the event loop
+    }
+    void toMenu() { fire(TimerId::timer2); }
+    void start() {
+        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+        form->gamebox->paintNow();
+        QCoreApplication::processEvents();
+    }
+    void key(Qt::Key k) {
+        QTest::keyClick(form.get(), k);
+        QCoreApplication::processEvents();
+    }
+    // What the board said: the focus moves and the renamed cells, the notices left out.
+    std::vector<Heard> onTheBoard() const {
+        std::vector<Heard> said;
+        for (const Heard& h : heard)
+            if (h.type != QAccessible::ObjectShow) said.push_back(h);
+        return said;
+    }
+    std::vector<QString> notices() const {
+        std::vector<QString> said;
+        for (const Heard& h : heard)
+            if (h.type == QAccessible::ObjectShow) said.push_back(h.name);
+        return said;
+    }
+    // The computer's turn after a human stone: the delayed event, then its five ticks.
+    void computerAnswers() {
+        fire(TimerId::timer2);
+        for (int tick = 0; tick < 5; ++tick) fire(TimerId::timer1);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TForm1> form;
+    std::vector<Heard> heard;
+};
+
+TEST_F(AccessibilityTest, EveryShownControlHasAName) {
+    toMenu();
+    std::vector<QAccessibleInterface*> open{of(form.get())};
+    int seen = 0;
+    while (!open.empty()) {
+        QAccessibleInterface* a = open.back();
+        open.pop_back();
+        for (int i = 0; i < a->childCount(); ++i) open.push_back(a->child(i));
+        // The bare window surface behind the controls, with the board's coordinates drawn on
+        // it, is background, not a control.
+        if (a->state().invisible || a->object() == form->surface) continue;
+        ++seen;
+        EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
+            << "role " << a->role() << " of "
+            << (a->object() ? a->object()->metaObject()->className() : "cell");
+    }
+    // The controls and labels of the window and the 81 cells.
+    EXPECT_GT(seen, 81 + 30);
+}
+
+TEST_F(AccessibilityTest, ControlsReadByTheirLabelsCaptionsAndHints) {
+    toMenu();
+    struct Case {
+        QObject* control;
+        QAccessible::Role role;
+        QString name;
+        QString description;
+    };
+    const Case cases[] = {
+        {form.get(), QAccessible::Window, "Quintor", ""},
+        {form->OpenImage, QAccessible::Button, "openen", "openen"},
+        {form->saveImage, QAccessible::Button, "bewaren", "bewaren"},
+        {form->hofimage, QAccessible::Button, "ere-galerij", "ere-galerij"},
+        {form->HelpImage, QAccessible::Button, "help", "help / info"},
+        {form->korvel, QAccessible::Link, "bezoek website", "bezoek website"},
+        {form->gamebox, QAccessible::Table, "speelbord", ""},
+        {form->msglabel, QAccessible::StatusBar, "menu: maak selecties en ...start...", ""},
+        {form->gameBtn, QAccessible::Button, "start", ""},
+        {form->KNtext, QAccessible::StaticText, "kennisfile: nieuw", ""},
+        {form->leveltext, QAccessible::StaticText, "level: 0", ""},
+        {form->EPNrText, QAccessible::StaticText, "nr", ""},
+        {form->nameEdit, QAccessible::EditableText, "nieuwe naam", ""},
+        {form->pwEdit, QAccessible::EditableText, "password", ""},
+        {form->pwBtn, QAccessible::Button, "OK", "nieuw password verifiëren"},
+        {form->modusgroup, QAccessible::Grouping, "modus", ""},
+        {form->modusgroup->item(1), QAccessible::RadioButton, "2 spelers", ""},
+        {form->move1group, QAccessible::Grouping, "eerste zet", ""},
+        {form->EPgroupBox, QAccessible::Grouping, "foutpatronen", ""},
+        {form->EP1Btn, QAccessible::Button, "laagste", "I<"},
+        {form->EPprevBtn, QAccessible::Button, "vorige", "<"},
+        {form->EPnextBtn, QAccessible::Button, "volgende", ">"},
+        {form->EPlastBtn, QAccessible::Button, "hoogste", ">I"},
+        {form->KNdeleteBtn, QAccessible::Button, "alle kennis verwijderen", "X alle"},
+        {form->KNdelete1Btn, QAccessible::Button, "dit patroon verwijderen", "X 1"},
+        {form->mutationCheckBox, QAccessible::CheckBox, "toon mutaties", ""},
+        {form->movecolorbox, QAccessible::Graphic, "aan zet", ""},
+    };
+    for (const Case& c : cases) {
+        QAccessibleInterface* a = of(c.control);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->role(), c.role) << c.name.toStdString();
+        EXPECT_EQ(a->text(QAccessible::Name), c.name);
+        EXPECT_EQ(a->text(QAccessible::Description), c.description) << c.name.toStdString();
+    }
+
+    // The status fields and the message line read what they show at the moment.
+    form->showMessage(styleRed, "leesfout");
+    EXPECT_EQ(of(form->msglabel)->text(QAccessible::Name), "leesfout");
+    form->setLevelText("12");
+    EXPECT_EQ(of(form->leveltext)->text(QAccessible::Name), "level: 12");
+}
+
+TEST_F(AccessibilityTest, PressingAPictureButtonRunsItsClick) {
+    toMenu();
+    QAccessibleActionInterface* actions = of(form->hofimage)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    // The click runs from the event loop, not inside the client's call.
+    EXPECT_EQ(form->msglabel->text(), "menu: maak selecties en ...start...");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form->msglabel->text(), "nog geen Ere-Galerij aanwezig");
+}
+
+TEST_F(AccessibilityTest, PressingAPagerStepsThePatternBrowserOnce) {
+    toMenu();
+    for (int n = 1; n <= 3; ++n) game().knowledge.pattern(n) = ErrorPattern{};
+    game().knowledge.patternCount = 3;
+    auto press = [this](QWidget* button) {
+        of(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCoreApplication::processEvents();
+        // Held, a pager repeats; pressed through its action it steps once and stops.
+        EXPECT_FALSE(form->timerEnabled(TimerId::timer1));
+        return form->EPNrText->text();
+    };
+    EXPECT_EQ(press(form->EPnextBtn), "1");
+    EXPECT_EQ(press(form->EPnextBtn), "2");
+    EXPECT_EQ(press(form->EPlastBtn), "3");
+    EXPECT_EQ(press(form->EPprevBtn), "2");
+    EXPECT_EQ(press(form->EP1Btn), "1");
+}
+
+TEST_F(AccessibilityTest, BoardIsANineByNineTableReadByItsCoordinates) {
+    QAccessibleTableInterface* t = board();
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->rowCount(), 9);
+    EXPECT_EQ(t->columnCount(), 9);
+    EXPECT_EQ(of(form->gamebox)->childCount(), 81);
+    EXPECT_EQ(t->columnDescription(0), "A");
+    EXPECT_EQ(t->columnDescription(8), "I");
+    EXPECT_EQ(t->rowDescription(3), "3");
+    EXPECT_EQ(cellName(0, 0), "A0, leeg");
+    EXPECT_EQ(cellName(1, 3), "B3, leeg");
+    EXPECT_EQ(cellName(8, 8), "I8, leeg");
+    QAccessibleInterface* b3 = t->cellAt(3, 1);
+    EXPECT_EQ(b3->role(), QAccessible::Cell);
+    EXPECT_EQ(b3->tableCellInterface()->columnIndex(), 1);
+    EXPECT_EQ(b3->tableCellInterface()->rowIndex(), 3);
+    EXPECT_EQ(b3->parent(), of(form->gamebox));
+    // Child i is row i / 9, column i % 9, and the cells lie where they are drawn.
+    EXPECT_EQ(of(form->gamebox)->child(3 * 9 + 1), b3);
+    EXPECT_EQ(of(form->gamebox)->indexOfChild(b3), 3 * 9 + 1);
+    const QPoint inside = form->gamebox->mapToGlobal(QPoint(cellPitch + 27, 3 * cellPitch + 27));
+    EXPECT_EQ(of(form->gamebox)->childAt(inside.x(), inside.y()), b3);
+    EXPECT_TRUE(b3->rect().contains(inside));
+}
+
+TEST_F(AccessibilityTest, MarkerIsTheFocusedCellAndEveryStoneIsAnnounced) {
+    toMenu();
+    EXPECT_EQ(of(form->gamebox)->focusChild(), nullptr) << "no marker in the menu";
+    start();
+    QAccessibleInterface* a0 = board()->cellAt(0, 0);
+    EXPECT_EQ(of(form->gamebox)->focusChild(), a0);
+    EXPECT_TRUE(a0->state().focused);
+    EXPECT_EQ(of(form->movecolorbox)->text(QAccessible::Description), "blauw");
+    key(Qt::Key_Right);
+    key(Qt::Key_Left);  // back, and on again: each move is heard
+    key(Qt::Key_Right);
+    key(Qt::Key_Up);  // at the edge: the marker stays, nothing new is said
+    EXPECT_FALSE(a0->state().focused);
+    EXPECT_TRUE(board()->cellAt(0, 1)->state().focused);
+    key(Qt::Key_Return);
+    EXPECT_EQ(cellName(1, 0), "B0, blauw");
+    computerAnswers();
+
+    Cell red{};
+    int reds = 0;
+    for (std::uint8_t y = 0; y < 9; ++y) {
+        for (std::uint8_t x = 0; x < 9; ++x) {
+            if (cellName(x, y).endsWith(", rood")) {
+                red = Cell{x, y};
+                ++reds;
+            }
+        }
+    }
+    ASSERT_EQ(reds, 1);
+    const QString redCell = cellAccessibleName(red, cellEmpty).chopped(6);
+    const std::vector<Heard> expected = {
+        {QAccessible::Focus, "A0, leeg"},
+        {QAccessible::Focus, "B0, leeg"},
+        {QAccessible::Focus, "A0, leeg"},
+        {QAccessible::Focus, "B0, leeg"},
+        {QAccessible::NameChanged, "B0, blauw"},
+        {QAccessible::Focus, redCell + ", leeg"},
+        {QAccessible::NameChanged, redCell + ", rood"},
+    };
+    const std::vector<Heard> board = onTheBoard();
+    const std::vector<Heard> first(board.begin(),
+                                   board.begin() + std::min(board.size(), expected.size()));
+    EXPECT_EQ(first, expected);
+}
+
+TEST_F(AccessibilityTest, ClickedStonesOfBothPlayersAreAnnouncedAndTheStopClearsThem) {
+    toMenu();
+    QTest::mouseClick(form->modusgroup->item(1), Qt::LeftButton);
+    start();
+    auto click = [this](int x, int y) {
+        const QPoint p(x * cellPitch + 27, y * cellPitch + 27);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), form->gamebox->mapToGlobal(QPointF(p)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(form->gamebox, &move);
+        QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
+        fire(TimerId::timer2);
+    };
+    click(4, 4);  // red begins in two-player mode
+    click(5, 2);
+    EXPECT_EQ(cellName(4, 4), "E4, rood");
+    EXPECT_EQ(cellName(5, 2), "F2, blauw");
+    auto said = [this](const Heard& h) {
+        return std::find(heard.begin(), heard.end(), h) != heard.end();
+    };
+    EXPECT_TRUE(said({QAccessible::Focus, "E4, leeg"}));
+    EXPECT_TRUE(said({QAccessible::NameChanged, "E4, rood"}));
+    EXPECT_TRUE(said({QAccessible::NameChanged, "F2, blauw"}));
+
+    heard.clear();
+    start();  // "stop": back to the menu, the board empty again
+    EXPECT_EQ(cellName(4, 4), "E4, leeg");
+    EXPECT_EQ(cellName(5, 2), "F2, leeg");
+    EXPECT_TRUE(said({QAccessible::NameChanged, "E4, leeg"}));
+    EXPECT_EQ(of(form->gamebox)->focusChild(), nullptr);
+}
+
+TEST_F(AccessibilityTest, EveryTurnAnnouncesWhereTheMarkerStands) {
+    toMenu();
+    QTest::mouseClick(form->modusgroup->item(1), Qt::LeftButton);
+    start();
+    key(Qt::Key_Return);  // red on A0
+    heard.clear();
+    fire(TimerId::timer2);
+    key(Qt::Key_Left);  // blue's marker from B0 back to A0
+    EXPECT_EQ(onTheBoard(), (std::vector<Heard>{{QAccessible::Focus, "B0, leeg"},
+                                                {QAccessible::Focus, "A0, rood"}}));
+    start();  // stop
+    heard.clear();
+    start();  // a new game: the marker is on A0 again, and says so
+    EXPECT_EQ(onTheBoard(), (std::vector<Heard>{{QAccessible::Focus, "A0, leeg"}}));
+}
+
+TEST_F(AccessibilityTest, TheMessageLineAndAStoneOutOfTheFocusAreNoticed) {
+    toMenu();
+    EXPECT_EQ(notices(), std::vector<QString>{"menu: maak selecties en ...start..."});
+    QAccessibleInterface* window = of(form.get());
+    QAccessibleInterface* notice = window->child(window->childCount() - 1);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    EXPECT_EQ(notice->text(QAccessible::Name), "menu: maak selecties en ...start...");
+    EXPECT_EQ(window->indexOfChild(notice), window->childCount() - 1);
+    EXPECT_FALSE(notice->state().invisible);
+
+    start();
+    heard.clear();
+    // The player's own stone is on the focused cell and renames it; the message line is
+    // emptied. Nothing more to notice.
+    key(Qt::Key_Return);
+    EXPECT_EQ(notices(), std::vector<QString>{});
+    computerAnswers();
+    // The computer's stone, then the marker on the next empty cell: the stone is noticed with
+    // the message of the new turn.
+    Cell red{};
+    for (std::uint8_t y = 0; y < 9; ++y)
+        for (std::uint8_t x = 0; x < 9; ++x)
+            if (cellName(x, y).endsWith(", rood")) red = Cell{x, y};
+    EXPECT_EQ(notices(),
+              (std::vector<QString>{"computer aan zet ...",
+                                    cellAccessibleName(red, cellRed) + ". blauw aan zet ..."}));
+    EXPECT_FALSE(board()->cellAt(red.y, red.x)->state().focused);
+}
+
+}  // namespace
+}  // namespace quintor

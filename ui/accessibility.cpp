@@ -1,0 +1,646 @@
+#include "ui/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QPointer>
+#include <QWidget>
+#include <QtGlobal>
+
+#include "ui/board_grid.h"
+#include "ui/help_unit.h"
+#include "ui/hof_unit.h"
+#include "ui/unit1.h"
+#include "ui/vcl/controls.h"
+
+namespace quintor {
+
+namespace {
+
+// Marks on the controls that the interface factory reads (dynamic properties: nothing drawn).
+// A static text whose accessible name is its caption, the words beside it on screen, followed
+// by what it shows: "level: 3".
+constexpr char captionProperty[] = "quintorAccessibleCaption";
+// The message line: a status line whose name is the message it shows.
+constexpr char statusProperty[] = "quintorAccessibleStatus";
+// A paint box that shows a picture.
+constexpr char graphicProperty[] = "quintorAccessibleGraphic";
+// A picture button that opens a web address.
+constexpr char linkProperty[] = "quintorAccessibleLink";
+// The paint boxes that show the hall of fame's ranking and a help page.
+constexpr char rankingProperty[] = "quintorAccessibleRanking";
+constexpr char helpPageProperty[] = "quintorAccessibleHelpPage";
+
+constexpr int cellSide = boardCellPitch;
+
+class BoardAccessible;
+
+// One cell of the board table. It has no object of its own; the board's interface makes it and
+// hands it to the toolkit's cache, which keeps it until the board's interface goes.
+class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+  public:
+    CellAccessible(QWidget* board, Cell cell) : board_(board), cell_(cell) {}
+
+    bool isValid() const override { return board_ && BoardAccessibility::of(board_); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return board_ ? board_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(board_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        const BoardAccessibility* model = board_ ? BoardAccessibility::of(board_) : nullptr;
+        if (t != QAccessible::Name || !model) return {};
+        return cellAccessibleName(cell_, model->value(cell_));
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!board_) return {};
+        return QRect(board_->mapToGlobal(QPoint(cell_.x * cellSide, cell_.y * cellSide)),
+                     QSize(cellSide, cellSide));
+    }
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        const BoardAccessibility* model = board_ ? BoardAccessibility::of(board_) : nullptr;
+        if (!model || !board_->isVisible()) {
+            s.invisible = true;
+            return s;
+        }
+        s.focusable = true;
+        s.focused = model->markerShown() && model->markerCell() == cell_;
+        s.readOnly = true;
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableCellInterface)
+            return static_cast<QAccessibleTableCellInterface*>(this);
+        return nullptr;
+    }
+
+    // QAccessibleTableCellInterface: row y, column x, no headers, nothing selectable.
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return cell_.x; }
+    int rowIndex() const override { return cell_.y; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override { return parent(); }
+
+    Cell cell() const { return cell_; }
+
+  private:
+    QPointer<QWidget> board_;
+    Cell cell_;
+};
+
+// The board box as a table of 9 rows (0..8 from the top) by 9 columns (A..I); child i is the
+// cell in row i / 9, column i % 9.
+class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+  public:
+    explicit BoardAccessible(QWidget* board) : QAccessibleWidget(board, QAccessible::Table) {}
+    ~BoardAccessible() override {
+        for (QAccessible::Id id : cellIds_) {
+            if (id) QAccessible::deleteAccessibleInterface(id);
+        }
+    }
+
+    QAccessibleInterface* cell(Cell c) const {
+        QAccessible::Id& id = cellIds_[static_cast<std::size_t>(BoardAccessibility::index(c))];
+        if (!id) id = QAccessible::registerAccessibleInterface(new CellAccessible(widget(), c));
+        return QAccessible::accessibleInterface(id);
+    }
+
+    int childCount() const override { return cellCount; }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= cellCount) return nullptr;
+        return cell(Cell{static_cast<std::uint8_t>(index % boardSize),
+                         static_cast<std::uint8_t>(index / boardSize)});
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (!child || child->role() != QAccessible::Cell) return -1;
+        for (int i = 0; i < cellCount; ++i) {
+            const QAccessible::Id id = cellIds_[static_cast<std::size_t>(i)];
+            if (id && QAccessible::accessibleInterface(id) == child) return i;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint p = widget()->mapFromGlobal(QPoint(x, y));
+        if (!widget()->rect().contains(p)) return nullptr;
+        const int column = p.x() / cellSide, row = p.y() / cellSide;
+        if (column >= boardSize || row >= boardSize) return nullptr;
+        return cell(Cell{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)});
+    }
+    QAccessibleInterface* focusChild() const override {
+        const BoardAccessibility* model = BoardAccessibility::of(widget());
+        if (!model || !model->markerShown()) return nullptr;
+        return cell(model->markerCell());
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return QStringLiteral("speelbord");
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    // QAccessibleTableInterface: the coordinates as shown around the board describe the rows
+    // and columns; nothing can be selected.
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || row >= boardSize || column < 0 || column >= boardSize) return nullptr;
+        return cell(Cell{static_cast<std::uint8_t>(column), static_cast<std::uint8_t>(row)});
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int column) const override {
+        return column >= 0 && column < boardSize ? QString(QChar('A' + column)) : QString();
+    }
+    QString rowDescription(int row) const override {
+        return row >= 0 && row < boardSize ? QString::number(row) : QString();
+    }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return boardSize; }
+    int rowCount() const override { return boardSize; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  private:
+    mutable std::array<QAccessible::Id, cellCount> cellIds_{};
+};
+
+// A picture used as a button is a button (the maker's logo a link) that assistive technology
+// can press; the press runs the click handler once the toolkit is back in its own loop, so a
+// dialog it opens does not hold up the client's call.
+class PictureButtonAccessible : public QAccessibleWidget {
+  public:
+    PictureButtonAccessible(vcl::PictureButton* button, QAccessible::Role role)
+        : QAccessibleWidget(button, role) {}
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !widget()->isEnabled()) return;
+        QPointer<vcl::PictureButton> button = static_cast<vcl::PictureButton*>(widget());
+        QMetaObject::invokeMethod(
+            button,
+            [button] {
+                if (button && button->onClick) button->onClick();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+// A speed button that acts on mouse down and up (the pattern browser's pagers, which repeat
+// while held): a press is one step, down and up at once.
+class SteppingButtonAccessible : public QAccessibleWidget {
+  public:
+    explicit SteppingButtonAccessible(vcl::SpeedButton* button)
+        : QAccessibleWidget(button, QAccessible::Button) {}
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<vcl::SpeedButton*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        if (name != pressAction() || !widget()->isEnabled()) return;
+        QPointer<vcl::SpeedButton> button = static_cast<vcl::SpeedButton*>(widget());
+        QMetaObject::invokeMethod(
+            button,
+            [button] {
+                if (button && button->onMouseDown) button->onMouseDown();
+                if (button && button->onMouseUp) button->onMouseUp();
+            },
+            Qt::QueuedConnection);
+    }
+};
+
+// A label read through its caption and text, or (the message line) as the status line.
+class LabelAccessible : public QAccessibleWidget {
+  public:
+    LabelAccessible(QLabel* label, QAccessible::Role role, QString caption)
+        : QAccessibleWidget(label, role), caption_(std::move(caption)) {}
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        const QString shown = static_cast<QLabel*>(widget())->text();
+        if (caption_.isEmpty()) return shown;
+        return shown.isEmpty() ? caption_ : caption_ + QStringLiteral(": ") + shown;
+    }
+
+  private:
+    QString caption_;
+};
+
+// One read-only line of a drawn list or page: the box's interface makes it and reads its text.
+class TextLineAccessible : public QAccessibleInterface {
+  public:
+    TextLineAccessible(QWidget* box, int line, QAccessible::Role role)
+        : box_(box), line_(line), role_(role) {}
+    bool isValid() const override { return box_ && line_ < lineCount(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return box_ ? box_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(box_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && isValid() ? lineText() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        return box_ ? QRect(box_->mapToGlobal(QPoint()), box_->size()) : QRect();
+    }
+    QAccessible::Role role() const override { return role_; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !box_ || !box_->isVisible();
+        return s;
+    }
+
+  private:
+    int lineCount() const;
+    QString lineText() const;
+
+    QPointer<QWidget> box_;
+    int line_;
+    QAccessible::Role role_;
+};
+
+// The hall of fame's list, every entry (not only the 25 rows in view) an item that reads like
+// "1, jan, level 12, 3-12-2026": rank, name, level and date as the columns show them. Or the
+// help page, its non-empty body lines in order.
+class TextListAccessible : public QAccessibleWidget {
+  public:
+    TextListAccessible(QWidget* box, QAccessible::Role role, QAccessible::Role lineRole)
+        : QAccessibleWidget(box, role), lineRole_(lineRole) {}
+    ~TextListAccessible() override {
+        for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
+    }
+    int childCount() const override { return lineCount(widget()); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= childCount()) return nullptr;
+        while (static_cast<int>(ids_.size()) <= index) {
+            ids_.push_back(QAccessible::registerAccessibleInterface(
+                new TextLineAccessible(widget(), static_cast<int>(ids_.size()), lineRole_)));
+        }
+        return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (std::size_t i = 0; i < ids_.size(); ++i) {
+            if (QAccessible::accessibleInterface(ids_[i]) == child) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+    static int lineCount(QWidget* box);
+    static QString lineText(QWidget* box, int line);
+
+  private:
+    QAccessible::Role lineRole_;
+    mutable std::vector<QAccessible::Id> ids_;
+};
+
+// The lines a box shows: the hall of fame's entries, or the help page's non-empty body lines.
+std::vector<int> helpBodyLines(Thelpform& form) {
+    std::vector<int> lines;
+    for (int position = 1; position < quintor::help::linesPerPage; ++position) {
+        if (!form.viewer().lineText(position).empty()) lines.push_back(position);
+    }
+    return lines;
+}
+
+int TextListAccessible::lineCount(QWidget* box) {
+    if (!box) return 0;
+    if (auto* hof = qobject_cast<Thofform*>(box->window());
+        hof && box->property(rankingProperty).toBool())
+        return hof->hallOfFameCount();
+    if (auto* help = qobject_cast<Thelpform*>(box->window());
+        help && box->property(helpPageProperty).toBool())
+        return static_cast<int>(helpBodyLines(*help).size());
+    return 0;
+}
+
+QString TextListAccessible::lineText(QWidget* box, int line) {
+    if (line < 0 || line >= lineCount(box)) return {};
+    if (auto* hof = qobject_cast<Thofform*>(box->window());
+        hof && box->property(rankingProperty).toBool()) {
+        const HallOfFameRow& e = hof->entries()[static_cast<std::size_t>(line)];
+        const CalendarDate d = e.date();
+        return QStringLiteral("%1, %2, level %3, %4-%5-%6")
+            .arg(line + 1)
+            .arg(QString::fromLatin1(e.name.data(), static_cast<qsizetype>(e.name.size())))
+            .arg(e.level())
+            .arg(d.day)
+            .arg(d.month)
+            .arg(d.year);
+    }
+    auto* help = qobject_cast<Thelpform*>(box->window());
+    const std::string text =
+        help->viewer().lineText(helpBodyLines(*help)[static_cast<std::size_t>(line)]);
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int TextLineAccessible::lineCount() const {
+    return TextListAccessible::lineCount(box_);
+}
+
+QString TextLineAccessible::lineText() const {
+    return TextListAccessible::lineText(box_, line_);
+}
+
+// The main window's live notice: what the message line says and a stone placed out of the
+// focus, told to assistive technology as a notification each time it changes (the toolkit has
+// no announcements of its own here). Nothing on screen: it is the window's last child.
+class NoticeAccessible : public QAccessibleInterface {
+  public:
+    explicit NoticeAccessible(QWidget* form) : form_(form) {}
+    bool isValid() const override { return form_ && model(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return form_ ? form_->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(form_);
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name && model() ? model()->notice() : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        s.invisible = !model() || model()->notice().isEmpty() || !form_->isVisible();
+        return s;
+    }
+
+  private:
+    const BoardAccessibility* model() const {
+        auto* form = qobject_cast<TForm1*>(form_.data());
+        return form ? BoardAccessibility::of(form->gamebox) : nullptr;
+    }
+    QPointer<QWidget> form_;
+};
+
+class WindowAccessible : public QAccessibleWidget {
+  public:
+    explicit WindowAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+    ~WindowAccessible() override {
+        if (noticeId_) QAccessible::deleteAccessibleInterface(noticeId_);
+    }
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override {
+        if (index != QAccessibleWidget::childCount()) return QAccessibleWidget::child(index);
+        if (!noticeId_)
+            noticeId_ = QAccessible::registerAccessibleInterface(new NoticeAccessible(widget()));
+        return QAccessible::accessibleInterface(noticeId_);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (noticeId_ && child == QAccessible::accessibleInterface(noticeId_))
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+  private:
+    mutable QAccessible::Id noticeId_ = 0;
+};
+
+QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
+    if (!object || !object->isWidgetType()) return nullptr;
+    auto* widget = static_cast<QWidget*>(object);
+    if (BoardAccessibility::of(widget)) return new BoardAccessible(widget);
+    if (object->property(rankingProperty).toBool())
+        return new TextListAccessible(widget, QAccessible::List, QAccessible::ListItem);
+    if (object->property(helpPageProperty).toBool())
+        return new TextListAccessible(widget, QAccessible::Grouping, QAccessible::StaticText);
+    if (qobject_cast<TForm1*>(object)) return new WindowAccessible(widget);
+    if (auto* button = qobject_cast<vcl::PictureButton*>(object)) {
+        const bool link = button->property(linkProperty).toBool();
+        return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
+    }
+    if (auto* button = qobject_cast<vcl::SpeedButton*>(object); button && button->onMouseDown)
+        return new SteppingButtonAccessible(button);
+    if (object->property(graphicProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Graphic);
+    if (auto* label = qobject_cast<QLabel*>(object)) {
+        if (label->property(statusProperty).toBool())
+            return new LabelAccessible(label, QAccessible::StatusBar, {});
+        const QVariant caption = label->property(captionProperty);
+        if (caption.isValid())
+            return new LabelAccessible(label, QAccessible::StaticText, caption.toString());
+    }
+    return nullptr;
+}
+
+// A control announces itself to the toolkit as it is built (a label its first text), which
+// makes the toolkit's own interface before the factory knows the control; dropping it lets the
+// next query ask the factory.
+void useOwnInterface(QObject* object) {
+    if (QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(object))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+}
+
+void caption(QLabel* label, const QString& text) {
+    label->setProperty(captionProperty, text);
+    useOwnInterface(label);
+}
+
+}  // namespace
+
+QString cellAccessibleName(Cell cell, std::uint8_t value) {
+    const QString content = value == cellRed    ? QStringLiteral("rood")
+                            : value == cellBlue ? QStringLiteral("blauw")
+                                                : QStringLiteral("leeg");
+    return QString(QChar('A' + cell.x)) + QString::number(cell.y) + QStringLiteral(", ") + content;
+}
+
+BoardAccessibility::BoardAccessibility(QWidget* board) : QObject(board), board_(board) {
+    setObjectName(QStringLiteral("boardAccessibility"));
+}
+
+BoardAccessibility* BoardAccessibility::of(const QObject* board) {
+    if (!board) return nullptr;
+    return board->findChild<BoardAccessibility*>(QStringLiteral("boardAccessibility"),
+                                                 Qt::FindDirectChildrenOnly);
+}
+
+void BoardAccessibility::cellDrawn(std::uint8_t value, Cell cell) {
+    std::uint8_t& shown = cells_[static_cast<std::size_t>(index(cell))];
+    if (shown == value) return;
+    shown = value;
+    if (!listened()) return;
+    QAccessibleInterface* iface = cellInterface(cell);
+    if (!iface) return;
+    QAccessibleEvent renamed(iface, QAccessible::NameChanged);
+    send(renamed);
+    if (value == cellRed || value == cellBlue) {
+        placedStone_ = cell;
+        stonePending_ = true;
+        scheduleNotice();
+    }
+}
+
+void BoardAccessibility::messageShown(const QString& text) {
+    if (text.isEmpty() || !listened()) return;
+    pendingMessage_ = text;
+    scheduleNotice();
+}
+
+// The notice goes out once the window is back in its event loop, after everything the event
+// that placed a stone has done: by then the marker may have moved on (after the computer's move
+// it goes to the next empty cell), and the message line says whose turn it is.
+void BoardAccessibility::scheduleNotice() {
+    if (noticeScheduled_) return;
+    noticeScheduled_ = true;
+    QMetaObject::invokeMethod(
+        this, [this] { sendNotice(); }, Qt::QueuedConnection);
+}
+
+void BoardAccessibility::sendNotice() {
+    noticeScheduled_ = false;
+    QStringList parts;
+    // A stone on the focused cell has been heard already: its cell renamed itself.
+    if (stonePending_ && !(focusSent_ && focused_ == placedStone_))
+        parts << cellAccessibleName(placedStone_, value(placedStone_));
+    if (!pendingMessage_.isEmpty()) parts << pendingMessage_;
+    stonePending_ = false;
+    pendingMessage_.clear();
+    if (parts.isEmpty()) return;
+    notice_ = parts.join(QStringLiteral(". "));
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(board_->window());
+    QAccessibleInterface* notice = window ? window->child(window->childCount() - 1) : nullptr;
+    if (!notice || notice->role() != QAccessible::Notification) return;
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    send(shown);
+}
+
+void BoardAccessibility::turnStarted() {
+    focusSent_ = false;
+}
+
+void BoardAccessibility::markerDrawn(bool shown, Cell cell) {
+    markerShown_ = shown;
+    if (!shown) return;
+    marker_ = cell;
+    if (focusSent_ && focused_ == cell) return;
+    focused_ = cell;
+    focusSent_ = true;
+    if (!listened()) return;
+    if (QAccessibleInterface* iface = cellInterface(cell)) {
+        QAccessibleEvent focus(iface, QAccessible::Focus);
+        send(focus);
+    }
+}
+
+bool BoardAccessibility::listened() const {
+    return eventSink || QAccessible::isActive();
+}
+
+void BoardAccessibility::send(QAccessibleEvent& event) {
+    if (eventSink)
+        eventSink(event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+QAccessibleInterface* BoardAccessibility::cellInterface(Cell cell) const {
+    auto* board = dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(board_));
+    return board ? board->cell(cell) : nullptr;
+}
+
+void makeAccessible(TForm1& form) {
+    QAccessible::installFactory(accessibleFactory);
+
+    useOwnInterface(&form);
+
+    new BoardAccessibility(form.gamebox);
+    useOwnInterface(form.gamebox);
+
+    // The toolbar pictures by the words under them; their hints describe them.
+    const std::pair<vcl::PictureButton*, QString> toolbar[] = {
+        {form.OpenImage, QStringLiteral("openen")},
+        {form.saveImage, QStringLiteral("bewaren")},
+        {form.hofimage, QStringLiteral("ere-galerij")},
+        {form.HelpImage, QStringLiteral("help")}};
+    for (const auto& [picture, name] : toolbar) {
+        picture->setAccessibleName(name);
+        useOwnInterface(picture);
+    }
+    form.korvel->setProperty(linkProperty, true);
+    form.korvel->setAccessibleName(QStringLiteral("bezoek website"));
+    useOwnInterface(form.korvel);
+
+    // Buttons whose caption is a sign are named by their hint.
+    for (vcl::SpeedButton* button : {form.EP1Btn, form.EPprevBtn, form.EPnextBtn, form.EPlastBtn,
+                                     form.KNdeleteBtn, form.KNdelete1Btn}) {
+        button->setAccessibleName(button->toolTip());
+        button->setAccessibleDescription(button->text());
+        useOwnInterface(button);
+    }
+
+    form.nameEdit->setAccessibleName(QStringLiteral("nieuwe naam"));
+    form.pwEdit->setAccessibleName(QStringLiteral("password"));
+
+    form.msglabel->setProperty(statusProperty, true);
+    useOwnInterface(form.msglabel);
+    caption(form.KNtext, QStringLiteral("kennisfile"));
+    caption(form.leveltext, QStringLiteral("level"));
+    caption(form.xlabel, QStringLiteral("aanvalspatroon level"));
+    caption(form.EPNrText, QStringLiteral("nr"));
+    caption(form.EPlevelText, QStringLiteral("level"));
+
+    // The ball of the side to move; its description says which side it is.
+    form.movecolorbox->setProperty(graphicProperty, true);
+    form.movecolorbox->setAccessibleName(QStringLiteral("aan zet"));
+    useOwnInterface(form.movecolorbox);
+}
+
+void makeAccessible(Thofform& form) {
+    QAccessible::installFactory(accessibleFactory);
+    form.scorebox->setProperty(rankingProperty, true);
+    form.scorebox->setAccessibleName(QStringLiteral("ranglijst"));
+    useOwnInterface(form.scorebox);
+    form.ScrollBar1->setAccessibleName(QStringLiteral("ranglijst schuiven"));
+}
+
+void makeAccessible(Thelpform& form) {
+    QAccessible::installFactory(accessibleFactory);
+    form.helpbox->setProperty(helpPageProperty, true);
+    form.helpbox->setAccessibleName(QStringLiteral("helptekst"));
+    useOwnInterface(form.helpbox);
+    caption(form.pagenrdisplay, form.Label1->text());
+    form.page1btn->setAccessibleName(form.page1btn->toolTip());
+}
+
+void accessibleContentChanged(QWidget* box) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleEvent changed(box, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&changed);
+}
+
+}  // namespace quintor

@@ -1,0 +1,95 @@
+#pragma once
+// What assistive technology (a screen reader, a braille display) learns of the windows: a name,
+// and where it helps a description, for every control, the message line as a status line, the
+// board box as a 9 x 9 table whose cells read like "B3, blauw", with the keyboard marker as the
+// focused cell, the hall of fame as a list and the help page as lines of text. Nothing here
+// draws: the windows look exactly the same with or without it.
+#include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "game/types.h"
+
+class QAccessibleEvent;
+class QAccessibleInterface;
+class QWidget;
+
+namespace quintor {
+
+class TForm1;
+class Thofform;
+class Thelpform;
+
+// How a cell reads: its column letter and row digit as shown around the board, then its content
+// ("rood", "blauw" or "leeg"), e.g. "B3, blauw".
+QString cellAccessibleName(Cell cell, std::uint8_t value);
+
+// The board as the screen shows it, kept in step by the board drawing (every cell drawn, every
+// marker frame drawn or erased), so it never reads ahead of or behind the picture. It lives as a
+// child of the board box; the board's accessible table reads from it, and it tells assistive
+// technology about each change: the marker's first cell in a turn and every other cell it moves
+// to take the focus, and a cell whose content changed (a stone placed by either side, the board
+// cleared) renames itself. It also keeps the window's notice, a notification that tells each new
+// message of the message line and a stone placed where the focus no longer is (the computer's,
+// after which the marker moves on), so both are heard without looking for them.
+class BoardAccessibility : public QObject {
+    Q_OBJECT
+  public:
+    explicit BoardAccessibility(QWidget* board);
+    // The one that belongs to a board box, or none.
+    static BoardAccessibility* of(const QObject* board);
+
+    std::uint8_t value(Cell cell) const { return cells_[static_cast<std::size_t>(index(cell))]; }
+    bool markerShown() const { return markerShown_; }
+    Cell markerCell() const { return marker_; }
+
+    // The board drawing reports here.
+    void cellDrawn(std::uint8_t value, Cell cell);
+    void markerDrawn(bool shown, Cell cell);
+    // A side is to move: where the marker shows next is announced, even on the cell it was.
+    void turnStarted();
+    // The message line shows a text. With a stone placed where the focus is not, it goes out as
+    // the window's notice; the message line is the window's live status.
+    void messageShown(const QString& text);
+    const QString& notice() const { return notice_; }
+
+    // Where the change events go; by default to the toolkit, which passes them on to the
+    // desktop's accessibility bus while a client listens.
+    std::function<void(QAccessibleEvent& event)> eventSink;
+
+    static constexpr int index(Cell cell) { return cell.y * boardSize + cell.x; }
+
+  private:
+    bool listened() const;
+    void send(QAccessibleEvent& event);
+    void scheduleNotice();
+    void sendNotice();
+    QAccessibleInterface* cellInterface(Cell cell) const;
+
+    QWidget* board_;
+    std::array<std::uint8_t, cellCount> cells_{};  // by index(): rows from the top, then columns
+    Cell marker_{};
+    bool markerShown_ = false;
+    Cell focused_{};  // the cell the focus last went to in this turn
+    bool focusSent_ = false;
+    // What the next notice tells: the last stone placed, the last message shown.
+    Cell placedStone_{};
+    bool stonePending_ = false;
+    QString pendingMessage_;
+    bool noticeScheduled_ = false;
+    QString notice_;
+};
+
+// Names the main window's controls and exposes its board box; called once, after the controls
+// are built and before the window is shown.
+void makeAccessible(TForm1& form);
+// The side windows: the hall of fame's ranking as a list of its entries, the help viewer's
+// page as its lines of text.
+void makeAccessible(Thofform& form);
+void makeAccessible(Thelpform& form);
+// What a list or page box shows has changed (a ranking loaded, a page turned).
+void accessibleContentChanged(QWidget* box);
+
+}  // namespace quintor
