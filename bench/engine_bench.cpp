@@ -22,66 +22,15 @@
 namespace quintor {
 namespace {
 
-constexpr int directions[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-
-// A pattern shaped like a learned one: a five (four stones and the key cell) and, per level
-// above 1, a defended four near it with the empty cells of the walk-back.
-ErrorPattern synthesisePattern(SeededRandom& random, unsigned level) {
-    CodeGrid grid;
-    grid.codes.fill(codeAny);
-    auto inside = [](int x, int y) { return x >= 0 && x < 9 && y >= 0 && y < 9; };
-    int dir = int(random.below(4));
-    int dx = directions[dir][0], dy = directions[dir][1];
-    int x0 = int(random.below(dx ? 5 : 9)), y0 = dy > 0   ? int(random.below(5))
-                                                 : dy < 0 ? 4 + int(random.below(5))
-                                                          : int(random.below(9));
-    const int keyAt = int(random.below(5));
-    Cell key{};
-    for (int k = 0; k < 5; ++k) {
-        const int x = x0 + k * dx, y = y0 + k * dy;
-        grid.at(x, y) = k == keyAt ? codeEmpty : codeStone;
-        if (k == keyAt) key = Cell{std::uint8_t(x), std::uint8_t(y)};
-    }
-    for (unsigned extra = 1; extra < level; ++extra) {
-        dir = int(random.below(4));
-        dx = directions[dir][0];
-        dy = directions[dir][1];
-        const int sx = x0 + int(random.below(5)) - 2, sy = y0 + int(random.below(5)) - 2;
-        const int gap = int(random.below(4));
-        for (int k = 0; k < 4; ++k) {
-            const int x = sx + k * dx, y = sy + k * dy;
-            if (inside(x, y) && grid.at(x, y) == codeAny)
-                grid.at(x, y) = k == gap ? codeEmpty : codeStone;
-        }
-        const int ex = int(random.below(9)), ey = int(random.below(9));
-        if (std::abs(ex - x0) <= 3 && std::abs(ey - y0) <= 3 && grid.at(ex, ey) == codeAny)
-            grid.at(ex, ey) = codeEmpty;
-    }
-    BoxHeader h{1, 8, 8, 0, 0, key.x, key.y, std::uint16_t(level), 0, 0, 0};
-    for (int y = 0; y < 9; ++y) {
-        for (int x = 0; x < 9; ++x) {
-            const std::uint8_t c = grid.at(x, y);
-            if (c == codeAny) continue;
-            h.minX = std::min<std::uint8_t>(h.minX, x), h.maxX = std::max<std::uint8_t>(h.maxX, x);
-            h.minY = std::min<std::uint8_t>(h.minY, y), h.maxY = std::max<std::uint8_t>(h.maxY, y);
-            h.emptyCount += c == codeEmpty;
-            h.blueCount += c == codeStone;
-        }
-    }
-    normaliseBox(grid, h);
-    return encodePattern(grid, PatternHeader{h.maxX, h.maxY, h.moveX, h.moveY, h.level,
-                                             h.emptyCount, 0, h.blueCount, 0});
-}
-
 // 1000 synthesised patterns sorted by level: mostly level 1 and 2, some up to 5.
 std::unique_ptr<KnowledgeTable> synthesisedTable(int count) {
     auto table = std::make_unique<KnowledgeTable>();
-    SeededRandom random(4242);
+    reference::CaseGenerator cases(4242);
     std::vector<ErrorPattern> patterns;
     for (int i = 0; i < count; ++i) {
-        const std::uint32_t r = random.below(100);
+        const std::uint32_t r = cases.below(100);
         const unsigned level = r < 35 ? 1 : r < 70 ? 2 : r < 88 ? 3 : r < 96 ? 4 : 5;
-        patterns.push_back(synthesisePattern(random, level));
+        patterns.push_back(cases.learnedShaped(level));
     }
     std::stable_sort(patterns.begin(), patterns.end(), [](const auto& a, const auto& b) {
         return patternLevel(a) < patternLevel(b);
@@ -218,8 +167,7 @@ void lookupLearned1000(benchmark::State& state, Engine engine) {
 // enough cells is laid out on the board and searched for the new one in eight symmetries.
 void prune1000(benchmark::State& state, Engine engine) {
     auto table = synthesisedTable(knowledgeCapacity - 1);
-    SeededRandom random(7);
-    const ErrorPattern added = synthesisePattern(random, 2);
+    const ErrorPattern added = reference::CaseGenerator(7).learnedShaped(2);
     const int n = findInsertPosition(*table, 2);
     insertPatternSlot(*table, n);
     table->pattern(n) = added;
