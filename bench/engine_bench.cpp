@@ -48,8 +48,8 @@ Board unmatchedBoard(const KnowledgeTable& table) {
         Board board;
         for (int stones = 0; stones < 24;) {
             const std::uint32_t i = random.below(cellCount);
-            if (board.cells[i] != cellEmpty) continue;
-            board.cells[i] = std::uint8_t(1 + stones % 2);
+            if (board.cells()[i] != cellEmpty) continue;
+            board.setIndex(int(i), std::uint8_t(1 + stones % 2));
             ++stones;
         }
         BoardCensus census;
@@ -202,8 +202,8 @@ void strategyMove(benchmark::State& state, Engine engine) {
     Board board;
     for (int stones = 0; stones < 20;) {
         const std::uint32_t i = random.below(cellCount);
-        if (board.cells[i] != cellEmpty) continue;
-        board.cells[i] = std::uint8_t(1 + stones % 2);
+        if (board.cells()[i] != cellEmpty) continue;
+        board.setIndex(int(i), std::uint8_t(1 + stones % 2));
         ++stones;
     }
     for (auto _ : state) {

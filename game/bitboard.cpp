@@ -27,7 +27,7 @@ constexpr std::array<Plane, 512> columnSpread = [] {
 // together), and row 8 apart.
 std::uint64_t firstEightRows(const Board& board, int x) {
     std::uint64_t w;
-    std::memcpy(&w, &board.cells[cellIndex(x, 0)], sizeof w);
+    std::memcpy(&w, &board.cells()[cellIndex(x, 0)], sizeof w);
     return w;
 }
 
@@ -40,7 +40,7 @@ BoardPlanes planesOf(const Board& board) {
     for (int x = 0; x < boardSize; ++x) {
         const std::uint64_t w = firstEightRows(board, x);
         const std::uint64_t low = w & byteOnes, high = (w >> 1) & byteOnes;
-        const std::uint32_t last = board.cells[cellIndex(x, boardLast)] & 3u;
+        const std::uint32_t last = board.cells()[cellIndex(x, boardLast)] & 3u;
         const std::uint32_t empty =
             gatherBytes(~(low | high) & byteOnes) | std::uint32_t(last == cellEmpty) << 8;
         const std::uint32_t red =
@@ -62,7 +62,7 @@ Plane planeOf(const Board& board, std::uint8_t value) {
         const std::uint64_t nonZero =
             ((differ & 0x7F7F7F7F7F7F7F7Fu) + 0x7F7F7F7F7F7F7F7Fu) | differ;
         const std::uint32_t column = gatherBytes((~nonZero >> 7) & byteOnes) |
-                                     std::uint32_t(board.cells[cellIndex(x, boardLast)] == value)
+                                     std::uint32_t(board.cells()[cellIndex(x, boardLast)] == value)
                                          << 8;
         plane |= columnSpread[column] << x;
     }

@@ -1,8 +1,8 @@
 #pragma once
-// Bit planes of the 9 x 9 grid for the pattern lookup and the win test: one bit per cell in a
-// 128-bit word,
-// row-major, cell (x, y) at bit 9y + x, so that the lowest set bit of a set of origins is the
-// first origin in placement order (lowest row offset, then lowest column offset).
+// Bit planes of the 9 x 9 grid for the pattern lookup and the win test (game/plane.h): one bit
+// per cell in a 128-bit word, row-major, cell (x, y) at bit 9y + x, so that the lowest set bit
+// of a set of origins is the first origin in placement order (lowest row offset, then lowest
+// column offset).
 //
 // Moving a plane right by 9dy + dx puts the cell (x + dx, y + dy) on bit (x, y). Bits that run
 // over the end of a row wrap into the next one; they never matter, because a placement test
@@ -12,32 +12,12 @@
 #include <cstdint>
 
 #include "game/board.h"
+#include "game/plane.h"
 
 namespace quintor {
 
-__extension__ typedef unsigned __int128 Plane;
-
-inline constexpr int planeBits = cellCount;
-inline constexpr Plane planeAll = (Plane{1} << planeBits) - 1;
-
-constexpr int planeBit(int x, int y) {
-    return boardSize * y + x;
-}
-constexpr int planeShift(int dx, int dy) {
-    return boardSize * dy + dx;
-}
-static_assert(planeBit(8, 8) == planeBits - 1);
-
-// The three kinds of cell a placement test asks about. A cell holding code 3 (a pattern laid
-// out for pruning) or anything else is in none of them.
-struct BoardPlanes {
-    Plane empty = 0;
-    Plane red = 0;
-    Plane blue = 0;
-    friend bool operator==(const BoardPlanes&, const BoardPlanes&) = default;
-};
-
-// The Board's cells, read as the match table reads them (value & 3).
+// The Board's cells, read as the match table reads them (value & 3), built from scratch: what
+// Board::planes() keeps up to date.
 BoardPlanes planesOf(const Board& board);
 // The cells holding exactly `value`.
 Plane planeOf(const Board& board, std::uint8_t value);

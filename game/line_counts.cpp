@@ -6,7 +6,7 @@ void countLines(const Board& board, const LineTable& lines, LineCounts& counts) 
     // Each cell as a one in the 4-bit counter of its value, so that a line's sum holds all three.
     std::array<std::uint16_t, cellCount> unit{};
     for (int i = 0; i < cellCount; ++i) {
-        const std::uint8_t v = board.cells[i];
+        const std::uint8_t v = board.cells()[i];
         unit[i] = v <= cellBlue ? std::uint16_t(1u << (4 * v)) : 0;
     }
     for (int n = 1; n <= lines.lineCount; ++n) {

@@ -9,15 +9,8 @@
 
 namespace quintor {
 
-// Per line n at n - 1, three 4-bit counts: cells holding exactly cellEmpty (bits 0-3), cellRed
-// (bits 4-7) and cellBlue (bits 8-11).
-struct LineCounts {
-    std::array<std::uint16_t, lineTableSize> packed{};
-    int empty(int n) const { return packed[n - 1] & 15; }
-    int red(int n) const { return (packed[n - 1] >> 4) & 15; }
-    int blue(int n) const { return (packed[n - 1] >> 8) & 15; }
-};
-
+// Every line of `lines` counted from scratch; the Board keeps the same counts
+// (Board::lineCounts) for the lines buildLineTable builds.
 void countLines(const Board& board, const LineTable& lines, LineCounts& counts);
 
 struct OpenLines {

@@ -21,31 +21,33 @@ std::uint8_t evaluateLines(const Board& board, const LineTable& lines) {
     return redScore;
 }
 
-void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTable& scores) {
+void fillScoreTable(const Board& board, const LineTable& lines, bool opening, ScoreTable& scores) {
     // A trial red stone on an empty cell scores the position's redScore plus one for every
-    // blue-free line through the cell (8-bit wrapping), so one count of the lines serves all.
+    // blue-free line through the cell (8-bit wrapping). The Board keeps both for the lines
+    // buildLineTable builds; any other table is counted here.
+    std::uint8_t redScore = board.redScore();
+    const std::array<std::uint8_t, cellCount>* through = &board.openLinesThrough();
     OpenLines open;
-    if (!opening) {
+    if (!opening && !isBuiltLineTable(lines)) {
         LineCounts counts;
         countLines(board, lines, counts);
         countOpenLines(lines, counts, open);
+        redScore = open.redScore;
+        through = &open.through;
     }
-    for (int y = 0; y < boardSize; ++y) {
-        for (int x = 0; x < boardSize; ++x) {
-            ScoreEntry& e = scores.at(x, y);
-            if (board.at(x, y) != cellEmpty) {
-                e = ScoreEntry{0, 0};
-            } else if (opening) {
-                e = ScoreEntry{openingScore, 1};
-            } else {
-                e = ScoreEntry{
-                    static_cast<std::uint8_t>(open.redScore + open.through[cellIndex(x, y)]), 1};
-            }
+    for (int i = 0; i < cellCount; ++i) {
+        ScoreEntry& e = scores.entries[i];
+        if (board.cells()[i] != cellEmpty) {
+            e = ScoreEntry{0, 0};
+        } else if (opening) {
+            e = ScoreEntry{openingScore, 1};
+        } else {
+            e = ScoreEntry{static_cast<std::uint8_t>(redScore + (*through)[i]), 1};
         }
     }
 }
 
-void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCount,
+void analyseStrategy(const Board& board, const LineTable& lines, std::uint8_t moveCount,
                      StrategyAnalysis& analysis) {
     fillScoreTable(board, lines, moveCount < openingMoves, analysis.scores);
     analysis.best = 0;
@@ -64,7 +66,7 @@ void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCoun
     }
 }
 
-Cell chooseStrategyMove(Board& board, const LineTable& lines, std::uint8_t moveCount,
+Cell chooseStrategyMove(const Board& board, const LineTable& lines, std::uint8_t moveCount,
                         RandomSource& random) {
     StrategyAnalysis analysis;
     analyseStrategy(board, lines, moveCount, analysis);

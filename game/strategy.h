@@ -37,13 +37,12 @@ inline constexpr int openingMoves = 4;
 
 // Red stones summed over all lines without a blue stone; 8-bit wrapping addition.
 std::uint8_t evaluateLines(const Board& board, const LineTable& lines);
-// Scores a red stone on every empty cell as evaluateLines would rate the position with it;
-// the Board is not changed.
-void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTable& scores);
-void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCount,
+// Scores a red stone on every empty cell as evaluateLines would rate the position with it.
+void fillScoreTable(const Board& board, const LineTable& lines, bool opening, ScoreTable& scores);
+void analyseStrategy(const Board& board, const LineTable& lines, std::uint8_t moveCount,
                      StrategyAnalysis& analysis);
 // Precondition: at least one empty cell.
-Cell chooseStrategyMove(Board& board, const LineTable& lines, std::uint8_t moveCount,
+Cell chooseStrategyMove(const Board& board, const LineTable& lines, std::uint8_t moveCount,
                         RandomSource& random);
 
 }  // namespace quintor

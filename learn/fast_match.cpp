@@ -302,7 +302,7 @@ void CompiledTable::resync(const KnowledgeTable& table) {
 LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
                              const Board& board, const BoardCensus& census) {
     compiled.beginLookup(table);
-    return search(compiled, table, ShiftedPlanes(planesOf(board)), census);
+    return search(compiled, table, ShiftedPlanes(board.planes()), census);
 }
 
 }  // namespace quintor

@@ -25,7 +25,7 @@ void clearCellInBox(LossRecord& record, const MoveEntry& move) {
 // Pruning's comparison surface: every cell of the pattern on the Board, code 3 included.
 void layOutOnBoard(LearnContext& ctx, const ErrorPattern& pattern) {
     const PatternHeader h = decodeHeader(pattern);
-    ctx.board.cells = decodeCells(pattern).codes;
+    ctx.board.assign(decodeCells(pattern).codes);
     ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
 }
 

@@ -311,7 +311,7 @@ void Game::placeStone(Cell cell) {
     showMarker(cell);
     const std::uint8_t colour =
         (phase_ == GamePhase::computer || phase_ == GamePhase::red) ? cellRed : cellBlue;
-    board.at(cell) = colour;
+    board.set(cell, colour);
     view_.drawCell(colour, cell);
     const std::uint8_t mark =
         (phase_ == GamePhase::computer && lastLookupResult_ == LookupResult::defence) ? markDefence

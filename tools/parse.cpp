@@ -21,13 +21,13 @@ Board parseBoard(std::string_view text) {
         for (int x = 0; x < boardSize; ++x) {
             switch (row[x]) {
                 case '.':
-                    board.at(x, y) = cellEmpty;
+                    board.set(x, y, cellEmpty);
                     break;
                 case 'R':
-                    board.at(x, y) = cellRed;
+                    board.set(x, y, cellRed);
                     break;
                 case 'B':
-                    board.at(x, y) = cellBlue;
+                    board.set(x, y, cellBlue);
                     break;
                 default:
                     throw UsageError(std::string("unknown board character '") + row[x] +

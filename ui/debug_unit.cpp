@@ -127,7 +127,7 @@ QColor Tdebugform::listPixel(int x, int y) const {
 
 void Tdebugform::patternLookedUp(const Board& board, LookupResult result, const MatchResult& match,
                                  int patternNumber, unsigned patternLevel) {
-    snapshot.cells = board.cells;
+    snapshot.cells = board.cells();
     snapshot.markX = match.moveX;
     snapshot.markY = match.moveY;
     if (result == LookupResult::none) {

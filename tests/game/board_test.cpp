@@ -5,7 +5,12 @@
 
 #include <map>
 #include <set>
+#include <string>
 
+#include "game/bitboard.h"
+#include "game/line_counts.h"
+#include "game/random.h"
+#include "game/strategy.h"
 #include "game/win.h"
 #include "tests/support/board_text.h"
 
@@ -16,15 +21,15 @@ using test::boardFrom;
 
 TEST(Board, ColumnMajorLayoutAndClear) {
     Board board;
-    board.at(1, 0) = cellRed;  // column B of the top row
-    EXPECT_EQ(board.cells[9], cellRed);
-    EXPECT_EQ(board.cells[1], cellEmpty);  // that is (0, 1)
+    board.set(1, 0, cellRed);  // column B of the top row
+    EXPECT_EQ(board.cells()[9], cellRed);
+    EXPECT_EQ(board.cells()[1], cellEmpty);  // that is (0, 1)
     EXPECT_EQ(board.at(Cell{1, 0}), cellRed);
 
     BoardCensus census{1, 2, 3};
     clearBoard(board, census);
     EXPECT_EQ(census, (BoardCensus{81, 0, 0}));
-    for (auto v : board.cells) EXPECT_EQ(v, cellEmpty);
+    for (auto v : board.cells()) EXPECT_EQ(v, cellEmpty);
 }
 
 TEST(Board, RecountCountsEachValue) {
@@ -34,6 +39,71 @@ TEST(Board, RecountCountsEachValue) {
     BoardCensus census;
     recountBoard(board, census);
     EXPECT_EQ(census, (BoardCensus{76, 3, 2}));
+}
+
+// What the Board keeps, against the same things built from its cells from scratch.
+void expectKeptStateFresh(const Board& board, const LineTable& lines, const std::string& step) {
+    ASSERT_EQ(board.planes(), planesOf(board)) << step;
+    LineCounts counts;
+    countLines(board, lines, counts);
+    ASSERT_EQ(board.lineCounts(), counts) << step;
+    OpenLines open;
+    countOpenLines(lines, counts, open);
+    ASSERT_EQ(board.redScore(), open.redScore) << step;
+    ASSERT_EQ(board.redScore(), evaluateLines(board, lines)) << step;
+    ASSERT_EQ(board.openLinesThrough(), open.through) << step;
+}
+
+TEST(Board, KeptPlanesAndLineCountsFollowEveryChange) {
+    LineTable lines;
+    buildLineTable(lines);
+    SeededRandom random(2026);
+    Board board;
+    expectKeptStateFresh(board, lines, "new board");
+    // Mostly stones, so that lines fill up and red scores pass 255; now and then pattern code 3
+    // and any byte at all, as pruning and stray values leave them.
+    auto value = [&random]() -> std::uint8_t {
+        const std::uint32_t r = random.below(100);
+        return r < 40   ? cellRed
+               : r < 75 ? cellBlue
+               : r < 90 ? cellEmpty
+               : r < 97 ? 3
+                        : std::uint8_t(random.below(256));
+    };
+    for (int step = 0; step < 20000; ++step) {
+        const std::uint32_t op = random.below(1000);
+        std::string what;
+        if (op < 2) {
+            board.clear();
+            what = "clear";
+        } else if (op < 12) {
+            // A laid-out pattern (codes 0..3) or a board of stones.
+            Board::Cells cells;
+            const bool pattern = op < 7;
+            for (auto& v : cells) v = pattern ? std::uint8_t(random.below(4)) : value();
+            board.assign(cells);
+            what = pattern ? "assign pattern" : "assign";
+        } else {
+            const int i = int(random.below(cellCount));
+            const std::uint8_t v = value();
+            if (random.below(2)) {
+                board.setIndex(i, v);
+            } else {
+                board.set(Cell{std::uint8_t(i / 9), std::uint8_t(i % 9)}, v);
+                ASSERT_EQ(board.at(i / 9, i % 9), v);
+            }
+            what = "set " + std::to_string(i) + " to " + std::to_string(v);
+        }
+        expectKeptStateFresh(board, lines, "step " + std::to_string(step) + ": " + what);
+        if (step % 1000 == 0) {
+            // A copy and its source go their own ways.
+            Board copy = board;
+            copy.setIndex(40, copy.at(4, 4) == cellRed ? cellBlue : cellRed);
+            expectKeptStateFresh(copy, lines, "copy");
+            ASSERT_NE(copy, board);
+            expectKeptStateFresh(board, lines, "source of a copy");
+        }
+    }
 }
 
 TEST(MoveRecord, RecordsFromOneAndFillsExactly) {
@@ -165,24 +235,26 @@ TEST(FindWinLine, DiagonalBeatsColumnBeatsRisingDiagonal) {
     Board board = boardFrom(
         "R......../.R......./..R....../...R...../....R..../........./........./........./"
         ".........");
-    for (int y = 4; y <= 8; ++y) board.at(8, y) = cellRed;
+    for (int y = 4; y <= 8; ++y) board.set(8, y, cellRed);
     WinLine line;
     ASSERT_TRUE(findWinLine(board, cellRed, line));
     EXPECT_EQ(line, (WinLine{8, 4, 8, 8}));
     // Without the column the falling diagonal wins over a rising one.
-    for (int y = 4; y <= 8; ++y) board.at(8, y) = cellEmpty;
-    for (int k = 0; k < 5; ++k) board.at(8 - k, 4 + k) = cellRed;
+    for (int y = 4; y <= 8; ++y) board.set(8, y, cellEmpty);
+    for (int k = 0; k < 5; ++k) board.set(8 - k, 4 + k, cellRed);
     ASSERT_TRUE(findWinLine(board, cellRed, line));
     EXPECT_EQ(line, (WinLine{0, 0, 4, 4}));
 }
 
 TEST(IsBoardFull, OnlyWhenNoCellIsEmpty) {
     Board board;
-    board.cells.fill(cellRed);
+    Board::Cells red;
+    red.fill(cellRed);
+    board.assign(red);
     EXPECT_TRUE(isBoardFull(board));
     for (int i = 0; i < cellCount; ++i) {
         Board one = board;
-        one.cells[i] = cellEmpty;
+        one.setIndex(i, cellEmpty);
         EXPECT_FALSE(isBoardFull(one)) << "cell index " << i;
     }
     EXPECT_FALSE(isBoardFull(Board{}));

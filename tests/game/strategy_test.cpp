@@ -66,49 +66,58 @@ TEST_F(Strategy, CentreIsTheOnlyBestCell) {
     }
 }
 
-// A cell's score is the position's redScore plus the number of blue-free lines through it.
+// A cell's score is the position's redScore plus the number of blue-free lines through it,
+// over the table buildLineTable builds (kept by the Board) and over any other table (counted).
 TEST_F(Strategy, ScoreIsRedScorePlusOpenLinesThroughTheCell) {
+    LineTable everyOther;
+    for (int n = lineTableSize; n >= 1; n -= 2)
+        everyOther.lines[everyOther.lineCount++] = lines.line(n);
     SeededRandom random(7);
     for (int round = 0; round < 50; ++round) {
         Board board;
         const int stones = 4 + int(random.below(30));
-        for (int s = 0; s < stones; ++s)
-            board.cells[random.below(cellCount)] = std::uint8_t(1 + random.below(2));
-        const Board before = board;
-        const int redScore = evaluateLines(board, lines);
-        ScoreTable scores;
-        fillScoreTable(board, lines, false, scores);
-        ASSERT_EQ(board.cells, before.cells);
-        for (int y = 0; y < 9; ++y) {
-            for (int x = 0; x < 9; ++x) {
-                const ScoreEntry& e = scores.at(x, y);
-                if (board.at(x, y) != cellEmpty) {
-                    EXPECT_EQ(e.available, 0);
-                    EXPECT_EQ(e.score, 0);
-                    continue;
-                }
-                int open = 0;
-                for (int n = 1; n <= lines.lineCount; ++n) {
-                    const auto& l = lines.line(n);
-                    bool through = false, blue = false;
-                    for (Cell c : l) {
-                        through |= c == Cell{std::uint8_t(x), std::uint8_t(y)};
-                        blue |= board.at(c) == cellBlue;
+        for (int s = 0; s < stones; ++s) {
+            const auto colour = std::uint8_t(1 + random.below(2));
+            board.setIndex(int(random.below(cellCount)), colour);
+        }
+        for (const LineTable* table : {&lines, &everyOther}) {
+            const int redScore = evaluateLines(board, *table);
+            ScoreTable scores;
+            fillScoreTable(board, *table, false, scores);
+            for (int y = 0; y < 9; ++y) {
+                for (int x = 0; x < 9; ++x) {
+                    const ScoreEntry& e = scores.at(x, y);
+                    if (board.at(x, y) != cellEmpty) {
+                        EXPECT_EQ(e.available, 0);
+                        EXPECT_EQ(e.score, 0);
+                        continue;
                     }
-                    open += through && !blue;
+                    int open = 0;
+                    for (int n = 1; n <= table->lineCount; ++n) {
+                        bool through = false, blue = false;
+                        for (Cell c : table->line(n)) {
+                            through |= c == Cell{std::uint8_t(x), std::uint8_t(y)};
+                            blue |= board.at(c) == cellBlue;
+                        }
+                        open += through && !blue;
+                    }
+                    EXPECT_EQ(e.available, 1);
+                    EXPECT_EQ(e.score, (redScore + open) % 256)
+                        << "cell " << x << "," << y << " over " << int(table->lineCount)
+                        << " lines";
                 }
-                EXPECT_EQ(e.available, 1);
-                EXPECT_EQ(e.score, (redScore + open) % 256) << "cell " << x << "," << y;
             }
         }
     }
 }
 
 TEST_F(Strategy, RedScoreWrapsAtEightBits) {
+    Board::Cells red;
+    red.fill(cellRed);
     Board board;
-    board.cells.fill(cellRed);
+    board.assign(red);
     EXPECT_EQ(evaluateLines(board, lines), (140 * 5) % 256);
-    board.at(4, 4) = cellBlue;  // closes the 20 lines through the centre
+    board.set(4, 4, cellBlue);  // closes the 20 lines through the centre
     EXPECT_EQ(evaluateLines(board, lines), (120 * 5) % 256);
 }
 
@@ -123,11 +132,11 @@ TEST_F(Strategy, OpeningPicksEveryEmptyCellEquallyOften) {
         const Cell c = chooseStrategyMove(board, lines, 3, random);
         ++hits[cellIndex(c.x, c.y)];
     }
-    EXPECT_EQ(board.cells, before.cells);
+    EXPECT_EQ(board.cells(), before.cells());
     double chiSquare = 0;
     const double expected = draws / 78.0;
     for (int i = 0; i < cellCount; ++i) {
-        if (before.cells[i] != cellEmpty) {
+        if (before.cells()[i] != cellEmpty) {
             EXPECT_EQ(hits[i], 0);
             continue;
         }
@@ -166,12 +175,12 @@ TEST_F(Strategy, BlueFourIsNotBlockedWhenTheBlockScoresLess) {
 
 TEST_F(Strategy, OneEmptyCellLeft) {
     Board board;
-    for (int i = 0; i < cellCount; ++i) board.cells[i] = std::uint8_t(1 + (i * 7 % 5 < 2));
-    board.at(6, 2) = cellEmpty;
+    for (int i = 0; i < cellCount; ++i) board.setIndex(i, std::uint8_t(1 + (i * 7 % 5 < 2)));
+    board.set(6, 2, cellEmpty);
     const Board before = board;
     SeededRandom random(1);
     EXPECT_EQ(chooseStrategyMove(board, lines, 80, random), (Cell{6, 2}));
-    EXPECT_EQ(board.cells, before.cells);
+    EXPECT_EQ(board.cells(), before.cells());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ struct LearnBench {
         resetLossRecord(loss);
     }
     void play(std::uint8_t mark, int x, int y) {
-        board.at(x, y) = mark == markBlue ? cellBlue : cellRed;
+        board.set(x, y, mark == markBlue ? cellBlue : cellRed);
         recordMove(moves, mark, Cell{std::uint8_t(x), std::uint8_t(y)});
         recountBoard(board, census);
     }
@@ -316,7 +316,7 @@ TEST(Pruning, RemovesOnlyLongerPatternsThatContainTheNewOne) {
     EXPECT_EQ(b.table->pattern(3), level2Other);
     EXPECT_EQ(b.table->pattern(4), level2FewerStones);
     EXPECT_EQ(b.view.text(Field::leveltext), "4");
-    EXPECT_EQ(b.board.cells, board.cells);
+    EXPECT_EQ(b.board.cells(), board.cells());
     EXPECT_EQ(b.census, census);
 }
 
@@ -331,7 +331,7 @@ TEST(Pruning, ALearnedPatternReplacesTheLongerOneItLiesIn) {
     ASSERT_EQ(b.table->patternCount, 1);
     EXPECT_EQ(b.table->pattern(1), horizontalFive);
     EXPECT_EQ(b.observer.removed, std::vector<int>{2});
-    EXPECT_EQ(b.board.cells, board.cells);
+    EXPECT_EQ(b.board.cells(), board.cells());
 }
 
 TEST(Learning, ShownMutationsWaitAndRedrawTheGame) {

@@ -75,7 +75,7 @@ TEST(Matching, BlockedRightEndIsFoundByTheHalfTurn) {
 
 TEST(Matching, VerticalFourIsFoundByAQuarterTurn) {
     Board board;
-    for (int y = 4; y <= 7; ++y) board.at(0, y) = cellBlue;
+    for (int y = 4; y <= 7; ++y) board.set(0, y, cellBlue);
     Lookup l(board);
     test::addPatterns(*l.table, {horizontalFive});
     ASSERT_EQ(l.run(), LookupResult::defence);
@@ -155,12 +155,12 @@ TEST(Matching, NineWideBoxHasOneColumnOffset) {
     test::addPatterns(*table, {makePattern({"BBBBK...B"}, 1)});
     matcher.loadPatternView(*table, 1, 0);
     Board board;
-    for (int x : {0, 1, 2, 3, 8}) board.at(x, 7) = cellBlue;
+    for (int x : {0, 1, 2, 3, 8}) board.set(x, 7, cellBlue);
     Placement p = matcher.findPlacement(board);
     EXPECT_EQ(p.result, LookupResult::defence);
     EXPECT_EQ(p.originX, 0);
     EXPECT_EQ(p.originY, 7);
-    board.at(8, 7) = cellEmpty;
+    board.set(8, 7, cellEmpty);
     EXPECT_EQ(matcher.findPlacement(board).result, LookupResult::none);
 }
 
@@ -360,9 +360,10 @@ class RandomCases {
     Board board() {
         Board b;
         const int emptyShare = 30 + int(random_.below(50));
-        for (auto& v : b.cells) {
-            v = random_.below(100) < std::uint32_t(emptyShare) ? cellEmpty
-                                                               : std::uint8_t(1 + random_.below(2));
+        for (int i = 0; i < cellCount; ++i) {
+            b.setIndex(i, random_.below(100) < std::uint32_t(emptyShare)
+                              ? cellEmpty
+                              : std::uint8_t(1 + random_.below(2)));
         }
         return b;
     }

@@ -360,7 +360,7 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
     startupDelayOver();
     form->mutationCheckBox->setChecked(true);
     clickGameButton();
-    for (int x = 0; x < 4; ++x) game().board.at(x, 8) = cellBlue;
+    for (int x = 0; x < 4; ++x) game().board.set(x, 8, cellBlue);
     recountBoard(game().board, game().census);
     clickCell(4, 8);
 

@@ -151,7 +151,7 @@ class KnowledgeWindow : public ::testing::Test {
     void winGame() {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
         ASSERT_EQ(game().phase(), GamePhase::human);
-        for (int x = 0; x < 4; ++x) game().board.at(x, 8) = cellBlue;
+        for (int x = 0; x < 4; ++x) game().board.set(x, 8, cellBlue);
         recountBoard(game().board, game().census);
         const QPoint p(4 * 55 + 27, 8 * 55 + 27);
         QMouseEvent move(QEvent::MouseMove, QPointF(p), form->gamebox->mapToGlobal(QPointF(p)),

@@ -47,8 +47,9 @@ ErrorPattern encodeGrid(CodeGrid grid, Cell key, unsigned level) {
 Board CaseGenerator::board() {
     Board b;
     const std::uint32_t emptyShare = 25 + random_.below(70);
-    for (auto& v : b.cells)
-        v = random_.below(100) < emptyShare ? cellEmpty : std::uint8_t(1 + random_.below(2));
+    for (int i = 0; i < cellCount; ++i)
+        b.setIndex(
+            i, random_.below(100) < emptyShare ? cellEmpty : std::uint8_t(1 + random_.below(2)));
     return b;
 }
 
@@ -262,9 +263,9 @@ std::string comparePrune(const KnowledgeTable& table, int n, const Board& board,
         fast.table->knowledgeChanged != slow.table->knowledgeChanged)
         return "tables differ";
     for (std::size_t i = 0; i < slow.observer.boards.size(); ++i)
-        if (fast.observer.boards[i].cells != slow.observer.boards[i].cells)
+        if (fast.observer.boards[i] != slow.observer.boards[i])
             return "borrowed board differs at a removal";
-    if (fast.board.cells != slow.board.cells || !(fast.census == slow.census))
+    if (fast.board != slow.board || !(fast.census == slow.census))
         return "board not restored alike";
     if (!(fast.matcher.view().header == slow.matcher.view().header) ||
         !(fast.matcher.view().grid == slow.matcher.view().grid))
@@ -298,7 +299,7 @@ std::string compareStrategy(const Board& board, const LineTable& lines, std::uin
     const Cell b = reference::chooseStrategyMove(slowBoard, lines, moveCount, slowRandom);
     if (!(a == b)) return "move differs";
     if (fastRandom.below(1000000) != slowRandom.below(1000000)) return "random draws differ";
-    if (fastBoard.cells != board.cells) return "board changed";
+    if (fastBoard != board) return "board changed";
     return {};
 }
 
@@ -313,7 +314,7 @@ std::string compareWinLine(const Board& board) {
 }
 
 std::string compareBot(const Board& board, const LineTable& lines, std::uint32_t seed) {
-    if (std::none_of(board.cells.begin(), board.cells.end(),
+    if (std::none_of(board.cells().begin(), board.cells().end(),
                      [](std::uint8_t v) { return v == cellEmpty; }))
         return {};
     for (lab::Opponent opponent : {lab::Opponent::greedy, lab::Opponent::random}) {
@@ -331,7 +332,7 @@ std::vector<Board> positionsBeforeRedMoves(const std::vector<MoveEntry>& moves) 
     Board board;
     for (const MoveEntry& m : moves) {
         if (m.mark != markBlue) positions.push_back(board);
-        board.at(m.x, m.y) = m.mark == markBlue ? cellBlue : cellRed;
+        board.set(m.x, m.y, m.mark == markBlue ? cellBlue : cellRed);
     }
     return positions;
 }

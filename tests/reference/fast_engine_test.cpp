@@ -46,10 +46,12 @@ TEST(BitPlanes, HoldTheCellsOfBoardsAndPatterns) {
     CaseGenerator cases(11);
     for (int round = 0; round < 200; ++round) {
         Board board = cases.board();
-        board.cells[cases.below(cellCount)] = 3;  // a pattern's "any" laid out by pruning
+        board.setIndex(int(cases.below(cellCount)), 3);  // a pattern's "any" laid out by pruning
         if (round % 4 == 0) {
             // Any byte at all: the match table reads the value & 3, the win test the value.
-            for (auto& v : board.cells) v = std::uint8_t(cases.below(256));
+            Board::Cells cells;
+            for (auto& v : cells) v = std::uint8_t(cases.below(256));
+            board.assign(cells);
         }
         const BoardPlanes planes = planesOf(board);
         const Plane reds = planeOf(board, cellRed), blues = planeOf(board, cellBlue);
@@ -152,7 +154,7 @@ TEST(FastLookup, FindsEverySymmetryAsTheReferenceDoes) {
             for (int x = 0; x < 4; ++x) {
                 if (cells.at(x, y) != codeStone) continue;
                 const Cell to = applySymmetry(s, {std::uint8_t(x + 2), std::uint8_t(y + 3)});
-                board.at(to) = cellBlue;
+                board.set(to, cellBlue);
             }
         }
         BoardCensus census;
@@ -228,10 +230,12 @@ TEST(FastStrategy, AgreesWithTheReference) {
     buildLineTable(lines);
     for (int round = 0; round < 1000; ++round) {
         Board board = cases.board();
-        if (round % 10 == 0) board.cells[cases.below(cellCount)] = 3;
+        if (round % 10 == 0) board.setIndex(int(cases.below(cellCount)), 3);
         if (round % 7 == 0) {
             // Red everywhere but a few cells: the scores wrap around 255.
-            for (auto& v : board.cells) v = cases.below(8) ? cellRed : cellEmpty;
+            Board::Cells cells;
+            for (auto& v : cells) v = cases.below(8) ? cellRed : cellEmpty;
+            board.assign(cells);
         }
         const std::uint8_t moveCount = std::uint8_t(cases.below(10));
         ASSERT_EQ(compareStrategy(board, lines, moveCount, std::uint32_t(round)), "") << round;

@@ -57,6 +57,24 @@ int collectWinningCells(const Board& board, const LineTable& lines, std::uint8_t
     return count;
 }
 
+// Red stones summed over all lines without a blue stone; 8-bit wrapping addition.
+std::uint8_t evaluateLines(const Board::Cells& cells, const LineTable& lines) {
+    std::uint8_t redScore = 0;
+    for (int n = 1; n <= lines.lineCount; ++n) {
+        std::uint8_t r = 0;
+        std::uint8_t b = 0;
+        for (Cell c : lines.line(n)) {
+            const std::uint8_t v = cells[cellIndex(c.x, c.y)];
+            if (v == cellRed)
+                ++r;
+            else if (v == cellBlue)
+                ++b;
+        }
+        if (b == 0) redScore = static_cast<std::uint8_t>(redScore + r);
+    }
+    return redScore;
+}
+
 bool usablePattern(const ErrorPattern& p, const PatternHeader& h) {
     return h.extentX <= 8 && h.extentY <= 8 && h.moveX <= h.extentX && h.moveY <= h.extentY &&
            decodeCells(p).at(h.moveX, h.moveY) == codeEmpty;
@@ -197,7 +215,7 @@ void prunePatterns(LearnContext& ctx, int n) {
             continue;
         }
         const CodeGrid cells = decodeCells(candidate);
-        ctx.board.cells = cells.codes;
+        ctx.board.assign(cells.codes);
         ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
         for (int s = 0; s <= 7; ++s) {
             ctx.matcher.loadPatternView(table, n, s);
@@ -221,24 +239,27 @@ void prunePatterns(LearnContext& ctx, int n) {
     showLevel(ctx.view, table);
 }
 
-void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTable& scores) {
+void fillScoreTable(const Board& board, const LineTable& lines, bool opening, ScoreTable& scores) {
+    // Trial stones go on a copy of the cells, which knows nothing of lines.
+    Board::Cells cells = board.cells();
     for (int y = 0; y < 9; ++y) {
         for (int x = 0; x < 9; ++x) {
             ScoreEntry& e = scores.at(x, y);
-            if (board.at(x, y) != cellEmpty) {
+            std::uint8_t& cell = cells[cellIndex(x, y)];
+            if (cell != cellEmpty) {
                 e = ScoreEntry{0, 0};
             } else if (opening) {
                 e = ScoreEntry{openingScore, 1};
             } else {
-                board.at(x, y) = cellRed;
-                e = ScoreEntry{evaluateLines(board, lines), 1};
-                board.at(x, y) = cellEmpty;
+                cell = cellRed;
+                e = ScoreEntry{evaluateLines(cells, lines), 1};
+                cell = cellEmpty;
             }
         }
     }
 }
 
-void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCount,
+void analyseStrategy(const Board& board, const LineTable& lines, std::uint8_t moveCount,
                      StrategyAnalysis& analysis) {
     reference::fillScoreTable(board, lines, moveCount < openingMoves, analysis.scores);
     analysis.best = 0;
@@ -257,7 +278,7 @@ void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCoun
     }
 }
 
-Cell chooseStrategyMove(Board& board, const LineTable& lines, std::uint8_t moveCount,
+Cell chooseStrategyMove(const Board& board, const LineTable& lines, std::uint8_t moveCount,
                         RandomSource& random) {
     StrategyAnalysis analysis;
     reference::analyseStrategy(board, lines, moveCount, analysis);

@@ -37,10 +37,10 @@ class Matcher {
 // Pruning with the context's matcher, one loadPatternView and findPlacement per symmetry.
 void prunePatterns(LearnContext& ctx, int n);
 
-void fillScoreTable(Board& board, const LineTable& lines, bool opening, ScoreTable& scores);
-void analyseStrategy(Board& board, const LineTable& lines, std::uint8_t moveCount,
+void fillScoreTable(const Board& board, const LineTable& lines, bool opening, ScoreTable& scores);
+void analyseStrategy(const Board& board, const LineTable& lines, std::uint8_t moveCount,
                      StrategyAnalysis& analysis);
-Cell chooseStrategyMove(Board& board, const LineTable& lines, std::uint8_t moveCount,
+Cell chooseStrategyMove(const Board& board, const LineTable& lines, std::uint8_t moveCount,
                         RandomSource& random);
 
 // The win test scanning rows, columns and both diagonals cell by cell.

@@ -87,8 +87,8 @@ TEST(DebugView, PatternLookupsFillTheSnapshot) {
     MoveRecord moves;
     Tdebugform form(moves);
     Board board;
-    board.at(0, 0) = 1;
-    board.at(8, 8) = 2;
+    board.set(0, 0, 1);
+    board.set(8, 8, 2);
     form.patternLookedUp(board, LookupResult::defence, MatchResult{2, 3, 4, 5, 3, 4}, 7, 12);
     form.gamebox->paintNow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug: verdediging, patroon 7, level 12"));

@@ -16,13 +16,13 @@ Board boardFrom(std::string_view rows) {
         for (int x = 0; x < boardSize; ++x) {
             switch (row[x]) {
                 case '.':
-                    board.at(x, y) = cellEmpty;
+                    board.set(x, y, cellEmpty);
                     break;
                 case 'R':
-                    board.at(x, y) = cellRed;
+                    board.set(x, y, cellRed);
                     break;
                 case 'B':
-                    board.at(x, y) = cellBlue;
+                    board.set(x, y, cellBlue);
                     break;
                 default:
                     throw std::invalid_argument(std::string("unknown board cell ") + row[x]);
@@ -35,8 +35,8 @@ Board boardFrom(std::string_view rows) {
 
 Board boardOf(std::initializer_list<Cell> red, std::initializer_list<Cell> blue) {
     Board b;
-    for (Cell c : red) b.at(c) = cellRed;
-    for (Cell c : blue) b.at(c) = cellBlue;
+    for (Cell c : red) b.set(c, cellRed);
+    for (Cell c : blue) b.set(c, cellBlue);
     return b;
 }
 

@@ -56,7 +56,7 @@ TEST(SelfLearningGame, HumanWinIsAnnouncedThenLearned) {
         const Board finished = h->game.board;
         h->advance(10000);
         EXPECT_EQ(h->game.phase(), GamePhase::over);
-        EXPECT_EQ(h->game.board.cells, finished.cells);
+        EXPECT_EQ(h->game.board.cells(), finished.cells());
         h->game.gameBtnClick();
         EXPECT_EQ(h->game.phase(), GamePhase::menu);
         return;
