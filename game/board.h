@@ -32,6 +32,8 @@ struct LineCounts {
 // per-line counts, the red stones summed over the blue-free lines and, per cell, the number of
 // blue-free lines through it. A change of one cell touches only the lines through that cell.
 // Cells hold 0 (empty), 1 (red), 2 (blue), or a pattern code while pruning borrows the Board.
+// A grid laid out whole (assign) has its planes built at once and its lines counted when they
+// are first read: pruning lays out pattern after pattern and reads none of their lines.
 class Board {
   public:
     using Cells = std::array<std::uint8_t, cellCount>;
@@ -53,23 +55,37 @@ class Board {
     // Empty, red and blue read as value & 3, as planesOf builds them.
     const BoardPlanes& planes() const { return planes_; }
     // As countLines counts them over the table buildLineTable builds.
-    const LineCounts& lineCounts() const { return counts_; }
+    const LineCounts& lineCounts() const {
+        countLinesIfLaidOut();
+        return counts_;
+    }
     // What evaluateLines returns: red stones summed over the blue-free lines, 8-bit wrapping.
-    std::uint8_t redScore() const { return redScore_; }
+    std::uint8_t redScore() const {
+        countLinesIfLaidOut();
+        return redScore_;
+    }
     // How many blue-free lines pass through each cell (x * 9 + y).
-    const Cells& openLinesThrough() const { return openThrough_; }
+    const Cells& openLinesThrough() const {
+        countLinesIfLaidOut();
+        return openThrough_;
+    }
 
     // Everything else follows from the cells.
     friend bool operator==(const Board& a, const Board& b) { return a.cells_ == b.cells_; }
 
   private:
-    void recount();
+    void countLinesIfLaidOut() const {
+        if (linesUncounted_) countLinesAfresh();
+    }
+    void countLinesAfresh() const;
 
     Cells cells_;
-    std::uint8_t redScore_;
-    Cells openThrough_;
     BoardPlanes planes_;
-    LineCounts counts_;
+    // The line state; behind the cells while linesUncounted_.
+    mutable bool linesUncounted_;
+    mutable std::uint8_t redScore_;
+    mutable Cells openThrough_;
+    mutable LineCounts counts_;
 };
 
 struct BoardCensus {

@@ -94,6 +94,8 @@ TEST(Board, KeptPlanesAndLineCountsFollowEveryChange) {
             }
             what = "set " + std::to_string(i) + " to " + std::to_string(v);
         }
+        // Unchecked steps now and then: a laid-out grid changed before its lines are read.
+        if (random.below(4) == 0) continue;
         expectKeptStateFresh(board, lines, "step " + std::to_string(step) + ": " + what);
         if (step % 1000 == 0) {
             // A copy and its source go their own ways.
