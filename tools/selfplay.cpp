@@ -32,8 +32,11 @@ Cell botMove(Opponent opponent, const Board& board, const LineTable& lines, Rand
     std::array<Cell, cellCount> cells{};
     int count = 0;
     if (opponent == Opponent::greedy) {
-        LineCounts counts;
-        countLines(board, lines, counts);
+        // The Board keeps the counts of the lines buildLineTable builds.
+        LineCounts counted;
+        const bool kept = isBuiltLineTable(lines);
+        if (!kept) countLines(board, lines, counted);
+        const LineCounts& counts = kept ? board.lineCounts() : counted;
         count = collectWinningCells(board, lines, counts, cellBlue, cells);
         if (count == 0) count = collectWinningCells(board, lines, counts, cellRed, cells);
         if (count == 0) {
