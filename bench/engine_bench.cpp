@@ -194,11 +194,8 @@ void prune1000(benchmark::State& state, Engine engine) {
     state.counters["removed"] = removed;
 }
 
-// One strategy move in the middle game: every empty cell rated over the lines of five.
-void strategyMove(benchmark::State& state, Engine engine) {
-    LineTable lines;
-    buildLineTable(lines);
-    SeededRandom random(5);
+// Twenty stones placed at random, red and blue in turn.
+Board middleGame(SeededRandom& random) {
     Board board;
     for (int stones = 0; stones < 20;) {
         const std::uint32_t i = random.below(cellCount);
@@ -206,10 +203,42 @@ void strategyMove(benchmark::State& state, Engine engine) {
         board.setIndex(int(i), std::uint8_t(1 + stones % 2));
         ++stones;
     }
+    return board;
+}
+
+// One strategy move in the middle game: every empty cell rated over the lines of five.
+void strategyMove(benchmark::State& state, Engine engine) {
+    LineTable lines;
+    buildLineTable(lines);
+    SeededRandom random(5);
+    Board board = middleGame(random);
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine == Engine::reference
                                      ? reference::chooseStrategyMove(board, lines, 20, random)
                                      : chooseStrategyMove(board, lines, 20, random));
+    }
+}
+
+// The same with the Board's upkeep of its planes and line counts counted in: before each move a
+// blue stone goes on the next of the position's empty cells, and after it the stone is taken
+// back.
+void strategyMoveAfterStone(benchmark::State& state, Engine engine) {
+    LineTable lines;
+    buildLineTable(lines);
+    SeededRandom random(5);
+    Board board = middleGame(random);
+    std::vector<int> empty;
+    for (int i = 0; i < cellCount; ++i)
+        if (board.cells()[i] == cellEmpty) empty.push_back(i);
+    std::size_t k = 0;
+    for (auto _ : state) {
+        const int i = empty[k];
+        k = (k + 1) % empty.size();
+        board.setIndex(i, cellBlue);
+        benchmark::DoNotOptimize(engine == Engine::reference
+                                     ? reference::chooseStrategyMove(board, lines, 21, random)
+                                     : chooseStrategyMove(board, lines, 21, random));
+        board.setIndex(i, cellEmpty);
     }
 }
 
@@ -308,6 +337,7 @@ int main(int argc, char** argv) {
     registerPair("lookup_learned_1000", lookupLearned1000);
     registerPair("prune_1000", prune1000);
     registerPair("strategy_move", strategyMove);
+    registerPair("strategy_move_after_stone", strategyMoveAfterStone);
     benchmark::RegisterBenchmark("selfplay_greedy_1000_games/fast", selfPlay1000)
         ->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
