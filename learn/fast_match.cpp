@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <span>
 #include <string>
 #include <unordered_map>
 
@@ -192,23 +193,50 @@ FirstFit firstFit(const CompiledPattern& c, int s, const ShiftedPlanes& board) {
 
 namespace {
 
-template <class Shifted>
-LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const Shifted& planes,
-                     const BoardCensus& census) {
+// Above this many stones the tree of stone layouts is not walked (see searchPatterns).
+constexpr int crowdedStones = 32;
+
+// Only saves work: a pattern whose header asks for more cells of a kind than the board has is
+// passed over (whether or not it would fit).
+bool passesCensus(const ErrorPattern& p, const BoardCensus& census) {
+    const unsigned empties = p[5] >> 24, reds = p[6] >> 24, blues = p[7] >> 24;
+    return census.emptyCount >= empties && (census.redCount >= reds || census.blueCount >= blues);
+}
+
+// Takes the answer of symmetry s of pattern n, tested for attacks and, until a defence has been
+// found, for defences; true when it is an attack, which ends the search.
+bool takeAnswer(LookupOutcome& out, const FittingOrigins& fit, int n, int s) {
+    if (out.found != LookupResult::defence && (fit.attack | fit.defence)) {
+        const int origin = lowestBit(fit.attack | fit.defence);
+        if (!((fit.attack >> origin) & 1)) {
+            // A defence: the same symmetry is searched again for an attack only.
+            out.found = LookupResult::defence;
+            out.defencePattern = n;
+            out.defenceSymmetry = s;
+            out.defenceOrigin = origin;
+        }
+    }
+    if (!fit.attack) return false;
+    out.found = LookupResult::attack;
+    out.attackPattern = n;
+    out.attackSymmetry = s;
+    out.attackOrigin = lowestBit(fit.attack);
+    out.lastExamined = n;
+    return true;
+}
+
+// Tests every pattern's symmetries in order until the first attack.
+LookupOutcome searchEveryPattern(CompiledTable& compiled, const KnowledgeTable& table,
+                                 const ShiftedPlanes& planes, const BoardCensus& census) {
     LookupOutcome out;
-    unsigned defenceLevel = 0;
     for (int n = 1; n <= table.patternCount; ++n) {
         const ErrorPattern& p = table.pattern(n);
-        const unsigned level = patternLevel(p);
         // After a defence only patterns of its level are searched, for attacks only.
-        const bool defenceFound = out.found == LookupResult::defence;
-        if (defenceFound && level != defenceLevel) break;
-        // Only saves work: a pattern with more cells of a kind than the board can never fit.
-        const unsigned empties = p[5] >> 24, reds = p[6] >> 24, blues = p[7] >> 24;
-        if (!(census.emptyCount >= empties &&
-              (census.redCount >= reds || census.blueCount >= blues))) {
-            continue;
+        if (out.found == LookupResult::defence &&
+            patternLevel(p) != patternLevel(table.pattern(out.defencePattern))) {
+            break;
         }
+        if (!passesCensus(p, census)) continue;
         const CompiledPattern& c = compiled.pattern(n);
         if (!c.usable) continue;
         out.lastExamined = n;
@@ -216,32 +244,155 @@ LookupOutcome search(CompiledTable& compiled, const KnowledgeTable& table, const
         for (int k = 0; k < c.distinctCount; ++k) {
             const int s = c.distinct[k];
             if (!compiled.firstVisit(c.symmetries[s].shape)) continue;
-            const FittingOrigins fit =
-                quintor::fit(c, s, planes, out.found != LookupResult::defence);
-            if (out.found != LookupResult::defence && (fit.attack | fit.defence)) {
-                const int origin = lowestBit(fit.attack | fit.defence);
-                if (!((fit.attack >> origin) & 1)) {
-                    // A defence: the same symmetry is searched again for an attack only.
-                    out.found = LookupResult::defence;
-                    out.defencePattern = n;
-                    out.defenceSymmetry = s;
-                    out.defenceOrigin = origin;
-                    defenceLevel = level;
-                }
-            }
-            if (fit.attack) {
-                out.found = LookupResult::attack;
-                out.attackPattern = n;
-                out.attackSymmetry = s;
-                out.attackOrigin = lowestBit(fit.attack);
-                return out;
-            }
+            const bool defences = out.found != LookupResult::defence;
+            if (takeAnswer(out, quintor::fit(c, s, planes, defences), n, s)) return out;
         }
     }
     return out;
 }
 
+// Walks the patterns in order as the step-by-step search does, but tests only the occurrences
+// the shared chains marked: every other one fits nowhere, so passing it over changes nothing.
+LookupOutcome searchCandidates(CompiledTable& compiled, const KnowledgeTable& table,
+                               const ShiftedPlanes& planes, const BoardCensus& census) {
+    LookupOutcome out;
+    compiled.markCandidates(planes);
+    // After a defence only patterns of its level are searched, for attacks only; the search
+    // ends before the first pattern of another level.
+    int end = table.patternCount + 1;
+    for (int i = compiled.nextCandidate(0); i >= 0; i = compiled.nextCandidate(i + 1)) {
+        const CompiledTable::Occurrence& o = compiled.occurrence(i);
+        const int n = o.pattern, s = o.symmetry;
+        if (n >= end) break;
+        if (!passesCensus(table.pattern(n), census)) continue;
+        const CompiledPattern& c = compiled.pattern(n);
+        if (!compiled.firstVisit(c.symmetries[s].shape)) continue;
+        const bool defences = out.found != LookupResult::defence;
+        if (takeAnswer(out, quintor::fit(c, s, planes, defences), n, s)) return out;
+        if (out.found == LookupResult::defence) end = compiled.levelRunEnd(out.defencePattern);
+    }
+    // The last pattern the search examined: usable and passing the census, before the end.
+    for (int n = end - 1; n >= 1; --n) {
+        if (compiled.pattern(n).usable && passesCensus(table.pattern(n), census)) {
+            out.lastExamined = n;
+            break;
+        }
+    }
+    return out;
+}
+
+// The plane shift of a stone or empty cell from its read offset.
+constexpr int shiftOfRead(std::uint8_t read) {
+    return (read >> 5) + 8 * (read & 31);
+}
+static_assert(shiftOfRead(ShiftedPlanes::readOffset(planeBits - 1)) == planeBits - 1);
+
 }  // namespace
+
+void CompiledTable::markCandidates(const ShiftedPlanes& board) {
+    candidates_.assign((occurrences_.size() + 63) / 64, 0);
+    for (std::uint32_t o : stoneless_) mark(o);
+    const Plane red = board.red<Plane>(0), blue = board.blue<Plane>(0);
+    if (!nodes_.empty() && (red | blue)) walk(nodes_[0], red, blue, board);
+}
+
+void CompiledTable::walk(const ChainNode& node, Plane red, Plane blue, const ShiftedPlanes& board) {
+    for (std::uint32_t i = node.occurrenceBegin; i < node.occurrenceEnd; ++i)
+        mark(nodeOccurrences_[i]);
+    for (std::uint32_t i = node.childBegin; i < node.childEnd; ++i) {
+        const ChainNode& child = nodes_[i];
+        const Plane r = red & board.red<Plane>(child.read);
+        const Plane b = blue & board.blue<Plane>(child.read);
+        if (r | b) walk(child, r, b, board);
+    }
+}
+
+int CompiledTable::nextCandidate(int from) const {
+    std::size_t word = std::size_t(from) >> 6;
+    if (word >= candidates_.size()) return -1;
+    std::uint64_t bits = candidates_[word] & (~std::uint64_t{0} << (from & 63));
+    while (!bits) {
+        if (++word == candidates_.size()) return -1;
+        bits = candidates_[word];
+    }
+    return int(word * 64 + std::countr_zero(bits));
+}
+
+void CompiledTable::buildChains(const KnowledgeTable& table) {
+    const int count = table.patternCount;
+    runEnds_.assign(count, 0);
+    for (int n = count; n >= 1; --n) {
+        runEnds_[n - 1] =
+            n == count || patternLevel(table.pattern(n + 1)) != patternLevel(table.pattern(n))
+                ? std::uint16_t(n + 1)
+                : runEnds_[n];
+    }
+    occurrences_.clear();
+    stoneless_.clear();
+    nodes_.clear();
+    nodeOccurrences_.clear();
+    // Each occurrence's stone layout: the offsets of its other stone cells from its first one,
+    // ascending, in one pool.
+    struct Layout {
+        std::uint32_t begin = 0;
+        std::uint8_t length = 0;
+        std::uint32_t occurrence = 0;
+    };
+    std::vector<std::uint8_t> pool;
+    std::vector<Layout> layouts;
+    for (int n = 1; n <= count; ++n) {
+        const CompiledPattern& c = slots_[n - 1];
+        if (!c.usable || c.neverFits) continue;
+        const std::size_t cells = c.stoneCount + c.emptyCount;
+        for (int k = 0; k < c.distinctCount; ++k) {
+            const int s = c.distinct[k];
+            const auto o = std::uint32_t(occurrences_.size());
+            occurrences_.push_back({std::uint16_t(n), std::uint8_t(s)});
+            if (c.stoneCount == 0) {
+                stoneless_.push_back(o);
+                continue;
+            }
+            std::array<int, cellCount> shifts{};
+            for (int i = 0; i < c.stoneCount; ++i) shifts[i] = shiftOfRead(c.reads[s * cells + i]);
+            std::sort(shifts.begin(), shifts.begin() + c.stoneCount);
+            layouts.push_back({std::uint32_t(pool.size()), std::uint8_t(c.stoneCount - 1), o});
+            for (int i = 1; i < c.stoneCount; ++i)
+                pool.push_back(std::uint8_t(shifts[i] - shifts[0]));
+        }
+    }
+    // Sorted, a layout comes right after the layouts it begins with.
+    auto offsets = [&](const Layout& l) { return std::span(pool.data() + l.begin, l.length); };
+    std::sort(layouts.begin(), layouts.end(), [&](const Layout& a, const Layout& b) {
+        const auto x = offsets(a), y = offsets(b);
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end());
+    });
+    if (layouts.empty()) return;
+    nodes_.emplace_back();
+    // The layouts [lo, hi) share their first `depth` offsets, the path to node `at`.
+    auto build = [&](auto& self, std::uint32_t at, std::size_t lo, std::size_t hi,
+                     std::size_t depth) -> void {
+        nodes_[at].occurrenceBegin = std::uint32_t(nodeOccurrences_.size());
+        for (; lo < hi && layouts[lo].length == depth; ++lo)
+            nodeOccurrences_.push_back(layouts[lo].occurrence);
+        nodes_[at].occurrenceEnd = std::uint32_t(nodeOccurrences_.size());
+        // One child per offset that follows the path, side by side.
+        std::vector<std::size_t> groups;
+        for (std::size_t i = lo; i < hi; ++i) {
+            if (i == lo || offsets(layouts[i])[depth] != offsets(layouts[i - 1])[depth])
+                groups.push_back(i);
+        }
+        const auto first = std::uint32_t(nodes_.size());
+        nodes_[at].childBegin = first;
+        nodes_[at].childEnd = first + std::uint32_t(groups.size());
+        nodes_.resize(nodes_.size() + groups.size());
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            const std::size_t end = g + 1 < groups.size() ? groups[g + 1] : hi;
+            nodes_[first + g].read = ShiftedPlanes::readOffset(offsets(layouts[groups[g]])[depth]);
+            self(self, first + std::uint32_t(g), groups[g], end, depth + 1);
+        }
+    };
+    build(build, 0, 0, layouts.size(), 0);
+}
 
 void CompiledTable::prepare(const ErrorPattern& words, CompiledPattern& c) {
     compilePattern(words, c);
@@ -297,12 +448,20 @@ void CompiledTable::resync(const KnowledgeTable& table) {
             prepare(words_[i], slots_[i]);
         }
     }
+    buildChains(table);
 }
 
 LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
                              const Board& board, const BoardCensus& census) {
     compiled.beginLookup(table);
-    return search(compiled, table, ShiftedPlanes(board.planes()), census);
+    const BoardPlanes& planes = board.planes();
+    // On a crowded board most chains of the tree stay alive to their ends, and walking it costs
+    // more than it saves: every symmetry is tested in order instead.
+    const int stones = std::popcount(std::uint64_t(planes.red | planes.blue)) +
+                       std::popcount(std::uint64_t((planes.red | planes.blue) >> 64));
+    const ShiftedPlanes shifted(planes);
+    return stones > crowdedStones ? searchEveryPattern(compiled, table, shifted, census)
+                                  : searchCandidates(compiled, table, shifted, census);
 }
 
 }  // namespace quintor

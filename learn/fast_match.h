@@ -112,7 +112,15 @@ FirstFit firstFit(const CompiledPattern& c, int s, const ShiftedPlanes& board);
 // The prepared form of every pattern of a knowledge table. Each lookup first compares the
 // table's words with those the patterns were prepared from (one comparison of the whole table);
 // after a change (a load, a new pattern, a removal, a prune mark) every pattern is taken over
-// from the slot it stood in before or, when new, prepared again.
+// from the slot it stood in before or, when new, prepared again, and the shared chains are
+// rebuilt.
+//
+// Shared chains. Every symmetry a lookup may test (an occurrence) needs its stone cells all red
+// or all blue. Seen from its first stone cell, the others lie at fixed plane offsets: the
+// occurrence's stone layout. The layouts of the whole table form a tree of offsets, where a
+// layout's path from the root is its sorted offsets, so that layouts with a common beginning
+// share its chain. One walk down the tree per position, as deep as a chain stays non-empty,
+// finds the few occurrences whose stones fit somewhere; only those are tested in full.
 class CompiledTable {
   public:
     // Brings the prepared patterns in step with the table and begins a new round of visits.
@@ -128,15 +136,49 @@ class CompiledTable {
         return true;
     }
 
+    // A symmetry of a usable pattern that can fit, numbered in search order: by pattern, then
+    // by symmetry.
+    struct Occurrence {
+        std::uint16_t pattern = 0;
+        std::uint8_t symmetry = 0;
+    };
+    // Marks every occurrence that may fit on the position (a superset of those that fit; never
+    // one less) for nextCandidate.
+    void markCandidates(const ShiftedPlanes& board);
+    // The next marked occurrence at or after `from`, in search order; -1 after the last.
+    int nextCandidate(int from) const;
+    const Occurrence& occurrence(int i) const { return occurrences_[i]; }
+    // The first pattern after n with another level (patternCount + 1 if none).
+    int levelRunEnd(int n) const { return runEnds_[n - 1]; }
+
   private:
+    // A node of the tree of stone layouts: the chain of its parent moved by one more offset.
+    struct ChainNode {
+        std::uint8_t read = 0;  // the offset, as ShiftedPlanes::readOffset gives it
+        std::uint32_t childBegin = 0, childEnd = 0;
+        std::uint32_t occurrenceBegin = 0, occurrenceEnd = 0;  // into nodeOccurrences_
+    };
+
     void resync(const KnowledgeTable& table);
     void prepare(const ErrorPattern& words, CompiledPattern& c);
+    void buildChains(const KnowledgeTable& table);
+    void walk(const ChainNode& node, Plane red, Plane blue, const ShiftedPlanes& board);
+    void mark(std::uint32_t occurrence) {
+        candidates_[occurrence >> 6] |= std::uint64_t{1} << (occurrence & 63);
+    }
 
     std::vector<CompiledPattern> slots_;
     std::vector<ErrorPattern> words_;  // what slots 1..words_.size() were prepared from
     std::unordered_map<std::string, std::uint32_t> shapes_;
     std::vector<std::uint32_t> visited_;  // per shape: the round of its last visit
     std::uint32_t round_ = 0;
+
+    std::vector<Occurrence> occurrences_;
+    std::vector<ChainNode> nodes_;  // nodes_[0] is the root: the first stone cell alone
+    std::vector<std::uint32_t> nodeOccurrences_;
+    std::vector<std::uint32_t> stoneless_;   // occurrences without stone cells: always marked
+    std::vector<std::uint64_t> candidates_;  // one bit per occurrence
+    std::vector<std::uint16_t> runEnds_;
 };
 
 // The decisions of findPatternMove, without the view: which pattern, symmetry and origin gave

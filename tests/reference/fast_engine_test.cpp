@@ -206,6 +206,44 @@ TEST(FastLookup, TheOrderOfLevelsDecidesBetweenDefenceAndAttack) {
     }
 }
 
+// The lookup tests in full only the symmetries whose stones fit somewhere; these tables are
+// built so that passing over the others, or a census that passes a pattern over, could change
+// the answer or the view left behind if the bookkeeping were wrong.
+TEST(FastLookup, SharedStoneLayoutsDecideAsTheStepByStepSearch) {
+    // Blue four in row 1, open to the right; red three in row 6 with empty cells around.
+    const Board board = boardFrom(
+        "........./.BBBB..../........./........./........./........./..RRR..../........./"
+        ".........");
+    BoardCensus census;
+    recountBoard(board, census);
+    const ErrorPattern four = pattern({"BBBBK"}, 1);
+    // The same cells, but a header asking for more empty cells than the board has.
+    ErrorPattern greedyFour = four;
+    greedyFour[5] = (greedyFour[5] & 0x00FFFFFFu) | (90u << 24);
+    const ErrorPattern blockedFour = pattern({".BBBBK"}, 1);  // the same stones, blocked left
+    const ErrorPattern three = pattern({"BBB.K"}, 1);         // red's three fits as an attack
+    const ErrorPattern threeLevel2 = pattern({"BBB.K"}, 2);
+    const ErrorPattern nowhere = pattern({"B-B", "-K-", "B-B"}, 1);  // no such stones
+    const ErrorPattern stoneless = pattern({"K.."}, 2);              // fits at once, as an attack
+    struct Case {
+        const char* name;
+        std::unique_ptr<KnowledgeTable> table;
+    };
+    Case cases[] = {
+        {"census passes the first copy over", tableOf({greedyFour, four, three})},
+        {"same stones, other empty cells", tableOf({blockedFour, three, four})},
+        {"defence then attack of its level", tableOf({four, nowhere, three, threeLevel2})},
+        {"defence ends before the next level", tableOf({four, nowhere, threeLevel2})},
+        {"a pattern without stones", tableOf({nowhere, stoneless, four})},
+        {"nothing fits; the last examined passed by the census", tableOf({nowhere, greedyFour})},
+        {"nothing fits at all", tableOf({nowhere})},
+    };
+    for (Case& c : cases) {
+        LookupComparison comparison;
+        EXPECT_EQ(comparison.compare(*c.table, board, census), "") << c.name;
+    }
+}
+
 TEST(FastPruning, AgreesWithTheReference) {
     CaseGenerator cases(31);
     auto table = std::make_unique<KnowledgeTable>();
