@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/bitboard.h"
+#include "game/line_counts.h"
 
 namespace quintor {
 
@@ -35,25 +36,9 @@ static_assert(builtLines.lineCount == lineTableSize);
 // The most lines of five through one cell (the centre's).
 constexpr int maxLinesThrough = 20;
 
-// The four kinds of line by the step between their cells' indices (x * 9 + y): down a column,
-// along a row, the falling and the rising diagonal.
-constexpr int lineKinds = 4;
-constexpr std::array<int, lineKinds> lineSteps = {1, boardSize, boardSize + 1, boardSize - 1};
-constexpr int maxLineStep = boardSize + 1;
-
-// A line's count among the window sums (kind * 81 + first cell), and its flag among the open
-// lines (kind * (40 + 81) + 40 + first cell: room for the windows back before every kind).
-constexpr int openRoom = 4 * maxLineStep;
-struct LineStart {
-    std::uint16_t sum = 0;
-    std::uint16_t open = 0;
-};
-
-// The table's lines as cell indices and as places among the window sums, and for every cell the
-// lines (n - 1) through it.
+// The table's lines as cell indices, and for every cell the lines (n - 1) through it.
 struct LineIndex {
     std::array<std::array<std::uint8_t, 5>, lineTableSize> cells{};
-    std::array<LineStart, lineTableSize> starts{};
     std::array<std::array<std::uint8_t, maxLinesThrough>, cellCount> through{};
     std::array<std::uint8_t, cellCount> throughCount{};
 };
@@ -67,13 +52,6 @@ constexpr LineIndex lineIndex = [] {
             index.cells[l][k] = static_cast<std::uint8_t>(i);
             index.through[i][index.throughCount[i]++] = static_cast<std::uint8_t>(l);
         }
-        const int step = index.cells[l][1] - index.cells[l][0];
-        int kind = 0;
-        while (lineSteps[kind] != step) ++kind;
-        const int first = index.cells[l][0];
-        index.starts[l].sum = static_cast<std::uint16_t>(kind * cellCount + first);
-        index.starts[l].open =
-            static_cast<std::uint16_t>(kind * (openRoom + cellCount) + openRoom + first);
     }
     return index;
 }();
@@ -82,13 +60,6 @@ constexpr LineIndex lineIndex = [] {
 constexpr std::uint16_t countUnit(std::uint8_t v) {
     return v <= cellBlue ? std::uint16_t(1u << (4 * v)) : 0;
 }
-
-// countUnit of every byte.
-constexpr std::array<std::uint16_t, 256> countUnits = [] {
-    std::array<std::uint16_t, 256> units{};
-    for (int v = 0; v < 256; ++v) units[v] = countUnit(std::uint8_t(v));
-    return units;
-}();
 
 constexpr bool blueFree(std::uint16_t packed) {
     return (packed & 0xF00u) == 0;
@@ -115,22 +86,6 @@ constexpr LineCounts emptyLineCounts = [] {
 }();
 
 constexpr Board::Cells emptyOpenThrough = lineIndex.throughCount;
-
-// Window sums of five, one per cell of the grid: `step` apart forward from every cell (the
-// source padded with zeros after the grid), or backward, added to `to` (padded before it).
-template <int step, class T>
-void sumWindowsForward(const T* from, T* to) {
-    for (int i = 0; i < cellCount; ++i)
-        to[i] = T(from[i] + from[i + step] + from[i + 2 * step] + from[i + 3 * step] +
-                  from[i + 4 * step]);
-}
-
-template <int step, class T>
-void addWindowsBackward(const T* from, T* to) {
-    for (int i = 0; i < cellCount; ++i)
-        to[i] = T(to[i] + from[i] + from[i - step] + from[i - 2 * step] + from[i - 3 * step] +
-                  from[i - 4 * step]);
-}
 
 }  // namespace
 
@@ -196,37 +151,12 @@ void Board::assign(const Cells& cells) {
 }
 
 void Board::countLinesAfresh() const {
-    // Every line of a kind is a step (lineSteps) repeated from its first cell, so one window sum
-    // per cell and kind, taken over the cells' units, holds all the lines' counts at their first
-    // cells (and sums of no line elsewhere).
-    std::array<std::uint16_t, cellCount + 4 * maxLineStep> unit{};
-    for (int i = 0; i < cellCount; ++i) unit[i] = countUnits[cells_[i]];
-    std::array<std::uint16_t, lineKinds * cellCount> sums;
-    sumWindowsForward<lineSteps[0]>(unit.data(), sums.data());
-    sumWindowsForward<lineSteps[1]>(unit.data(), sums.data() + cellCount);
-    sumWindowsForward<lineSteps[2]>(unit.data(), sums.data() + 2 * cellCount);
-    sumWindowsForward<lineSteps[3]>(unit.data(), sums.data() + 3 * cellCount);
-    // The blue-free lines at their first cells, each kind after room for the windows back.
-    std::array<std::uint8_t, lineKinds*(openRoom + cellCount)> open{};
-    std::uint8_t redScore = 0;
-    for (int l = 0; l < lineTableSize; ++l) {
-        const LineStart start = lineIndex.starts[l];
-        const std::uint16_t sum = sums[start.sum];
-        counts_.packed[l] = sum;
-        const std::uint8_t free = blueFree(sum);
-        open[start.open] = free;
-        redScore = static_cast<std::uint8_t>(redScore + (redOf(sum) & -free));
-    }
-    redScore_ = redScore;
-    Cells through{};
-    auto kindOpen = [&open](int kind) {
-        return open.data() + kind * (openRoom + cellCount) + openRoom;
-    };
-    addWindowsBackward<lineSteps[0]>(kindOpen(0), through.data());
-    addWindowsBackward<lineSteps[1]>(kindOpen(1), through.data());
-    addWindowsBackward<lineSteps[2]>(kindOpen(2), through.data());
-    addWindowsBackward<lineSteps[3]>(kindOpen(3), through.data());
-    openThrough_ = through;
+    // Only after a whole grid was laid out, so counted as for any table.
+    countLines(*this, builtLines, counts_);
+    OpenLines open;
+    countOpenLines(builtLines, counts_, open);
+    redScore_ = open.redScore;
+    openThrough_ = open.through;
     linesUncounted_ = false;
 }
 
