@@ -5,11 +5,11 @@
 #include <cstdlib>
 
 #include "app/close_request.h"
-#include "ui/debug_unit.h"
+#include "ui/debug_window.h"
 #include "ui/dialogs.h"
-#include "ui/help_unit.h"
-#include "ui/hof_unit.h"
-#include "ui/unit1.h"
+#include "ui/hall_of_fame_window.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -33,14 +33,14 @@ int main(int argc, char* argv[]) {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("arial"), QStringLiteral("Liberation Sans"));
 
-    quintor::FormStart start;
+    quintor::MainWindowStart start;
     start.arguments = QCoreApplication::arguments().mid(1);
     // The computer's free choices: seeded from the clock before each one, unless fixed.
     start.random = std::make_unique<quintor::ClockRandom>(seedFromEnvironment());
-    quintor::TForm1 form(std::move(start));
-    quintor::Thelpform helpform;
-    quintor::Thofform hofform;
-    quintor::Tdebugform debugform(form.game().moves);
+    quintor::MainWindow form(std::move(start));
+    quintor::HelpWindow helpform;
+    quintor::HallOfFameWindow hofform;
+    quintor::DebugWindow debugform(form.game().moves);
     // Only the main window keeps the program running.
     for (QWidget* side : {static_cast<QWidget*>(&helpform), static_cast<QWidget*>(&hofform),
                           static_cast<QWidget*>(&debugform)}) {

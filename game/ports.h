@@ -14,9 +14,9 @@ inline constexpr int styleBlack = 0;
 inline constexpr int styleRed = 1;
 
 // Text fields whose caption the engine writes.
-enum class Field { gameBtn, leveltext, xlabel, KNtext, EPNrText, EPlevelText };
+enum class Field { gameBtn, levelText, xlabel, roleText, patternNumberText, patternLevelText };
 // Controls whose enabled state the engine sets.
-enum class Control { nameEdit, pwEdit, modusgroup, move1group, EPgroupBox };
+enum class Control { nameEdit, pwEdit, modusgroup, move1group, patternBrowser };
 // The colours a cell frame (the keyboard marker) is drawn in; the board colour erases it.
 enum class FrameColour { board, markerRed, markerBlue };
 enum class MutationKind { added, removed };
@@ -60,10 +60,10 @@ class ViewPort {
 
     // The player role, kept by the account logic.
     virtual PlayerRole playerRole() const = 0;
-    virtual void refreshPlayerRole() = 0;  // shows the role again in KNtext, sets nameEdit
+    virtual void refreshPlayerRole() = 0;  // shows the role again in roleText, sets nameEdit
 };
 
-enum class TimerId { timer1, timer2 };
+enum class TimerId { animation, delayedEvent };
 
 // Timers behave like the toolkit's: enabling or changing the interval of an enabled timer
 // restarts its period.

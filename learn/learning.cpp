@@ -34,7 +34,7 @@ void layOutOnBoard(LearnContext& ctx, const ErrorPattern& pattern) {
 void showLevel(ViewPort& view, const KnowledgeTable& table) {
     char text[8];
     auto end = std::to_chars(text, text + sizeof text, table.patternCount).ptr;
-    view.setText(Field::leveltext, std::string_view(text, end - text));
+    view.setText(Field::levelText, std::string_view(text, end - text));
 }
 
 void showMutation(ViewPort& view, const KnowledgeTable& table, int n, MutationKind kind) {

@@ -135,12 +135,12 @@ void Game::afterStone(std::uint8_t colour, int winMessageIndex, void (Game::*nex
 
 void Game::scheduleEvent(GameEvent event, unsigned milliseconds) {
     pendingEvent_ = event;
-    timers_.setTimerInterval(TimerId::timer2, milliseconds);
-    timers_.setTimerEnabled(TimerId::timer2, true);
+    timers_.setTimerInterval(TimerId::delayedEvent, milliseconds);
+    timers_.setTimerEnabled(TimerId::delayedEvent, true);
 }
 
 void Game::Timer2Timer() {
-    timers_.setTimerEnabled(TimerId::timer2, false);
+    timers_.setTimerEnabled(TimerId::delayedEvent, false);
     handleGameEvent(pendingEvent_);
 }
 
@@ -165,20 +165,20 @@ void Game::startGame() {
     view_.invalidateBoard();
     view_.setText(Field::gameBtn, "stop");
     for (Control c : {Control::nameEdit, Control::pwEdit, Control::modusgroup, Control::move1group,
-                      Control::EPgroupBox}) {
+                      Control::patternBrowser}) {
         view_.setEnabled(c, false);
     }
     view_.showMessage(styleBlack, "");
-    view_.setText(Field::EPlevelText, "");
-    view_.setText(Field::EPNrText, "");
+    view_.setText(Field::patternLevelText, "");
+    view_.setText(Field::patternNumberText, "");
     recountBoard(board, census);
 }
 
 void Game::returnToMenu() {
     inputLocked_ = true;
     // No stone and no event may arrive after the stop.
-    timers_.setTimerEnabled(TimerId::timer1, false);
-    timers_.setTimerEnabled(TimerId::timer2, false);
+    timers_.setTimerEnabled(TimerId::animation, false);
+    timers_.setTimerEnabled(TimerId::delayedEvent, false);
     clearBoard(board, census);
     clearMoveRecord(moves);
     repaintBoardCells();
@@ -192,7 +192,7 @@ void Game::returnToMenu() {
     view_.setEnabled(Control::nameEdit, self && view_.playerRole() != PlayerRole::user);
     view_.setEnabled(Control::pwEdit, self);
     view_.setEnabled(Control::move1group, self);
-    view_.setEnabled(Control::EPgroupBox, true);
+    view_.setEnabled(Control::patternBrowser, true);
     view_.showMessage(styleBlack, menuMessage);
     view_.clearToMove();
     browseIndex_ = 0;
@@ -203,7 +203,7 @@ void Game::selectMode() {
     view_.clearToMove();
     if (!selfLearning()) {
         view_.showMessage(styleBlack, twoPlayerMessage);
-        view_.setText(Field::KNtext, "");
+        view_.setText(Field::roleText, "");
     } else {
         view_.showMessage(styleBlack, selfLearningMessage);
         view_.refreshPlayerRole();
@@ -340,8 +340,8 @@ void Game::chooseComputerMove() {
         pendingMove_ = PendingMove{match.moveX, match.moveY, 1};
     }
     animationStep_ = 0;
-    timers_.setTimerInterval(TimerId::timer1, animationTickMs);
-    timers_.setTimerEnabled(TimerId::timer1, true);
+    timers_.setTimerInterval(TimerId::animation, animationTickMs);
+    timers_.setTimerEnabled(TimerId::animation, true);
 }
 
 void Game::Timer1Timer() {
@@ -356,21 +356,21 @@ void Game::Timer1Timer() {
             hideMarker();
             break;
         case computerStoneStep:
-            timers_.setTimerEnabled(TimerId::timer1, false);
+            timers_.setTimerEnabled(TimerId::animation, false);
             hideMarker();
             placeStone(pending);
             handleGameEvent(GameEvent::computerStone);
             break;
         case browsePrevious:
         case browseNext: {
-            const unsigned interval = timers_.timerInterval(TimerId::timer1);
+            const unsigned interval = timers_.timerInterval(TimerId::animation);
             if (interval > animationTickMs)
-                timers_.setTimerInterval(TimerId::timer1, interval - browseRepeatSpeedUpMs);
+                timers_.setTimerInterval(TimerId::animation, interval - browseRepeatSpeedUpMs);
             stepPatternBrowser(animationStep_);
             break;
         }
         case browseReleased:
-            timers_.setTimerEnabled(TimerId::timer1, false);
+            timers_.setTimerEnabled(TimerId::animation, false);
             break;
         default:
             break;
@@ -434,13 +434,13 @@ void Game::browserButtonDown(std::uint8_t tag) {
     animationStep_ = tag;
     stepPatternBrowser(tag);
     if (tag == browsePrevious || tag == browseNext) {
-        timers_.setTimerInterval(TimerId::timer1, browseRepeatDelayMs);
-        timers_.setTimerEnabled(TimerId::timer1, true);
+        timers_.setTimerInterval(TimerId::animation, browseRepeatDelayMs);
+        timers_.setTimerEnabled(TimerId::animation, true);
     }
 }
 
 void Game::browserButtonUp() {
-    timers_.setTimerEnabled(TimerId::timer1, false);
+    timers_.setTimerEnabled(TimerId::animation, false);
     animationStep_ = browseReleased;
 }
 
@@ -458,8 +458,8 @@ void Game::resetPatternBrowser() {
     // The pattern drawn on the board goes with the position, so "X 1" never acts on a pattern
     // that is not shown.
     if (!inMenu()) return;
-    view_.setText(Field::EPNrText, "");
-    view_.setText(Field::EPlevelText, "");
+    view_.setText(Field::patternNumberText, "");
+    view_.setText(Field::patternLevelText, "");
     repaintBoardCells();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The game flow controller: a state machine over the game phase, driven by four events, with
-// the computer's move and the pattern browser's paging that share Timer1 with it. Owns the one
-// instance of every game record; the main window creates it once and passes it by reference.
+// the computer's move and the pattern browser's paging that share the animation timer with it. Owns
+// the one instance of every game record; the main window creates it once and passes it by
+// reference.
 #include <cstdint>
 
 #include "game/board.h"
@@ -24,8 +25,8 @@ inline constexpr unsigned animationTickMs = 200;
 inline constexpr unsigned browseRepeatDelayMs = 500;
 inline constexpr unsigned browseRepeatSpeedUpMs = 50;
 
-// Animation steps of Timer1: 0..4 the computer's move, 11..14 the browser's buttons (their
-// Tags), 100 a browser button released.
+// Animation steps of the animation timer: 0..4 the computer's move, 11..14 the browser's buttons
+// (their Tags), 100 a browser button released.
 inline constexpr std::uint8_t computerStoneStep = 4;
 inline constexpr std::uint8_t browseFirst = 11;
 inline constexpr std::uint8_t browsePrevious = 12;

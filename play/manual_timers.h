@@ -29,8 +29,8 @@ class ManualTimers : public TimerPort {
     template <class Fire>
     bool fireNext(Fire&& fire) {
         Timer* next = nullptr;
-        TimerId nextId = TimerId::timer1;
-        for (TimerId id : {TimerId::timer1, TimerId::timer2}) {
+        TimerId nextId = TimerId::animation;
+        for (TimerId id : {TimerId::animation, TimerId::delayedEvent}) {
             Timer& t = timer(id);
             if (t.enabled && t.interval > 0 && (!next || t.due < next->due)) {
                 next = &t;

@@ -12,23 +12,23 @@ declare -A allowed=(
   [learn]="learn game"
   [play]="play learn game"
   [store]="store learn game"
-  [ui/vcl]="ui/vcl"
+  [ui/widgets]="ui/widgets"
   [ui/help]="ui/help"
-  [ui]="ui ui/vcl ui/help assets store play learn game"
-  [app]="app ui ui/vcl ui/help assets store play learn game"
+  [ui]="ui ui/widgets ui/help assets store play learn game"
+  [app]="app ui ui/widgets ui/help assets store play learn game"
   [tools]="tools store play learn game"
   [assets]="assets ui/help"
 )
 # The CMake library of each folder.
 declare -A layer_of_target=(
   [quintor_game]=game [quintor_learn]=learn [quintor_play]=play [quintor_store]=store
-  [quintor_vcl]=ui/vcl [quintor_help]=ui/help [quintor_ui]=ui [quintor_assets]=assets
+  [quintor_widgets]=ui/widgets [quintor_help]=ui/help [quintor_ui]=ui [quintor_assets]=assets
   [quintor_tools]=tools [quintor]=app
 )
 
 layer_of() {
   case "$1" in
-    ui/vcl/*) echo ui/vcl ;;
+    ui/widgets/*) echo ui/widgets ;;
     ui/help/*) echo ui/help ;;
     */*) echo "${1%%/*}" ;;
     *) echo "" ;;
@@ -49,7 +49,7 @@ for folder in "${!allowed[@]}"; do
   [ -d "$folder" ] || continue
   while IFS= read -r file; do
     layer=$(layer_of "$file")
-    [ "$layer" = "$folder" ] || continue  # ui/ lists ui/vcl/ files too; they answer to ui/vcl
+    [ "$layer" = "$folder" ] || continue  # ui/ lists ui/widgets/ files too; they answer to ui/widgets
     while IFS=: read -r line header; do
       used=$(layer_of "$header")
       [ -n "$used" ] || continue  # beside the file

@@ -9,7 +9,7 @@
 namespace quintor {
 
 // The controls of the account: the name field `nameEdit`, the password field `pwEdit`, the
-// role text `KNtext`, the level text `leveltext` and the message line.
+// role text `roleText`, the level text `levelText` and the message line.
 class StoreView {
   public:
     virtual ~StoreView() = default;
@@ -25,8 +25,8 @@ class StoreView {
     virtual std::string passwordText() const = 0;
     virtual void setPasswordText(std::string_view text) = 0;
 
-    virtual void setRoleText(std::string_view text) = 0;   // KNtext
-    virtual void setLevelText(std::string_view text) = 0;  // leveltext
+    virtual void setRoleText(std::string_view text) = 0;   // roleText
+    virtual void setLevelText(std::string_view text) = 0;  // levelText
 
     // After a dialog: redraws every cell of the board from the Board, then the keyboard marker.
     virtual void repaintBoardAfterDialog() = 0;

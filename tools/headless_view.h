@@ -14,7 +14,7 @@ class HeadlessView : public ViewPort {
     }
     void setText(Field field, std::string_view text) override {
         if (field == Field::xlabel) xlabel = text;
-        if (field == Field::leveltext) leveltext = text;
+        if (field == Field::levelText) levelText = text;
     }
     void setEnabled(Control, bool) override {}
     void invalidateBoard() override {}
@@ -41,7 +41,7 @@ class HeadlessView : public ViewPort {
     int messageStyle = 0;
     std::string message;
     std::string xlabel;
-    std::string leveltext;
+    std::string levelText;
 };
 
 }  // namespace quintor::lab

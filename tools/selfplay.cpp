@@ -76,7 +76,7 @@ SelfPlay::SelfPlay(std::uint32_t seed, Opponent opponent, FirstMove first)
 
 void SelfPlay::runTimers() {
     const bool fired = timers_.fireNext([this](TimerId id) {
-        if (id == TimerId::timer1)
+        if (id == TimerId::animation)
             game_.Timer1Timer();
         else
             game_.Timer2Timer();

@@ -8,10 +8,10 @@
 #include <QtGlobal>
 
 #include "ui/board_grid.h"
-#include "ui/help_unit.h"
-#include "ui/hof_unit.h"
-#include "ui/unit1.h"
-#include "ui/vcl/controls.h"
+#include "ui/hall_of_fame_window.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
+#include "ui/widgets/controls.h"
 
 namespace quintor {
 
@@ -192,12 +192,12 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
 // dialog it opens does not hold up the client's call.
 class PictureButtonAccessible : public QAccessibleWidget {
   public:
-    PictureButtonAccessible(vcl::PictureButton* button, QAccessible::Role role)
+    PictureButtonAccessible(widgets::PictureButton* button, QAccessible::Role role)
         : QAccessibleWidget(button, role) {}
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
         if (name != pressAction() || !widget()->isEnabled()) return;
-        QPointer<vcl::PictureButton> button = static_cast<vcl::PictureButton*>(widget());
+        QPointer<widgets::PictureButton> button = static_cast<widgets::PictureButton*>(widget());
         QMetaObject::invokeMethod(
             button,
             [button] {
@@ -211,17 +211,17 @@ class PictureButtonAccessible : public QAccessibleWidget {
 // while held): a press is one step, down and up at once.
 class SteppingButtonAccessible : public QAccessibleWidget {
   public:
-    explicit SteppingButtonAccessible(vcl::SpeedButton* button)
+    explicit SteppingButtonAccessible(widgets::SpeedButton* button)
         : QAccessibleWidget(button, QAccessible::Button) {}
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<vcl::SpeedButton*>(widget())->text();
+            return static_cast<widgets::SpeedButton*>(widget())->text();
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
         if (name != pressAction() || !widget()->isEnabled()) return;
-        QPointer<vcl::SpeedButton> button = static_cast<vcl::SpeedButton*>(widget());
+        QPointer<widgets::SpeedButton> button = static_cast<widgets::SpeedButton*>(widget());
         QMetaObject::invokeMethod(
             button,
             [button] {
@@ -323,7 +323,7 @@ class TextListAccessible : public QAccessibleWidget {
 };
 
 // The lines a box shows: the hall of fame's entries, or the help page's non-empty body lines.
-std::vector<int> helpBodyLines(Thelpform& form) {
+std::vector<int> helpBodyLines(HelpWindow& form) {
     std::vector<int> lines;
     for (int position = 1; position < quintor::help::linesPerPage; ++position) {
         if (!form.viewer().lineText(position).empty()) lines.push_back(position);
@@ -333,10 +333,10 @@ std::vector<int> helpBodyLines(Thelpform& form) {
 
 int TextListAccessible::lineCount(QWidget* box) {
     if (!box) return 0;
-    if (auto* hof = qobject_cast<Thofform*>(box->window());
+    if (auto* hof = qobject_cast<HallOfFameWindow*>(box->window());
         hof && box->property(rankingProperty).toBool())
         return hof->hallOfFameCount();
-    if (auto* help = qobject_cast<Thelpform*>(box->window());
+    if (auto* help = qobject_cast<HelpWindow*>(box->window());
         help && box->property(helpPageProperty).toBool())
         return static_cast<int>(helpBodyLines(*help).size());
     return 0;
@@ -344,7 +344,7 @@ int TextListAccessible::lineCount(QWidget* box) {
 
 QString TextListAccessible::lineText(QWidget* box, int line) {
     if (line < 0 || line >= lineCount(box)) return {};
-    if (auto* hof = qobject_cast<Thofform*>(box->window());
+    if (auto* hof = qobject_cast<HallOfFameWindow*>(box->window());
         hof && box->property(rankingProperty).toBool()) {
         const HallOfFameRow& e = hof->entries()[static_cast<std::size_t>(line)];
         const CalendarDate d = e.date();
@@ -356,7 +356,7 @@ QString TextListAccessible::lineText(QWidget* box, int line) {
             .arg(d.month)
             .arg(d.year);
     }
-    auto* help = qobject_cast<Thelpform*>(box->window());
+    auto* help = qobject_cast<HelpWindow*>(box->window());
     const std::string text =
         help->viewer().lineText(helpBodyLines(*help)[static_cast<std::size_t>(line)]);
     return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
@@ -401,7 +401,7 @@ class NoticeAccessible : public QAccessibleInterface {
 
   private:
     const BoardAccessibility* model() const {
-        auto* form = qobject_cast<TForm1*>(form_.data());
+        auto* form = qobject_cast<MainWindow*>(form_.data());
         return form ? BoardAccessibility::of(form->gamebox) : nullptr;
     }
     QPointer<QWidget> form_;
@@ -438,12 +438,12 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
         return new TextListAccessible(widget, QAccessible::List, QAccessible::ListItem);
     if (object->property(helpPageProperty).toBool())
         return new TextListAccessible(widget, QAccessible::Grouping, QAccessible::StaticText);
-    if (qobject_cast<TForm1*>(object)) return new WindowAccessible(widget);
-    if (auto* button = qobject_cast<vcl::PictureButton*>(object)) {
+    if (qobject_cast<MainWindow*>(object)) return new WindowAccessible(widget);
+    if (auto* button = qobject_cast<widgets::PictureButton*>(object)) {
         const bool link = button->property(linkProperty).toBool();
         return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
     }
-    if (auto* button = qobject_cast<vcl::SpeedButton*>(object); button && button->onMouseDown)
+    if (auto* button = qobject_cast<widgets::SpeedButton*>(object); button && button->onMouseDown)
         return new SteppingButtonAccessible(button);
     if (object->property(graphicProperty).toBool())
         return new QAccessibleWidget(widget, QAccessible::Graphic);
@@ -573,7 +573,7 @@ QAccessibleInterface* BoardAccessibility::cellInterface(Cell cell) const {
     return board ? board->cell(cell) : nullptr;
 }
 
-void makeAccessible(TForm1& form) {
+void makeAccessible(MainWindow& form) {
     QAccessible::installFactory(accessibleFactory);
 
     useOwnInterface(&form);
@@ -582,22 +582,23 @@ void makeAccessible(TForm1& form) {
     useOwnInterface(form.gamebox);
 
     // The toolbar pictures by the words under them; their hints describe them.
-    const std::pair<vcl::PictureButton*, QString> toolbar[] = {
-        {form.OpenImage, QStringLiteral("openen")},
-        {form.saveImage, QStringLiteral("bewaren")},
-        {form.hofimage, QStringLiteral("ere-galerij")},
-        {form.HelpImage, QStringLiteral("help")}};
+    const std::pair<widgets::PictureButton*, QString> toolbar[] = {
+        {form.openIcon, QStringLiteral("openen")},
+        {form.saveIcon, QStringLiteral("bewaren")},
+        {form.hallOfFameIcon, QStringLiteral("ere-galerij")},
+        {form.helpIcon, QStringLiteral("help")}};
     for (const auto& [picture, name] : toolbar) {
         picture->setAccessibleName(name);
         useOwnInterface(picture);
     }
-    form.korvel->setProperty(linkProperty, true);
-    form.korvel->setAccessibleName(QStringLiteral("bezoek website"));
-    useOwnInterface(form.korvel);
+    form.logo->setProperty(linkProperty, true);
+    form.logo->setAccessibleName(QStringLiteral("bezoek website"));
+    useOwnInterface(form.logo);
 
     // Buttons whose caption is a sign are named by their hint.
-    for (vcl::SpeedButton* button : {form.EP1Btn, form.EPprevBtn, form.EPnextBtn, form.EPlastBtn,
-                                     form.KNdeleteBtn, form.KNdelete1Btn}) {
+    for (widgets::SpeedButton* button :
+         {form.firstPatternButton, form.previousPatternButton, form.nextPatternButton,
+          form.lastPatternButton, form.deleteAllButton, form.deleteOneButton}) {
         button->setAccessibleName(button->toolTip());
         button->setAccessibleDescription(button->text());
         useOwnInterface(button);
@@ -606,21 +607,21 @@ void makeAccessible(TForm1& form) {
     form.nameEdit->setAccessibleName(QStringLiteral("nieuwe naam"));
     form.pwEdit->setAccessibleName(QStringLiteral("password"));
 
-    form.msglabel->setProperty(statusProperty, true);
-    useOwnInterface(form.msglabel);
-    caption(form.KNtext, QStringLiteral("kennisfile"));
-    caption(form.leveltext, QStringLiteral("level"));
+    form.messageLine->setProperty(statusProperty, true);
+    useOwnInterface(form.messageLine);
+    caption(form.roleText, QStringLiteral("kennisfile"));
+    caption(form.levelText, QStringLiteral("level"));
     caption(form.xlabel, QStringLiteral("aanvalspatroon level"));
-    caption(form.EPNrText, QStringLiteral("nr"));
-    caption(form.EPlevelText, QStringLiteral("level"));
+    caption(form.patternNumberText, QStringLiteral("nr"));
+    caption(form.patternLevelText, QStringLiteral("level"));
 
     // The ball of the side to move; its description says which side it is.
-    form.movecolorbox->setProperty(graphicProperty, true);
-    form.movecolorbox->setAccessibleName(QStringLiteral("aan zet"));
-    useOwnInterface(form.movecolorbox);
+    form.toMoveBox->setProperty(graphicProperty, true);
+    form.toMoveBox->setAccessibleName(QStringLiteral("aan zet"));
+    useOwnInterface(form.toMoveBox);
 }
 
-void makeAccessible(Thofform& form) {
+void makeAccessible(HallOfFameWindow& form) {
     QAccessible::installFactory(accessibleFactory);
     form.scorebox->setProperty(rankingProperty, true);
     form.scorebox->setAccessibleName(QStringLiteral("ranglijst"));
@@ -628,12 +629,12 @@ void makeAccessible(Thofform& form) {
     form.ScrollBar1->setAccessibleName(QStringLiteral("ranglijst schuiven"));
 }
 
-void makeAccessible(Thelpform& form) {
+void makeAccessible(HelpWindow& form) {
     QAccessible::installFactory(accessibleFactory);
     form.helpbox->setProperty(helpPageProperty, true);
     form.helpbox->setAccessibleName(QStringLiteral("helptekst"));
     useOwnInterface(form.helpbox);
-    caption(form.pagenrdisplay, form.Label1->text());
+    caption(form.pagenrdisplay, form.pageLabel->text());
     form.page1btn->setAccessibleName(form.page1btn->toolTip());
 }
 

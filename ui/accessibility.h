@@ -18,9 +18,9 @@ class QWidget;
 
 namespace quintor {
 
-class TForm1;
-class Thofform;
-class Thelpform;
+class MainWindow;
+class HallOfFameWindow;
+class HelpWindow;
 
 // How a cell reads: its column letter and row digit as shown around the board, then its content
 // ("rood", "blauw" or "leeg"), e.g. "B3, blauw".
@@ -84,11 +84,11 @@ class BoardAccessibility : public QObject {
 
 // Names the main window's controls and exposes its board box; called once, after the controls
 // are built and before the window is shown.
-void makeAccessible(TForm1& form);
+void makeAccessible(MainWindow& form);
 // The side windows: the hall of fame's ranking as a list of its entries, the help viewer's
 // page as its lines of text.
-void makeAccessible(Thofform& form);
-void makeAccessible(Thelpform& form);
+void makeAccessible(HallOfFameWindow& form);
+void makeAccessible(HelpWindow& form);
 // What a list or page box shows has changed (a ranking loaded, a page turned).
 void accessibleContentChanged(QWidget* box);
 

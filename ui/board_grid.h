@@ -4,15 +4,15 @@
 // at 495.
 #include <QColor>
 
-#include "ui/vcl/canvas.h"
+#include "ui/widgets/canvas.h"
 
 namespace quintor {
 
 inline constexpr int boardCellPitch = 55;
 inline const QColor boardGridColour{128, 128, 255};
 
-inline void drawBoardGrid(vcl::Canvas& c, int width, int height) {
-    c.pen = vcl::Pen{boardGridColour, 1};
+inline void drawBoardGrid(widgets::Canvas& c, int width, int height) {
+    c.pen = widgets::Pen{boardGridColour, 1};
     for (int x = 0; x < width; x += boardCellPitch) {
         c.moveTo(x, 0);
         c.lineTo(x, height);

@@ -24,8 +24,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import blue_ball_in_move_box, cell_centre, poll, run, shot, stone_at  # noqa: E402
 
 NAME = "Winnaar1"
-LEVEL_BOX = (664, 16, 705, 40)  # leveltext
-ROLE_BOX = (544, 32, 625, 52)   # KNtext
+LEVEL_BOX = (664, 16, 705, 40)  # levelText
+ROLE_BOX = (544, 32, 625, 52)   # roleText
 GAME_BUTTON = (620, 624)
 NAME_FIELD = (600, 101)
 SAVE_ICON = (138, 28)

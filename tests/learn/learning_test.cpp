@@ -139,7 +139,7 @@ TEST(Learning, HorizontalFiveGivesALevelOnePattern) {
         }
     }
     EXPECT_EQ(b.observer.added, std::vector<int>{1});
-    EXPECT_EQ(b.view.text(Field::leveltext), "1");
+    EXPECT_EQ(b.view.text(Field::levelText), "1");
 }
 
 TEST(Learning, DiagonalFiveGivesAFiveByFiveBox) {
@@ -315,7 +315,7 @@ TEST(Pruning, RemovesOnlyLongerPatternsThatContainTheNewOne) {
     EXPECT_EQ(b.table->pattern(2), horizontalFive);
     EXPECT_EQ(b.table->pattern(3), level2Other);
     EXPECT_EQ(b.table->pattern(4), level2FewerStones);
-    EXPECT_EQ(b.view.text(Field::leveltext), "4");
+    EXPECT_EQ(b.view.text(Field::levelText), "4");
     EXPECT_EQ(b.board.cells(), board.cells());
     EXPECT_EQ(b.census, census);
 }
@@ -346,7 +346,7 @@ TEST(Learning, ShownMutationsWaitAndRedrawTheGame) {
     EXPECT_EQ(b.view.shownPatterns, (std::vector<int>{1, 2}));
     EXPECT_EQ(b.view.messages, (std::vector<std::string>{"toegevoegd: patroon 1 level 1",
                                                          "verwijderd: patroon 2 level 2"}));
-    EXPECT_EQ(b.view.text(Field::leveltext), "1");
+    EXPECT_EQ(b.view.text(Field::levelText), "1");
     EXPECT_EQ(b.view.repaints, 1);
 }
 

@@ -13,7 +13,7 @@
 #include <set>
 #include <vector>
 
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace quintor {
 namespace {
@@ -34,13 +34,13 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) {
 class AccessibilityTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        vcl::resetTerminated();
+        widgets::resetTerminated();
         ASSERT_TRUE(folder.isValid());
         // A data folder of its own: no hall of fame in it.
-        FormStart start;
+        MainWindowStart start;
         start.programFolder = folder.path();
         start.appDataFolder = folder.path();
-        form = std::make_unique<TForm1>(std::move(start));
+        form = std::make_unique<MainWindow>(std::move(start));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->gamebox->paintNow();
@@ -49,7 +49,7 @@ class AccessibilityTest : public ::testing::Test {
             heard.push_back({e.type(), e.accessibleInterface()->text(QAccessible::Name)});
         };
     }
-    void TearDown() override { vcl::resetTerminated(); }
+    void TearDown() override { widgets::resetTerminated(); }
 
     Game& game() { return form->game(); }
     QAccessibleInterface* of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
@@ -59,14 +59,14 @@ class AccessibilityTest : public ::testing::Test {
     }
     void fire(TimerId id) {
         ASSERT_TRUE(form->timerEnabled(id));
-        if (id == TimerId::timer1)
+        if (id == TimerId::animation)
             game().Timer1Timer();
         else
             game().Timer2Timer();
         form->gamebox->paintNow();
         QCoreApplication::processEvents();  // the notice goes out from the event loop
     }
-    void toMenu() { fire(TimerId::timer2); }
+    void toMenu() { fire(TimerId::delayedEvent); }
     void start() {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
         form->gamebox->paintNow();
@@ -91,12 +91,12 @@ class AccessibilityTest : public ::testing::Test {
     }
     // The computer's turn after a human stone: the delayed event, then its five ticks.
     void computerAnswers() {
-        fire(TimerId::timer2);
-        for (int tick = 0; tick < 5; ++tick) fire(TimerId::timer1);
+        fire(TimerId::delayedEvent);
+        for (int tick = 0; tick < 5; ++tick) fire(TimerId::animation);
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
     std::vector<Heard> heard;
 };
 
@@ -130,32 +130,32 @@ TEST_F(AccessibilityTest, ControlsReadByTheirLabelsCaptionsAndHints) {
     };
     const Case cases[] = {
         {form.get(), QAccessible::Window, "Quintor", ""},
-        {form->OpenImage, QAccessible::Button, "openen", "openen"},
-        {form->saveImage, QAccessible::Button, "bewaren", "bewaren"},
-        {form->hofimage, QAccessible::Button, "ere-galerij", "ere-galerij"},
-        {form->HelpImage, QAccessible::Button, "help", "help / info"},
-        {form->korvel, QAccessible::Link, "bezoek website", "bezoek website"},
+        {form->openIcon, QAccessible::Button, "openen", "openen"},
+        {form->saveIcon, QAccessible::Button, "bewaren", "bewaren"},
+        {form->hallOfFameIcon, QAccessible::Button, "ere-galerij", "ere-galerij"},
+        {form->helpIcon, QAccessible::Button, "help", "help / info"},
+        {form->logo, QAccessible::Link, "bezoek website", "bezoek website"},
         {form->gamebox, QAccessible::Table, "speelbord", ""},
-        {form->msglabel, QAccessible::StatusBar, "menu: maak selecties en ...start...", ""},
+        {form->messageLine, QAccessible::StatusBar, "menu: maak selecties en ...start...", ""},
         {form->gameBtn, QAccessible::Button, "start", ""},
-        {form->KNtext, QAccessible::StaticText, "kennisfile: nieuw", ""},
-        {form->leveltext, QAccessible::StaticText, "level: 0", ""},
-        {form->EPNrText, QAccessible::StaticText, "nr", ""},
+        {form->roleText, QAccessible::StaticText, "kennisfile: nieuw", ""},
+        {form->levelText, QAccessible::StaticText, "level: 0", ""},
+        {form->patternNumberText, QAccessible::StaticText, "nr", ""},
         {form->nameEdit, QAccessible::EditableText, "nieuwe naam", ""},
         {form->pwEdit, QAccessible::EditableText, "password", ""},
         {form->pwBtn, QAccessible::Button, "OK", "nieuw password verifiëren"},
         {form->modusgroup, QAccessible::Grouping, "modus", ""},
         {form->modusgroup->item(1), QAccessible::RadioButton, "2 spelers", ""},
         {form->move1group, QAccessible::Grouping, "eerste zet", ""},
-        {form->EPgroupBox, QAccessible::Grouping, "foutpatronen", ""},
-        {form->EP1Btn, QAccessible::Button, "laagste", "I<"},
-        {form->EPprevBtn, QAccessible::Button, "vorige", "<"},
-        {form->EPnextBtn, QAccessible::Button, "volgende", ">"},
-        {form->EPlastBtn, QAccessible::Button, "hoogste", ">I"},
-        {form->KNdeleteBtn, QAccessible::Button, "alle kennis verwijderen", "X alle"},
-        {form->KNdelete1Btn, QAccessible::Button, "dit patroon verwijderen", "X 1"},
+        {form->patternBrowser, QAccessible::Grouping, "foutpatronen", ""},
+        {form->firstPatternButton, QAccessible::Button, "laagste", "I<"},
+        {form->previousPatternButton, QAccessible::Button, "vorige", "<"},
+        {form->nextPatternButton, QAccessible::Button, "volgende", ">"},
+        {form->lastPatternButton, QAccessible::Button, "hoogste", ">I"},
+        {form->deleteAllButton, QAccessible::Button, "alle kennis verwijderen", "X alle"},
+        {form->deleteOneButton, QAccessible::Button, "dit patroon verwijderen", "X 1"},
         {form->mutationCheckBox, QAccessible::CheckBox, "toon mutaties", ""},
-        {form->movecolorbox, QAccessible::Graphic, "aan zet", ""},
+        {form->toMoveBox, QAccessible::Graphic, "aan zet", ""},
     };
     for (const Case& c : cases) {
         QAccessibleInterface* a = of(c.control);
@@ -167,21 +167,21 @@ TEST_F(AccessibilityTest, ControlsReadByTheirLabelsCaptionsAndHints) {
 
     // The status fields and the message line read what they show at the moment.
     form->showMessage(styleRed, "leesfout");
-    EXPECT_EQ(of(form->msglabel)->text(QAccessible::Name), "leesfout");
+    EXPECT_EQ(of(form->messageLine)->text(QAccessible::Name), "leesfout");
     form->setLevelText("12");
-    EXPECT_EQ(of(form->leveltext)->text(QAccessible::Name), "level: 12");
+    EXPECT_EQ(of(form->levelText)->text(QAccessible::Name), "level: 12");
 }
 
 TEST_F(AccessibilityTest, PressingAPictureButtonRunsItsClick) {
     toMenu();
-    QAccessibleActionInterface* actions = of(form->hofimage)->actionInterface();
+    QAccessibleActionInterface* actions = of(form->hallOfFameIcon)->actionInterface();
     ASSERT_NE(actions, nullptr);
     ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     actions->doAction(QAccessibleActionInterface::pressAction());
     // The click runs from the event loop, not inside the client's call.
-    EXPECT_EQ(form->msglabel->text(), "menu: maak selecties en ...start...");
+    EXPECT_EQ(form->messageLine->text(), "menu: maak selecties en ...start...");
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->msglabel->text(), "nog geen Ere-Galerij aanwezig");
+    EXPECT_EQ(form->messageLine->text(), "nog geen Ere-Galerij aanwezig");
 }
 
 TEST_F(AccessibilityTest, PressingAPagerStepsThePatternBrowserOnce) {
@@ -192,14 +192,14 @@ TEST_F(AccessibilityTest, PressingAPagerStepsThePatternBrowserOnce) {
         of(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCoreApplication::processEvents();
         // Held, a pager repeats; pressed through its action it steps once and stops.
-        EXPECT_FALSE(form->timerEnabled(TimerId::timer1));
-        return form->EPNrText->text();
+        EXPECT_FALSE(form->timerEnabled(TimerId::animation));
+        return form->patternNumberText->text();
     };
-    EXPECT_EQ(press(form->EPnextBtn), "1");
-    EXPECT_EQ(press(form->EPnextBtn), "2");
-    EXPECT_EQ(press(form->EPlastBtn), "3");
-    EXPECT_EQ(press(form->EPprevBtn), "2");
-    EXPECT_EQ(press(form->EP1Btn), "1");
+    EXPECT_EQ(press(form->nextPatternButton), "1");
+    EXPECT_EQ(press(form->nextPatternButton), "2");
+    EXPECT_EQ(press(form->lastPatternButton), "3");
+    EXPECT_EQ(press(form->previousPatternButton), "2");
+    EXPECT_EQ(press(form->firstPatternButton), "1");
 }
 
 TEST_F(AccessibilityTest, BoardIsANineByNineTableReadByItsCoordinates) {
@@ -234,7 +234,7 @@ TEST_F(AccessibilityTest, MarkerIsTheFocusedCellAndEveryStoneIsAnnounced) {
     QAccessibleInterface* a0 = board()->cellAt(0, 0);
     EXPECT_EQ(of(form->gamebox)->focusChild(), a0);
     EXPECT_TRUE(a0->state().focused);
-    EXPECT_EQ(of(form->movecolorbox)->text(QAccessible::Description), "blauw");
+    EXPECT_EQ(of(form->toMoveBox)->text(QAccessible::Description), "blauw");
     key(Qt::Key_Right);
     key(Qt::Key_Left);  // back, and on again: each move is heard
     key(Qt::Key_Right);
@@ -282,7 +282,7 @@ TEST_F(AccessibilityTest, ClickedStonesOfBothPlayersAreAnnouncedAndTheStopClears
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(form->gamebox, &move);
         QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
-        fire(TimerId::timer2);
+        fire(TimerId::delayedEvent);
     };
     click(4, 4);  // red begins in two-player mode
     click(5, 2);
@@ -309,7 +309,7 @@ TEST_F(AccessibilityTest, EveryTurnAnnouncesWhereTheMarkerStands) {
     start();
     key(Qt::Key_Return);  // red on A0
     heard.clear();
-    fire(TimerId::timer2);
+    fire(TimerId::delayedEvent);
     key(Qt::Key_Left);  // blue's marker from B0 back to A0
     EXPECT_EQ(onTheBoard(), (std::vector<Heard>{{QAccessible::Focus, "B0, leeg"},
                                                 {QAccessible::Focus, "A0, rood"}}));

@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace quintor {
 namespace {
@@ -29,33 +29,33 @@ QColor grey(int g) {
 class FormTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        vcl::resetTerminated();
-        form = std::make_unique<TForm1>();
+        widgets::resetTerminated();
+        form = std::make_unique<MainWindow>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->surface->paintNow();
         form->gamebox->paintNow();
     }
-    void TearDown() override { vcl::resetTerminated(); }
+    void TearDown() override { widgets::resetTerminated(); }
 
     Game& game() { return form->game(); }
     QColor board(int X, int Y) { return form->gamebox->pixel(X, Y); }
     QColor window(int X, int Y) { return form->surface->pixel(X, Y); }
     // The picture as the board shows it, at a pixel of the picture.
-    static QColor ballPixel(const vcl::Picture& ball, int x, int y) {
+    static QColor ballPixel(const widgets::Picture& ball, int x, int y) {
         return ball.masked().pixelColor(x, y);
     }
 
     // Fires a timer the way the toolkit does when it falls due.
     void fire(TimerId id) {
         ASSERT_TRUE(form->timerEnabled(id));
-        if (id == TimerId::timer1)
+        if (id == TimerId::animation)
             game().Timer1Timer();
         else
             game().Timer2Timer();
         form->gamebox->paintNow();
     }
-    void startupDelayOver() { fire(TimerId::timer2); }
+    void startupDelayOver() { fire(TimerId::delayedEvent); }
     void clickGameButton() {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
         form->gamebox->paintNow();
@@ -81,11 +81,11 @@ class FormTest : public ::testing::Test {
     }
     Qt::CursorShape boardPointer() const { return form->gamebox->cursor().shape(); }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(FormTest, PaintsGridBevelAndIconFrames) {
-    EXPECT_EQ(form->msglabel->text().toStdString(), "welkom bij Quintor, een zelflerend spel");
+    EXPECT_EQ(form->messageLine->text().toStdString(), "welkom bij Quintor, een zelflerend spel");
     EXPECT_EQ(form->size(), QSize(719, 652));
     // Ten grid lines 0..495; the box is 496 wide, so the last line is inside it.
     for (int at : {0, 55, 440, 495}) {
@@ -102,11 +102,11 @@ TEST_F(FormTest, PaintsGridBevelAndIconFrames) {
         EXPECT_TRUE(near(window(300, 572 - i), grey(128 + 16 * i))) << i;
     }
     // Icon frames: grey at rest, red under the pointer, grey again once it leaves.
-    const int openFrameX = form->OpenImage->x() - 2, saveFrameX = form->saveImage->x() - 2;
+    const int openFrameX = form->openIcon->x() - 2, saveFrameX = form->saveIcon->x() - 2;
     EXPECT_TRUE(near(window(openFrameX, 20), iconGrey));
-    hover(form->OpenImage, 5, 5);
+    hover(form->openIcon, 5, 5);
     EXPECT_TRUE(near(window(openFrameX, 20), markerRed));
-    hover(form->saveImage, 5, 5);
+    hover(form->saveIcon, 5, 5);
     EXPECT_TRUE(near(window(openFrameX, 20), iconGrey));
     EXPECT_TRUE(near(window(saveFrameX, 20), markerRed));
     hover(form->surface, 400, 640);
@@ -117,8 +117,8 @@ TEST_F(FormTest, PaintsGridBevelAndIconFrames) {
 // nothing beyond them (the grey frames at rest included).
 TEST_F(FormTest, IconFramesCloseExactlyAtTheirCorners) {
     for (QWidget* icon :
-         {static_cast<QWidget*>(form->OpenImage), static_cast<QWidget*>(form->saveImage),
-          static_cast<QWidget*>(form->hofimage), static_cast<QWidget*>(form->HelpImage)}) {
+         {static_cast<QWidget*>(form->openIcon), static_cast<QWidget*>(form->saveIcon),
+          static_cast<QWidget*>(form->hallOfFameIcon), static_cast<QWidget*>(form->helpIcon)}) {
         const int L = icon->x(), T = icon->y(), R = L + icon->width(), B = T + icon->height();
         for (const QColor& colour : {iconGrey, markerRed}) {
             if (colour == markerRed) hover(icon, 5, 5);
@@ -141,7 +141,7 @@ TEST_F(FormTest, IconFramesCloseExactlyAtTheirCorners) {
 // share the room below the caption in equal rows.
 TEST_F(FormTest, GroupCaptionsSitInTheTopEdgeOfTheirFrames) {
     for (QGroupBox* g : {static_cast<QGroupBox*>(form->modusgroup),
-                         static_cast<QGroupBox*>(form->move1group), form->EPgroupBox}) {
+                         static_cast<QGroupBox*>(form->move1group), form->patternBrowser}) {
         const QImage image = g->grab().toImage();
         const QFontMetrics m(g->font());
         const int captionHeight = m.height();
@@ -159,7 +159,7 @@ TEST_F(FormTest, GroupCaptionsSitInTheTopEdgeOfTheirFrames) {
         // The left side of the frame reaches from the top line to the bottom.
         EXPECT_FALSE(bare(0, g->height() - 5)) << g->title().toStdString();
     }
-    for (vcl::RadioGroup* g : {form->modusgroup, form->move1group}) {
+    for (widgets::RadioGroup* g : {form->modusgroup, form->move1group}) {
         const QRect first = g->item(0)->geometry(), second = g->item(1)->geometry();
         EXPECT_GE(first.top(), QFontMetrics(g->font()).height());
         EXPECT_EQ(second.top(), first.bottom() + 1);
@@ -172,7 +172,7 @@ TEST_F(FormTest, GroupCaptionsSitInTheTopEdgeOfTheirFrames) {
 // text or button caption is left in it.
 TEST_F(FormTest, ADisabledPatternBrowserLooksDisabled) {
     auto strongColours = [this] {
-        const QImage image = form->EPgroupBox->grab().toImage();
+        const QImage image = form->patternBrowser->grab().toImage();
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -187,35 +187,35 @@ TEST_F(FormTest, ADisabledPatternBrowserLooksDisabled) {
     startupDelayOver();
     EXPECT_GT(strongColours(), 100);  // the menu: red deletes and caption, blue check box
     clickGameButton();
-    ASSERT_FALSE(form->EPgroupBox->isEnabled());
+    ASSERT_FALSE(form->patternBrowser->isEnabled());
     EXPECT_EQ(strongColours(), 0);
 }
 
 TEST_F(FormTest, MessageLineColourFollowsTheStyle) {
-    auto colour = [&] { return form->msglabel->palette().color(QPalette::WindowText); };
+    auto colour = [&] { return form->messageLine->palette().color(QPalette::WindowText); };
     form->showMessage(styleRed, "leesfout");
     EXPECT_EQ(colour(), QColor(255, 0, 0));
     form->showMessage(5, "kennis geladen");  // an unknown style keeps the colour
     EXPECT_EQ(colour(), QColor(255, 0, 0));
     form->showMessage(styleBlack, "");
     EXPECT_EQ(colour(), QColor(0, 0, 0));
-    EXPECT_TRUE(form->msglabel->text().isEmpty());
+    EXPECT_TRUE(form->messageLine->text().isEmpty());
 }
 
 TEST_F(FormTest, StartWorksOnlyAfterTheMenuAppears) {
     clickGameButton();
     EXPECT_EQ(game().phase(), GamePhase::startup);
     startupDelayOver();
-    EXPECT_EQ(form->msglabel->text().toStdString(), "menu: maak selecties en ...start...");
+    EXPECT_EQ(form->messageLine->text().toStdString(), "menu: maak selecties en ...start...");
     clickGameButton();
     EXPECT_EQ(game().phase(), GamePhase::human);
-    EXPECT_EQ(form->msglabel->text().toStdString(), "blauw aan zet ...");
+    EXPECT_EQ(form->messageLine->text().toStdString(), "blauw aan zet ...");
     EXPECT_EQ(form->gameBtn->text().toStdString(), "stop");
     EXPECT_TRUE(near(board(2, 2), markerBlue));
-    EXPECT_TRUE(near(form->movecolorbox->pixel(25, 25), ballPixel(form->blueball, 25, 25)));
-    EXPECT_TRUE(form->Label3->isVisible());
+    EXPECT_TRUE(near(form->toMoveBox->pixel(25, 25), ballPixel(form->blueball, 25, 25)));
+    EXPECT_TRUE(form->toMoveLabel->isVisible());
     EXPECT_FALSE(form->modusgroup->isEnabled());
-    EXPECT_FALSE(form->EPgroupBox->isEnabled());
+    EXPECT_FALSE(form->patternBrowser->isEnabled());
 }
 
 TEST_F(FormTest, HandPointerOnlyOverEmptyCellsWhileTheBoardIsOpen) {
@@ -233,9 +233,9 @@ TEST_F(FormTest, HandPointerOnlyOverEmptyCellsWhileTheBoardIsOpen) {
     EXPECT_TRUE(near(board(55 + 3 + 25, 55 + 3 + 25), ballPixel(form->blueball, 25, 25)));
     hover(form->gamebox, 170, 170);
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // locked until the computer has moved
-    fire(TimerId::timer2);
+    fire(TimerId::delayedEvent);
     EXPECT_EQ(game().phase(), GamePhase::computer);
-    while (game().phase() == GamePhase::computer) fire(TimerId::timer1);
+    while (game().phase() == GamePhase::computer) fire(TimerId::animation);
     EXPECT_EQ(game().moves.moveCount, 2);
     hover(form->gamebox, 80, 80);
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // occupied
@@ -258,17 +258,17 @@ TEST_F(FormTest, CellAtPointKeepsAMarginAroundGridLines) {
                           {6, 6, {0, 0, 1}},   {5, 6, {0, 0, 0}},     {49, 49, {0, 0, 1}},
                           {50, 30, {0, 0, 0}}, {495, 200, {8, 3, 0}}, {470, 494, {8, 8, 0}}};
     for (const Case& c : cases)
-        EXPECT_EQ(TForm1::cellAtPoint(c.X, c.Y), c.cell) << c.X << "," << c.Y;
+        EXPECT_EQ(MainWindow::cellAtPoint(c.X, c.Y), c.cell) << c.X << "," << c.Y;
 }
 
 // Red on the cells where (x / 2 + y) is even, blue elsewhere: 41 red, 40 blue, and no colour
 // ever has five in a row, so the board fills up.
 TEST_F(FormTest, TwoPlayerGameWithTheMouseFillsTheBoard) {
     chooseTwoPlayers();
-    EXPECT_EQ(form->msglabel->text().toStdString(), "2 spelers modus ... klik START");
-    EXPECT_FALSE(form->timerEnabled(TimerId::timer2));  // the start-up event is discarded
+    EXPECT_EQ(form->messageLine->text().toStdString(), "2 spelers modus ... klik START");
+    EXPECT_FALSE(form->timerEnabled(TimerId::delayedEvent));  // the start-up event is discarded
     clickGameButton();
-    EXPECT_EQ(form->msglabel->text().toStdString(), "rood aan zet ... ");
+    EXPECT_EQ(form->messageLine->text().toStdString(), "rood aan zet ... ");
     EXPECT_TRUE(near(board(2, 2), markerRed));
     std::vector<Cell> red, blue;
     for (std::uint8_t y = 0; y < 9; ++y)
@@ -281,12 +281,12 @@ TEST_F(FormTest, TwoPlayerGameWithTheMouseFillsTheBoard) {
         ASSERT_EQ(game().board.at(c), i % 2 == 0 ? cellRed : cellBlue) << i;
         if (i == 0) {
             // The move-colour box is emptied until the turn has passed.
-            EXPECT_TRUE(near(form->movecolorbox->pixel(25, 25), windowColour));
-            EXPECT_FALSE(form->Label3->isVisible());
+            EXPECT_TRUE(near(form->toMoveBox->pixel(25, 25), windowColour));
+            EXPECT_FALSE(form->toMoveLabel->isVisible());
         }
-        fire(TimerId::timer2);
+        fire(TimerId::delayedEvent);
         if (i == 0) {
-            EXPECT_TRUE(near(form->movecolorbox->pixel(25, 25), ballPixel(form->blueball, 25, 25)));
+            EXPECT_TRUE(near(form->toMoveBox->pixel(25, 25), ballPixel(form->blueball, 25, 25)));
             // Red stone on (0, 0): interior from (1, 1), ball picture from (3, 3), its corner
             // transparent; the marker has moved on to (1, 0).
             EXPECT_TRUE(near(board(1, 1), boardColour));
@@ -297,7 +297,7 @@ TEST_F(FormTest, TwoPlayerGameWithTheMouseFillsTheBoard) {
         }
     }
     EXPECT_EQ(game().phase(), GamePhase::over);
-    EXPECT_EQ(form->msglabel->text().toStdString(), "einde spel");
+    EXPECT_EQ(form->messageLine->text().toStdString(), "einde spel");
     clickGameButton();
     EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_TRUE(near(board(3 + 25, 3 + 25), boardColour));
@@ -323,17 +323,17 @@ TEST_F(FormTest, TwoPlayerGameWithTheKeyboardEndsWithYellowRings) {
     for (int redY = 8; redY >= 4; --redY) {
         moveMarkerTo(8, redY);
         key(Qt::Key_Space);
-        fire(TimerId::timer2);
+        fire(TimerId::delayedEvent);
         if (redY == 4) break;
         moveMarkerTo(8, 8);
         key(Qt::Key_Return);  // occupied: nothing happens
-        EXPECT_FALSE(form->timerEnabled(TimerId::timer2));
+        EXPECT_FALSE(form->timerEnabled(TimerId::delayedEvent));
         moveMarkerTo(blueX++, 0);
         key(Qt::Key_Return);
-        fire(TimerId::timer2);
+        fire(TimerId::delayedEvent);
     }
     EXPECT_EQ(game().phase(), GamePhase::over);
-    EXPECT_EQ(form->msglabel->text().toStdString(), "rood heeft gewonnen");
+    EXPECT_EQ(form->messageLine->text().toStdString(), "rood heeft gewonnen");
     // Rings of pen width 2 inside (X + 6, Y + 6) .. (X + 49, Y + 49) on the five cells.
     for (int y = 4; y <= 8; ++y) {
         const QColor top = board(8 * 55 + 27, y * 55 + 6);
@@ -372,8 +372,9 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
     continuer.setInterval(0);
     QObject::connect(&continuer, &QTimer::timeout, [&] {
         if (!form->continueWaitPending()) return;
-        seen.push_back({form->gameBtn->text().toStdString(), form->msglabel->text().toStdString(),
-                        form->EPNrText->text().toStdString()});
+        seen.push_back({form->gameBtn->text().toStdString(),
+                        form->messageLine->text().toStdString(),
+                        form->patternNumberText->text().toStdString()});
         if (seen.size() == 2) {
             // The new pattern is drawn: four blue stones and the key cell at the box's end.
             form->gamebox->paintNow();
@@ -384,7 +385,7 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
     });
     continuer.start();
-    fire(TimerId::timer2);
+    fire(TimerId::delayedEvent);
     continuer.stop();
 
     ASSERT_EQ(seen.size(), 2u);
@@ -394,19 +395,19 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
     EXPECT_EQ(seen[1].number, "1");
     EXPECT_EQ(game().phase(), GamePhase::over);  // continuing did not stop the game
     EXPECT_EQ(form->gameBtn->text().toStdString(), "stop");
-    EXPECT_EQ(form->leveltext->text().toStdString(), "1");
+    EXPECT_EQ(form->levelText->text().toStdString(), "1");
     // The final position is back on the board.
     EXPECT_TRUE(near(board(4 * 55 + 28, 8 * 55 + 28), ballPixel(form->blueball, 25, 25)));
 
     // In the menu the browser shows the pattern again; "X alle" clears the table.
     clickGameButton();
-    QTest::mouseClick(form->EPlastBtn, Qt::LeftButton);
-    EXPECT_EQ(form->EPNrText->text().toStdString(), "1");
-    EXPECT_EQ(form->EPlevelText->text().toStdString(), "1");
+    QTest::mouseClick(form->lastPatternButton, Qt::LeftButton);
+    EXPECT_EQ(form->patternNumberText->text().toStdString(), "1");
+    EXPECT_EQ(form->patternLevelText->text().toStdString(), "1");
     EXPECT_TRUE(near(board(3 * 55 + 27, 27), QColor(0, 0, 255)));
-    QTest::mouseClick(form->KNdeleteBtn, Qt::LeftButton);
-    EXPECT_EQ(form->msglabel->text().toStdString(), "kennis is gewist");
-    EXPECT_EQ(form->leveltext->text().toStdString(), "0");
+    QTest::mouseClick(form->deleteAllButton, Qt::LeftButton);
+    EXPECT_EQ(form->messageLine->text().toStdString(), "kennis is gewist");
+    EXPECT_EQ(form->levelText->text().toStdString(), "0");
     EXPECT_TRUE(near(board(3 * 55 + 27, 27), patternGrey));
 }
 
@@ -429,11 +430,11 @@ class UrlCatcher : public QObject {
 TEST_F(FormTest, LogoOpensTheMakersAddress) {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    QTest::mouseClick(form->korvel, Qt::LeftButton);
+    QTest::mouseClick(form->logo, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0].toString().toStdString(), QUINTOR_WEBSITE);
-    EXPECT_EQ(form->korvel->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(form->logo->cursor().shape(), Qt::PointingHandCursor);
 }
 
 }  // namespace

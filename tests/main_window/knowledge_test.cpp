@@ -22,11 +22,11 @@
 
 #include "store/hall_of_fame.h"
 #include "tests/support/store_fakes.h"
-#include "ui/debug_unit.h"
+#include "ui/debug_window.h"
 #include "ui/dialogs.h"
-#include "ui/help_unit.h"
-#include "ui/hof_unit.h"
-#include "ui/unit1.h"
+#include "ui/hall_of_fame_window.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
 
 namespace quintor {
 namespace {
@@ -57,7 +57,7 @@ class KnowledgeWindow : public ::testing::Test {
     }
     void TearDown() override {
         form.reset();
-        vcl::resetTerminated();
+        widgets::resetTerminated();
     }
 
     QString programFolder() const { return dir.path() + QStringLiteral("/prog/"); }
@@ -69,10 +69,10 @@ class KnowledgeWindow : public ::testing::Test {
     // A new run of the program, with the command-line arguments given.
     void run(const QStringList& arguments = {}, bool realClosingPause = false) {
         form.reset();
-        vcl::resetTerminated();
+        widgets::resetTerminated();
         dialogs = ScriptedDialogs{};
         pauses.clear();
-        FormStart start;
+        MainWindowStart start;
         start.programFolder = programFolder();
         start.appDataFolder = dir.path() + QStringLiteral("/appdata");
         start.arguments = arguments;
@@ -83,24 +83,26 @@ class KnowledgeWindow : public ::testing::Test {
                 pauses.push_back({ms, message(), QFileInfo::exists(fileOf("Jan"))});
             };
         }
-        form = std::make_unique<TForm1>(std::move(start));
+        form = std::make_unique<MainWindow>(std::move(start));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QApplication::setActiveWindow(form.get());
         form->gamebox->paintNow();
     }
     void menu() {
-        ASSERT_TRUE(form->timerEnabled(TimerId::timer2));
+        ASSERT_TRUE(form->timerEnabled(TimerId::delayedEvent));
         game().Timer2Timer();
         ASSERT_EQ(game().phase(), GamePhase::menu);
         form->gamebox->paintNow();
     }
 
     Game& game() { return form->game(); }
-    std::string message() const { return form->msglabel->text().toStdString(); }
-    QColor messageColour() const { return form->msglabel->palette().color(QPalette::WindowText); }
+    std::string message() const { return form->messageLine->text().toStdString(); }
+    QColor messageColour() const {
+        return form->messageLine->palette().color(QPalette::WindowText);
+    }
     std::string text(const QLabel* l) const { return l->text().toStdString(); }
-    std::string role() const { return text(form->KNtext); }
+    std::string role() const { return text(form->roleText); }
     QColor board(int X, int Y) const { return form->gamebox->pixel(X, Y); }
 
     void setPatterns(int count) {
@@ -135,7 +137,7 @@ class KnowledgeWindow : public ::testing::Test {
         run();
         menu();
         dialogs.chosenFile = fileOf("Piet");
-        click(form->OpenImage);
+        click(form->openIcon);
         ASSERT_EQ(role(), "gebruiker");
     }
     // Saves the knowledge of `patterns` patterns under the name, from a new player.
@@ -143,7 +145,7 @@ class KnowledgeWindow : public ::testing::Test {
         setPatterns(patterns);
         type(form->nameEdit, QLatin1String(name));
         if (!password.isEmpty()) type(form->pwEdit, password);
-        click(form->saveImage);
+        click(form->saveIcon);
         ASSERT_EQ(message(), "kennis opgeslagen");
         ASSERT_EQ(role(), "eigenaar");
     }
@@ -188,41 +190,43 @@ class KnowledgeWindow : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     std::vector<Pause> pauses;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
     menu();
     // An empty table: every paging button resets the position and draws nothing.
     setPatterns(3);
-    click(form->EPlastBtn);
+    click(form->lastPatternButton);
     setPatterns(0);  // the position is left behind at 3
     form->gamebox->invalidate();
     form->gamebox->paintNow();
-    for (QWidget* b : {form->EP1Btn, form->EPprevBtn, form->EPnextBtn, form->EPlastBtn}) {
+    for (QWidget* b : {form->firstPatternButton, form->previousPatternButton,
+                       form->nextPatternButton, form->lastPatternButton}) {
         click(b);
         EXPECT_EQ(game().browseIndex(), 0);
         EXPECT_EQ(board(27, 27), boardColour);
     }
-    click(form->KNdelete1Btn);
+    click(form->deleteOneButton);
     EXPECT_EQ(message(), "menu: maak selecties en ...start...");
 
     setPatterns(5);
     struct Step {
-        vcl::SpeedButton* button;
+        widgets::SpeedButton* button;
         int shown;
     };
-    const Step steps[] = {{form->EPnextBtn, 1},  // the first press after the menu shows 1
-                          {form->EPnextBtn, 2}, {form->EPlastBtn, 5}, {form->EPnextBtn, 5},
-                          {form->EP1Btn, 1},    {form->EPprevBtn, 1}, {form->EPnextBtn, 2},
-                          {form->EPprevBtn, 1}};
+    const Step steps[] = {{form->nextPatternButton, 1},  // the first press after the menu shows 1
+                          {form->nextPatternButton, 2},     {form->lastPatternButton, 5},
+                          {form->nextPatternButton, 5},     {form->firstPatternButton, 1},
+                          {form->previousPatternButton, 1}, {form->nextPatternButton, 2},
+                          {form->previousPatternButton, 1}};
     for (const Step& s : steps) {
         click(s.button);
         const std::string n = std::to_string(s.shown);
         EXPECT_EQ(shownPattern(), s.shown) << s.button->text().toStdString();
-        EXPECT_EQ(text(form->EPNrText), n);
-        EXPECT_EQ(text(form->EPlevelText), n);
-        EXPECT_FALSE(form->timerEnabled(TimerId::timer1));  // released
+        EXPECT_EQ(text(form->patternNumberText), n);
+        EXPECT_EQ(text(form->patternLevelText), n);
+        EXPECT_FALSE(form->timerEnabled(TimerId::animation));  // released
     }
     // Inside the box ivory with the grey key disc and cross, outside it grey.
     EXPECT_EQ(board(55 + 27, 27), QColor(128, 128, 128));
@@ -235,50 +239,50 @@ TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
 TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
     menu();
     setPatterns(3);
-    QTest::mousePress(form->EPnextBtn, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(form->nextPatternButton, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shownPattern(), 1);
-    EXPECT_TRUE(form->timerEnabled(TimerId::timer1));
-    EXPECT_EQ(form->timerInterval(TimerId::timer1), 500u);
+    EXPECT_TRUE(form->timerEnabled(TimerId::animation));
+    EXPECT_EQ(form->timerInterval(TimerId::animation), 500u);
     const unsigned intervals[] = {450, 400, 350, 300, 250, 200, 200};
     int tick = 0;
     for (unsigned interval : intervals) {
         game().Timer1Timer();
-        EXPECT_EQ(form->timerInterval(TimerId::timer1), interval) << tick;
+        EXPECT_EQ(form->timerInterval(TimerId::animation), interval) << tick;
         EXPECT_EQ(shownPattern(), std::min(2 + tick, 3)) << tick;
         ++tick;
     }
-    QTest::mouseRelease(form->EPnextBtn, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_FALSE(form->timerEnabled(TimerId::timer1));
+    QTest::mouseRelease(form->nextPatternButton, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(form->timerEnabled(TimerId::animation));
     EXPECT_EQ(game().animationStep(), browseReleased);
 }
 
 TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
     menu();
     setPatterns(4);
-    click(form->EPlastBtn);
-    click(form->KNdelete1Btn);  // the last of four: the new last one is shown
+    click(form->lastPatternButton);
+    click(form->deleteOneButton);  // the last of four: the new last one is shown
     EXPECT_EQ(message(), "patroon verwijderd");
     EXPECT_EQ(shownPattern(), 3);
-    EXPECT_EQ(text(form->EPNrText), "3");
-    EXPECT_EQ(text(form->leveltext), "3");
-    click(form->EP1Btn);
-    click(form->KNdelete1Btn);
-    click(form->KNdelete1Btn);
-    EXPECT_EQ(text(form->EPNrText), "1");
+    EXPECT_EQ(text(form->patternNumberText), "3");
+    EXPECT_EQ(text(form->levelText), "3");
+    click(form->firstPatternButton);
+    click(form->deleteOneButton);
+    click(form->deleteOneButton);
+    EXPECT_EQ(text(form->patternNumberText), "1");
     EXPECT_EQ(shownPattern(), 3);  // patterns 1 and 2 are gone
-    click(form->KNdelete1Btn);     // the only pattern: the blank grid
+    click(form->deleteOneButton);  // the only pattern: the blank grid
     EXPECT_EQ(shownPattern(), 0);
-    EXPECT_EQ(text(form->EPNrText), "");
-    EXPECT_EQ(text(form->leveltext), "0");
+    EXPECT_EQ(text(form->patternNumberText), "");
+    EXPECT_EQ(text(form->levelText), "0");
 
     setPatterns(2);
-    click(form->EPlastBtn);
-    click(form->KNdeleteBtn);
+    click(form->lastPatternButton);
+    click(form->deleteAllButton);
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_EQ(shownPattern(), 0);
-    EXPECT_EQ(text(form->leveltext), "0");
+    EXPECT_EQ(text(form->levelText), "0");
     EXPECT_EQ(game().browseIndex(), 0);
-    click(form->EPnextBtn);
+    click(form->nextPatternButton);
     EXPECT_EQ(game().browseIndex(), 0);
     EXPECT_EQ(role(), "nieuw");
 }
@@ -289,34 +293,34 @@ TEST_F(KnowledgeWindow, TheBrowserStartsAgainAfterALoadDeleteAllOrRoleChange) {
     menu();
     saveAs("Piet", QStringLiteral("geheim"), 2);
     auto xOneDoesNothing = [&](int count) {
-        click(form->KNdelete1Btn);
+        click(form->deleteOneButton);
         EXPECT_EQ(game().knowledge.patternCount, count);
         EXPECT_NE(message(), "patroon verwijderd");
         EXPECT_EQ(board(27, 27), boardColour);  // the board, no pattern
-        EXPECT_EQ(text(form->EPNrText), "");
+        EXPECT_EQ(text(form->patternNumberText), "");
     };
 
     setPatterns(5);
-    click(form->EPlastBtn);
+    click(form->lastPatternButton);
     ASSERT_EQ(shownPattern(), 5);
     dialogs.chosenFile = fileOf("Piet");
-    click(form->OpenImage);  // two patterns, the owner's
+    click(form->openIcon);  // two patterns, the owner's
     ASSERT_EQ(message(), "kennis geladen");
     xOneDoesNothing(2);
 
-    click(form->EPlastBtn);
+    click(form->lastPatternButton);
     ASSERT_EQ(shownPattern(), 2);
     type(form->nameEdit, QStringLiteral("x"));  // the owner becomes a new player
     ASSERT_EQ(role(), "nieuw");
     xOneDoesNothing(2);
-    click(form->EPnextBtn);
+    click(form->nextPatternButton);
     EXPECT_EQ(shownPattern(), 1);
-    click(form->KNdelete1Btn);
+    click(form->deleteOneButton);
     EXPECT_EQ(game().knowledge.patternCount, 1);
 
-    click(form->KNdeleteBtn);
+    click(form->deleteAllButton);
     setPatterns(3);  // knowledge in the table again without a paging press
-    click(form->KNdelete1Btn);
+    click(form->deleteOneButton);
     EXPECT_EQ(game().knowledge.patternCount, 3);
 }
 
@@ -402,8 +406,8 @@ TEST_F(KnowledgeWindow, KeysThatLeaveTheNameAsItIsChangeNoRole) {
 TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     menu();
     setPatterns(1);
-    click(form->EPlastBtn);
-    click(form->OpenImage);  // cancelled: the board is back, the dialog began in the program folder
+    click(form->lastPatternButton);
+    click(form->openIcon);  // cancelled: the board is back, the dialog began in the program folder
     EXPECT_EQ(board(27, 27), boardColour);
     ASSERT_EQ(dialogs.startFolders.size(), 1u);
     EXPECT_EQ(dialogs.startFolders[0], programFolder());
@@ -415,20 +419,20 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     menu();
     type(form->pwEdit, QStringLiteral("ge#heim"));
     dialogs.chosenFile = fileOf("Piet");
-    click(form->OpenImage);
+    click(form->openIcon);
     EXPECT_EQ(dialogs.startFolders.at(0), dataFolder());
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
     EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
     EXPECT_TRUE(form->nameEdit->isEnabled());
-    EXPECT_EQ(text(form->leveltext), "2");
+    EXPECT_EQ(text(form->levelText), "2");
 
     // Opened first: a user with an empty password field; a wrong password keeps him one, the
     // right one confirmed with Enter makes him the owner.
     run();
     menu();
     dialogs.chosenFile = fileOf("Piet");
-    click(form->OpenImage);
+    click(form->openIcon);
     EXPECT_EQ(role(), "gebruiker");
     EXPECT_EQ(form->pwEdit->text().toStdString(), "");
     EXPECT_FALSE(form->nameEdit->isEnabled());
@@ -437,7 +441,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     EXPECT_EQ(message(), "password fout, geen schrijfpermissie");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
     EXPECT_EQ(role(), "gebruiker");
-    click(form->saveImage);
+    click(form->saveIcon);
     EXPECT_EQ(message(), "geen toestemming");
     form->pwEdit->clear();
     type(form->pwEdit, QStringLiteral("ge#heim"));
@@ -449,7 +453,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
 
     // A name that has no file.
     dialogs.chosenFile = fileOf("Niemand");
-    click(form->OpenImage);
+    click(form->openIcon);
     EXPECT_EQ(message(), "file niet gevonden");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
 }
@@ -459,10 +463,10 @@ TEST_F(KnowledgeWindow, UserDeleteKeyAndClearingAll) {
     form->nameEdit->setText(QStringLiteral("Ander"));
     QTest::keyClick(form.get(), Qt::Key_Delete);  // the owner's name comes back
     EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
-    click(form->KNdeleteBtn);
+    click(form->deleteAllButton);
     EXPECT_EQ(role(), "nieuw");
     EXPECT_EQ(form->nameEdit->text().toStdString(), "");
-    EXPECT_EQ(text(form->leveltext), "0");
+    EXPECT_EQ(text(form->levelText), "0");
 }
 
 TEST_F(KnowledgeWindow, FileWithoutPasswordOpensAsOwner) {
@@ -472,7 +476,7 @@ TEST_F(KnowledgeWindow, FileWithoutPasswordOpensAsOwner) {
     menu();
     type(form->pwEdit, QStringLiteral("fout"));
     dialogs.chosenFile = dataFolder() + QStringLiteral("Open1.fivo");
-    click(form->OpenImage);
+    click(form->openIcon);
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
 }
@@ -488,7 +492,7 @@ TEST_F(KnowledgeWindow, NewPlayerCannotTakeAnExistingName) {
     menu();
     setPatterns(3);
     type(form->nameEdit, QStringLiteral("Piet"));
-    click(form->saveImage);
+    click(form->saveIcon);
     EXPECT_EQ(message(), "file bestaat al, kies andere naam");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
     EXPECT_EQ(role(), "nieuw");
@@ -499,17 +503,17 @@ TEST_F(KnowledgeWindow, NewPlayerCannotTakeAnExistingName) {
 TEST_F(KnowledgeWindow, SavingAtLevelZeroAsksToDelete) {
     menu();
     saveAs("Piet", QStringLiteral("geheim"), 2);
-    click(form->KNdeleteBtn);
+    click(form->deleteAllButton);
     ASSERT_EQ(role(), "eigenaar");
     dialogs.answerOk = false;
-    click(form->saveImage);
+    click(form->saveIcon);
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennis verwijderen?"});
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_TRUE(QFileInfo::exists(fileOf("Piet")));
     EXPECT_EQ(role(), "eigenaar");
 
     dialogs.answerOk = true;
-    click(form->saveImage);
+    click(form->saveIcon);
     EXPECT_EQ(message(), "kennisfile verwijderd");
     EXPECT_FALSE(QFileInfo::exists(fileOf("Piet")));
     EXPECT_EQ(role(), "nieuw");
@@ -531,7 +535,7 @@ TEST_F(KnowledgeWindow, ClosingAsUserAsksNothing) {
 TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     menu();
     winGame();
-    EXPECT_EQ(text(form->leveltext), "1");
+    EXPECT_EQ(text(form->levelText), "1");
     QTest::mouseClick(form->gameBtn, Qt::LeftButton);
     type(form->nameEdit, QStringLiteral("Jan"));
     EXPECT_TRUE(form->close());
@@ -547,7 +551,7 @@ TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     run({fileOf("Jan")});
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_EQ(text(form->leveltext), "1");
+    EXPECT_EQ(text(form->levelText), "1");
     EXPECT_EQ(form->nameEdit->text().toStdString(), "Jan");
     menu();
     EXPECT_EQ(message(), "menu: maak selecties en ...start...");
@@ -559,7 +563,7 @@ TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     run({elsewhere + QStringLiteral("Jan.fivo")});
     EXPECT_EQ(message(), "kennis geladen");
     menu();
-    click(form->hofimage);
+    click(form->hallOfFameIcon);
     EXPECT_EQ(message(), "nog geen Ere-Galerij aanwezig");
     EXPECT_EQ(form->store().paths.dataFolder, elsewhere);
 }
@@ -633,34 +637,34 @@ TEST_F(KnowledgeWindow, ARefusedSaveOnClosingKeepsTheWindowOpen) {
 }
 
 TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
-    Thelpform help;
-    Thofform hof;
-    Tdebugform debug(game().moves);
+    HelpWindow help;
+    HallOfFameWindow hof;
+    DebugWindow debug(game().moves);
     form->setSideWindows(&help, &hof, &debug);
     EXPECT_EQ(game().lookupObserver(), &debug);
 
-    EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);  // before the menu: nothing
-    EXPECT_EQ(clickNotingModal(form->HelpImage), nullptr);
+    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);  // before the menu: nothing
+    EXPECT_EQ(clickNotingModal(form->helpIcon), nullptr);
     EXPECT_EQ(message(), "welkom bij Quintor, een zelflerend spel");
     menu();
-    EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);
+    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);
     EXPECT_EQ(message(), "nog geen Ere-Galerij aanwezig");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
 
     saveAs("Piet", QString(), 2);
-    click(form->EPlastBtn);
+    click(form->lastPatternButton);
     ASSERT_EQ(shownPattern(), 2);
-    EXPECT_EQ(clickNotingModal(form->hofimage), &hof);
+    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), &hof);
     EXPECT_EQ(hof.hallOfFameCount(), 1);
     EXPECT_EQ(board(27, 27), boardColour);  // the board is back
-    click(form->EPlastBtn);
-    EXPECT_EQ(clickNotingModal(form->HelpImage), &help);
+    click(form->lastPatternButton);
+    EXPECT_EQ(clickNotingModal(form->helpIcon), &help);
     EXPECT_EQ(board(27, 27), boardColour);
 
     QTest::mouseClick(form->gameBtn, Qt::LeftButton);
     ASSERT_EQ(game().phase(), GamePhase::human);
-    EXPECT_EQ(clickNotingModal(form->HelpImage), nullptr);
-    EXPECT_EQ(clickNotingModal(form->hofimage), nullptr);
+    EXPECT_EQ(clickNotingModal(form->helpIcon), nullptr);
+    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);
 
     EXPECT_FALSE(debug.isVisible());
     QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);

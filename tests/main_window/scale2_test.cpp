@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace quintor {
 namespace {
@@ -57,25 +57,25 @@ void expectSharp(const Comparison& c, const std::string& what) {
 class ScaleTwoTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        vcl::resetTerminated();
-        form = std::make_unique<TForm1>();
+        widgets::resetTerminated();
+        form = std::make_unique<MainWindow>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_EQ(form->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
         form->gamebox->paintNow();
-        form->movecolorbox->paintNow();
+        form->toMoveBox->paintNow();
     }
-    void TearDown() override { vcl::resetTerminated(); }
+    void TearDown() override { widgets::resetTerminated(); }
 
     // The ball as a 1x screen shows it, on the board colour.
-    static QImage atOneX(const vcl::Picture& ball) {
+    static QImage atOneX(const widgets::Picture& ball) {
         QImage image(50, 50, QImage::Format_RGB32);
         image.fill(boardColour);
-        vcl::Canvas(&image).draw(0, 0, ball);
+        widgets::Canvas(&image).draw(0, 0, ball);
         return image;
     }
 
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(ScaleTwoTest, StonesAndLettersAreDrawnAtFullResolution) {
@@ -97,7 +97,7 @@ TEST_F(ScaleTwoTest, StonesAndLettersAreDrawnAtFullResolution) {
 
 TEST_F(ScaleTwoTest, TheMoveBoxShowsTheBallWithoutAColourKeyFringe) {
     form->showToMove(cellRed);
-    const QImage& box = form->movecolorbox->image();
+    const QImage& box = form->toMoveBox->image();
     ASSERT_EQ(box.size(), QSize(100, 100));
     // The red ball, its white letter and the grey window have equal green and blue, so every
     // blend of them has too; the background colour of a colour-keyed picture would not.
@@ -114,11 +114,11 @@ TEST_F(ScaleTwoTest, TheMoveBoxShowsTheBallWithoutAColourKeyFringe) {
 }
 
 TEST_F(ScaleTwoTest, IconsAndLogoAreDrawnAtFullResolution) {
-    const std::pair<QWidget*, const char*> pictures[] = {{form->OpenImage, "open.png"},
-                                                         {form->saveImage, "save.png"},
-                                                         {form->hofimage, "hof.png"},
-                                                         {form->HelpImage, "help.png"},
-                                                         {form->korvel, "logo.png"}};
+    const std::pair<QWidget*, const char*> pictures[] = {{form->openIcon, "open.png"},
+                                                         {form->saveIcon, "save.png"},
+                                                         {form->hallOfFameIcon, "hof.png"},
+                                                         {form->helpIcon, "help.png"},
+                                                         {form->logo, "logo.png"}};
     for (auto [widget, file] : pictures) {
         const QImage shot = widget->grab().toImage();
         ASSERT_EQ(shot.size(), widget->size() * 2);
@@ -135,7 +135,7 @@ TEST(PictureVersions, EachPictureAtThreeRatiosAndTheChoiceByRatio) {
         {"save.png", {68, 40}},    {"hof.png", {62, 40}},      {"help.png", {65, 40}},
         {"logo.png", {79, 19}}};
     for (auto [file, size] : files) {
-        const auto versions = vcl::loadVersions(QStringLiteral(":/pictures/") + file);
+        const auto versions = widgets::loadVersions(QStringLiteral(":/pictures/") + file);
         ASSERT_EQ(versions.size(), 3u) << file;
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(versions[i].size(), size * (i + 1)) << file;
@@ -144,7 +144,7 @@ TEST(PictureVersions, EachPictureAtThreeRatiosAndTheChoiceByRatio) {
         EXPECT_FALSE(versions[0].hasAlphaChannel()) << file;  // the 1x picture is unchanged
         EXPECT_TRUE(versions[1].hasAlphaChannel()) << file;
         for (auto [dpr, ratio] : {std::pair{1.0, 1}, {1.25, 2}, {2.0, 2}, {2.5, 3}, {4.0, 3}}) {
-            EXPECT_EQ(vcl::versionFor(versions, dpr).devicePixelRatio(), ratio) << dpr;
+            EXPECT_EQ(widgets::versionFor(versions, dpr).devicePixelRatio(), ratio) << dpr;
         }
     }
 }

@@ -39,9 +39,9 @@ TEST(FlowStartup, MenuAfterTwoSeconds) {
     EXPECT_EQ(h.game.phase(), GamePhase::menu);
     EXPECT_EQ(h.view.message, menuText);
     EXPECT_EQ(h.view.text(Field::gameBtn), "start");
-    EXPECT_TRUE(h.view.enabled(Control::EPgroupBox));
+    EXPECT_TRUE(h.view.enabled(Control::patternBrowser));
     EXPECT_TRUE(h.view.enabled(Control::move1group));
-    EXPECT_FALSE(h.timers.timerEnabled(TimerId::timer2));
+    EXPECT_FALSE(h.timers.timerEnabled(TimerId::delayedEvent));
 }
 
 struct ModeCase {
@@ -54,20 +54,20 @@ class FlowModeClick : public ::testing::TestWithParam<ModeCase> {};
 TEST_P(FlowModeClick, InPhaseZeroShowsTheModeAndDropsTheStartupEvent) {
     Harness h;
     h.game.initialise();
-    h.view.texts[static_cast<int>(Field::KNtext)] = "eigenaar";
+    h.view.texts[static_cast<int>(Field::roleText)] = "eigenaar";
     h.game.scheduleEvent(GameEvent::startupOver, startupDelayMs);
     h.advance(500);
     h.view.mode = GetParam().mode;
     h.game.modusgroupClick();
     EXPECT_EQ(h.game.phase(), GamePhase::menu);
     EXPECT_EQ(h.view.message, GetParam().message);
-    EXPECT_FALSE(h.timers.timerEnabled(TimerId::timer2));
+    EXPECT_FALSE(h.timers.timerEnabled(TimerId::delayedEvent));
     const std::size_t shown = h.view.messages.size();
     h.advance(5000);
     EXPECT_EQ(h.view.messages.size(), shown);
     EXPECT_EQ(h.view.enabled(Control::move1group), GetParam().mode == 0);
     if (GetParam().mode == 1) {
-        EXPECT_EQ(h.view.text(Field::KNtext), "");
+        EXPECT_EQ(h.view.text(Field::roleText), "");
     } else {
         EXPECT_EQ(h.view.roleRefreshes, 1);
     }
@@ -97,7 +97,7 @@ TEST_F(Flow, HumanBeginsWithTheBlueMarkerOnTheCorner) {
     EXPECT_EQ(view().markerColour, FrameColour::markerBlue);
     EXPECT_EQ(view().text(Field::gameBtn), "stop");
     for (Control c : {Control::nameEdit, Control::pwEdit, Control::modusgroup, Control::move1group,
-                      Control::EPgroupBox})
+                      Control::patternBrowser})
         EXPECT_FALSE(view().enabled(c));
 }
 
@@ -134,7 +134,7 @@ TEST_F(Flow, ComputerMoveBlinksTwiceThenPlacesTheStoneInTheSameTick) {
     EXPECT_EQ(game().moves.moveCount, 1);
     EXPECT_EQ(game().moves.move(1), (MoveEntry{chosen.x, chosen.y, markRed}));
     EXPECT_EQ(game().phase(), GamePhase::human);
-    EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer1));
+    EXPECT_FALSE(h->timers.timerEnabled(TimerId::animation));
     // The marker moved on to the next empty cell after the stone.
     EXPECT_TRUE(view().markerShown);
     EXPECT_EQ(view().markerColour, FrameColour::markerBlue);
@@ -186,7 +186,7 @@ TEST_F(Flow, StopRightAfterAHumanStoneLeavesNoTurnChange) {
     EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_EQ(stones(), 0);
     EXPECT_EQ(view().message, menuText);
-    EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer1));
+    EXPECT_FALSE(h->timers.timerEnabled(TimerId::animation));
 }
 
 TEST_F(Flow, EventsInPhasesThatDoNotHandleThemChangeNothing) {
@@ -292,7 +292,7 @@ TEST_F(Flow, StoneOnAnOccupiedCellIsRefused) {
         h->play(c.x, c.y, false);
         EXPECT_EQ(game().moves.moveCount, before.moveCount);
         EXPECT_EQ(game().boardInputOpen(), true);
-        EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer2));
+        EXPECT_FALSE(h->timers.timerEnabled(TimerId::delayedEvent));
     }
 }
 

@@ -111,7 +111,7 @@ TEST_F(Browser, EmptyTableDrawsNothing) {
     const std::size_t shown = h->view.messages.size();
     h->game.deleteBrowsedPattern();
     EXPECT_EQ(h->view.messages.size(), shown);
-    EXPECT_FALSE(h->timers.timerEnabled(TimerId::timer1));
+    EXPECT_FALSE(h->timers.timerEnabled(TimerId::animation));
 }
 
 TEST_F(Browser, HoldingNextRepeatsFasterDownToTwoHundredMilliseconds) {
@@ -166,7 +166,7 @@ TEST_F(Browser, DeleteOneOnTheLastAndOnTheOnlyPattern) {
     EXPECT_EQ(h->game.browseIndex(), 3);
     EXPECT_EQ(h->view.shownPatterns.back(), 3);
     EXPECT_EQ(h->view.message, "patroon verwijderd");
-    EXPECT_EQ(h->view.text(Field::leveltext), "3");
+    EXPECT_EQ(h->view.text(Field::levelText), "3");
     EXPECT_EQ(h->game.knowledge.knowledgeChanged, 0);
 
     h->game.knowledge.patternCount = 1;
@@ -175,7 +175,7 @@ TEST_F(Browser, DeleteOneOnTheLastAndOnTheOnlyPattern) {
     EXPECT_EQ(h->game.knowledge.patternCount, 0);
     EXPECT_EQ(h->game.browseIndex(), 0);
     EXPECT_EQ(h->view.shownPatterns.back(), 0);
-    EXPECT_EQ(h->view.text(Field::leveltext), "0");
+    EXPECT_EQ(h->view.text(Field::levelText), "0");
 }
 
 TEST_F(Browser, DeleteAllShowsTheBlankGridAndStartsFromNothingShown) {
@@ -186,7 +186,7 @@ TEST_F(Browser, DeleteAllShowsTheBlankGridAndStartsFromNothingShown) {
     EXPECT_EQ(h->game.knowledge.patternCount, 0);
     EXPECT_EQ(h->game.knowledge.knowledgeChanged, 0);
     EXPECT_EQ(h->view.message, "kennis is gewist");
-    EXPECT_EQ(h->view.text(Field::leveltext), "0");
+    EXPECT_EQ(h->view.text(Field::levelText), "0");
     EXPECT_EQ(h->view.shownPatterns.back(), 0);
     EXPECT_EQ(h->game.browseIndex(), 0);
     h->game.knowledge.patternCount = 3;  // filled again: "X 1" waits for a paging press

@@ -272,7 +272,7 @@ std::string comparePrune(const KnowledgeTable& table, int n, const Board& board,
         return "view left differs";
     if (!samePlacement(fast.matcher.findPlacement(board), slow.matcher.findPlacement(board)))
         return "match mode differs";
-    if (fast.view.leveltext != slow.view.leveltext) return "level text differs";
+    if (fast.view.levelText != slow.view.levelText) return "level text differs";
     return {};
 }
 

@@ -2,7 +2,7 @@
 
 #include "game/board.h"
 #include "learn/match.h"
-#include "ui/debug_unit.h"
+#include "ui/debug_window.h"
 
 namespace quintor {
 namespace {
@@ -17,7 +17,7 @@ QPoint inDisc(int x, int y) {
 }
 
 // The leftmost x in the window where the move list draws anything inside `area`, or -1.
-int leftmostInk(const Tdebugform& form, const QRect& area, const QColor& colour, bool* exact) {
+int leftmostInk(const DebugWindow& form, const QRect& area, const QColor& colour, bool* exact) {
     int left = -1;
     *exact = false;
     for (int y = area.top(); y <= area.bottom(); ++y) {
@@ -33,7 +33,7 @@ int leftmostInk(const Tdebugform& form, const QRect& area, const QColor& colour,
 
 TEST(DebugView, InitialSnapshot) {
     MoveRecord moves;
-    Tdebugform form(moves);
+    DebugWindow form(moves);
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug"));
     form.gamebox->paintNow();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("debug: "));
@@ -61,7 +61,7 @@ TEST(DebugView, EightyOneMovesFillThreeColumns) {
         const std::uint8_t mark = n == 28 ? markDefence : std::uint8_t(2 - n % 2);
         recordMove(moves, mark, Cell{std::uint8_t((n - 1) / 9), std::uint8_t((n - 1) % 9)});
     }
-    Tdebugform form(moves);
+    DebugWindow form(moves);
     form.gamebox->paintNow();
     struct Entry {
         int n, left, top;
@@ -85,7 +85,7 @@ TEST(DebugView, EightyOneMovesFillThreeColumns) {
 
 TEST(DebugView, PatternLookupsFillTheSnapshot) {
     MoveRecord moves;
-    Tdebugform form(moves);
+    DebugWindow form(moves);
     Board board;
     board.set(0, 0, 1);
     board.set(8, 8, 2);

@@ -1,3 +1,5 @@
+#include "ui/help_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -7,8 +9,7 @@
 #include <vector>
 
 #include "ui/help/help_codec.h"
-#include "ui/help_unit.h"
-#include "ui/vcl/canvas.h"
+#include "ui/widgets/canvas.h"
 
 namespace quintor {
 namespace {
@@ -19,12 +20,12 @@ const QColor page(255, 255, 224);
 const QColor boxGrey(96, 96, 96);
 
 int advance(const QString& text, int cellHeight) {
-    return QFontMetrics(vcl::cellHeightFont(QStringLiteral("Arial"), cellHeight))
+    return QFontMetrics(widgets::cellHeightFont(QStringLiteral("Arial"), cellHeight))
         .horizontalAdvance(text);
 }
 
 // The bounding box of everything darker than the page inside `area`.
-QRect inkBox(const Thelpform& form, const QRect& area) {
+QRect inkBox(const HelpWindow& form, const QRect& area) {
     QRect box;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -40,7 +41,7 @@ class HelpWindow : public ::testing::Test {
         form.prepareHelp(stored);
         form.helpbox->paintNow();
     }
-    Thelpform form;
+    HelpWindow form;
 };
 
 TEST_F(HelpWindow, OpensAtPageOneOfTheShippedContent) {
@@ -53,7 +54,7 @@ TEST_F(HelpWindow, OpensAtPageOneOfTheShippedContent) {
         if (line.startsWith(QStringLiteral("= "))) firstTitle = line.mid(2);
     }
 
-    const auto content = Thelpform::storedHelpContent();
+    const auto content = HelpWindow::storedHelpContent();
     ASSERT_GE(content.size(), 6u * 25u);
     form.viewer().turnPage(1);  // a page turned at an earlier opening
     form.prepareHelp(content);
@@ -102,7 +103,7 @@ TEST_F(HelpWindow, DrawsFrameMarkerBoxesAndFontSizes) {
     EXPECT_LT(small.height(), normal.height());
     // H stands on the baseline: the line top + offset + the font's ascent.
     auto ascent = [](int cellHeight) {
-        return QFontMetrics(vcl::cellHeightFont(QStringLiteral("Arial"), cellHeight)).ascent();
+        return QFontMetrics(widgets::cellHeightFont(QStringLiteral("Arial"), cellHeight)).ascent();
     };
     EXPECT_NEAR(small.bottom() + 1, 72 + 7 + ascent(17), 1);
     EXPECT_NEAR(normal.bottom() + 1, 96 + ascent(20), 1);
@@ -142,11 +143,11 @@ TEST_F(HelpWindow, KeysButtonAndPageNumberTurnPages) {
     // A held left button turns forward at once and keeps the repeat timer running until release.
     QTest::mousePress(form.pagenrdisplay, Qt::LeftButton);
     EXPECT_EQ(form.pagenrdisplay->text(), QStringLiteral("2"));
-    EXPECT_TRUE(form.Timer1->enabled());
+    EXPECT_TRUE(form.pageRepeatTimer->enabled());
     form.Timer1Timer();
     EXPECT_EQ(form.pagenrdisplay->text(), QStringLiteral("3"));
     QTest::mouseRelease(form.pagenrdisplay, Qt::LeftButton);
-    EXPECT_FALSE(form.Timer1->enabled());
+    EXPECT_FALSE(form.pageRepeatTimer->enabled());
 
     QTest::mouseClick(form.page1btn, Qt::LeftButton);
     EXPECT_EQ(form.pagenrdisplay->text(), QStringLiteral("1"));

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/hof_unit.h"
+#include "ui/hall_of_fame_window.h"
 
 namespace quintor {
 namespace {
@@ -35,11 +35,11 @@ struct Ink {
     bool empty() const { return left < 0; }
 };
 
-Ink ink(const Thofform& form, int row, int x0, int x1) {
+Ink ink(const HallOfFameWindow& form, int row, int x0, int x1) {
     Ink found;
     const QColor band = bandColour(row);
-    const int top = (row - 1) * Thofform::rowHeight;
-    for (int y = top; y < top + Thofform::rowHeight; ++y) {
+    const int top = (row - 1) * HallOfFameWindow::rowHeight;
+    for (int y = top; y < top + HallOfFameWindow::rowHeight; ++y) {
         for (int x = x0; x < x1; ++x) {
             const QColor p = form.scorebox->pixel(x, y);
             const int diff =
@@ -54,7 +54,8 @@ Ink ink(const Thofform& form, int row, int x0, int x1) {
 }
 
 int textWidth(const QString& text) {
-    return QFontMetrics(vcl::Font{QStringLiteral("Arial"), 15}.toQFont()).horizontalAdvance(text);
+    return QFontMetrics(widgets::Font{QStringLiteral("Arial"), 15}.toQFont())
+        .horizontalAdvance(text);
 }
 
 class HallOfFameWindow : public ::testing::Test {
@@ -67,9 +68,9 @@ class HallOfFameWindow : public ::testing::Test {
     void wipe() {
         form.scorebox->paintNow();
         ASSERT_EQ(form.nextRow(), 1);
-        ASSERT_TRUE(form.Timer1->enabled());
+        ASSERT_TRUE(form.wipeTimer->enabled());
         for (int tick = 0; tick < 25; ++tick) form.Timer1Timer();
-        ASSERT_FALSE(form.Timer1->enabled());
+        ASSERT_FALSE(form.wipeTimer->enabled());
     }
     // The row shows entry k: its rank right-aligned at 30 and its name from 80.
     void expectEntry(int row, int k) {
@@ -83,7 +84,7 @@ class HallOfFameWindow : public ::testing::Test {
         EXPECT_NEAR(name.right, 80 + textWidth(QString(k % 10 + 1, 'W')), 2);
     }
 
-    Thofform form;
+    HallOfFameWindow form;
 };
 
 TEST_F(HallOfFameWindow, FrameRingsRunFromYellowToOrange) {
@@ -121,7 +122,7 @@ TEST_F(HallOfFameWindow, WipeDrawsBandsAndTexts) {
     EXPECT_EQ(form.scorebox->pixel(445, 3 * 25 - 1), bandColour(3));
     EXPECT_NE(form.scorebox->pixel(445, 3 * 25), bandColour(4));
     for (int tick = 3; tick < 25; ++tick) form.Timer1Timer();
-    EXPECT_FALSE(form.Timer1->enabled());
+    EXPECT_FALSE(form.wipeTimer->enabled());
 
     for (int row : {1, 2, 3, 24, 25}) {
         EXPECT_EQ(form.scorebox->pixel(445, (row - 1) * 25), bandColour(row)) << row;
@@ -170,7 +171,7 @@ TEST_F(HallOfFameWindow, ScrollPositionsChooseTheRanks) {
     expectEntry(1, 6);
     expectEntry(25, 30);
 
-    form.ScrollBar1->setValue(Thofform::lastPosition);
+    form.ScrollBar1->setValue(HallOfFameWindow::lastPosition);
     wipe();
     for (int row = 1; row <= 25; ++row) EXPECT_TRUE(ink(form, row, 0, 450).empty()) << row;
 }
@@ -192,7 +193,7 @@ TEST_F(HallOfFameWindow, EscapeDuringTheWipeClosesAndTheNextOpeningStartsAfresh)
     for (int tick = 0; tick < 10; ++tick) form.Timer1Timer();
     QTest::keyClick(&form, Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
-    EXPECT_FALSE(form.Timer1->enabled());
+    EXPECT_FALSE(form.wipeTimer->enabled());
 
     form.prepareHallOfFame([] { return entries(3); });
     form.scorebox->paintNow();

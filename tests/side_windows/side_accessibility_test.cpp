@@ -4,9 +4,9 @@
 
 #include <QAccessible>
 
+#include "ui/hall_of_fame_window.h"
 #include "ui/help/help_codec.h"
-#include "ui/help_unit.h"
-#include "ui/hof_unit.h"
+#include "ui/help_window.h"
 
 namespace quintor {
 namespace {
@@ -22,7 +22,7 @@ QStringList childNames(QAccessibleInterface* a) {
 }
 
 TEST(SideWindowsAccessible, TheRankingIsAListOfEveryEntry) {
-    Thofform form;
+    HallOfFameWindow form;
     HallOfFameList list;
     for (int k = 1; k <= 30; ++k) list.push_back({"speler" + std::to_string(k), 0});
     list[0] = {"jan", 12u << 22 | 2026u << 10 | 12u << 5 | 3u};
@@ -47,7 +47,7 @@ TEST(SideWindowsAccessible, TheRankingIsAListOfEveryEntry) {
 }
 
 TEST(SideWindowsAccessible, TheHelpPageReadsAsItsLines) {
-    Thelpform form;
+    HelpWindow form;
     std::vector<std::string> plain(help::linesPerPage + 3);
     plain[0] = "Spelregels";
     plain[1] = "\\Fvijf\\N op een rij";

@@ -107,7 +107,7 @@ struct Harness {
         timers.advance(ms, [this](TimerId id) { fire(id); });
     }
     void fire(TimerId id) {
-        if (id == TimerId::timer1)
+        if (id == TimerId::animation)
             game.Timer1Timer();
         else
             game.Timer2Timer();

@@ -47,7 +47,7 @@ TEST(SelfLearningGame, HumanWinIsAnnouncedThenLearned) {
         EXPECT_EQ(h->view.continueWaits, 2);
         EXPECT_EQ(h->game.knowledge.patternCount, 1);
         EXPECT_EQ(h->game.knowledge.knowledgeChanged, 1);
-        EXPECT_EQ(h->view.text(Field::leveltext), "1");
+        EXPECT_EQ(h->view.text(Field::levelText), "1");
         // The key cell is blue's winning move, learned as a level 1 pattern.
         const MoveEntry last = h->game.moves.move(h->game.moves.moveCount);
         EXPECT_EQ(last.mark, markBlue);
@@ -77,7 +77,7 @@ TEST(SelfLearningGame, UserRoleWinLearnsNothing) {
         EXPECT_EQ(h->view.message, "Gefeliciteerd! Je hebt gewonnen");
         EXPECT_EQ(h->game.knowledge.patternCount, 0);
         EXPECT_EQ(h->game.knowledge.knowledgeChanged, 0);
-        EXPECT_EQ(h->view.text(Field::leveltext), "");
+        EXPECT_EQ(h->view.text(Field::levelText), "");
         return;
     }
     FAIL() << "no seed gave a blue win";

@@ -8,10 +8,10 @@
 #include <QWindow>
 
 #include "store/password.h"
-#include "ui/debug_unit.h"
-#include "ui/help_unit.h"
-#include "ui/hof_unit.h"
-#include "ui/unit1.h"
+#include "ui/debug_window.h"
+#include "ui/hall_of_fame_window.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
 
 #ifndef QUINTOR_WEBSITE
 #define QUINTOR_WEBSITE "https://example.org/"
@@ -56,11 +56,11 @@ int keyCode(int qtKey) {
 
 // ---- Clicks: the account, the files, the side windows, the logo and the close offer
 
-void TForm1::setPlayerRole(PlayerRole role) {
+void MainWindow::setPlayerRole(PlayerRole role) {
     store_.setPlayerRole(role);
 }
 
-void TForm1::nameEditChanged() {
+void MainWindow::nameEditChanged() {
     // textEdited comes before textChanged: nameBeforeEdit_ still holds the text before the key.
     const QString text = nameEdit->text();
     if (text == nameBeforeEdit_) return;
@@ -68,34 +68,34 @@ void TForm1::nameEditChanged() {
     accountEvent(AccountEvent::nameEdited);
 }
 
-void TForm1::pwBtnClick() {
+void MainWindow::pwBtnClick() {
     accountEvent(AccountEvent::passwordConfirmed);
 }
 
-void TForm1::accountEvent(AccountEvent event) {
+void MainWindow::accountEvent(AccountEvent event) {
     const PlayerRole before = store_.playerRole;
     store_.accountEvent(event);
     resetBrowserOnRoleChange(before);
 }
 
-void TForm1::resetBrowserOnRoleChange(PlayerRole roleBefore) {
+void MainWindow::resetBrowserOnRoleChange(PlayerRole roleBefore) {
     if (store_.playerRole != roleBefore) game_.resetPatternBrowser();
 }
 
-void TForm1::OpenImageClick() {
+void MainWindow::OpenImageClick() {
     const bool menu = game_.inMenu();
     store_.openCommand(menu);
     // Loaded or not, the board was repainted: the browser starts again from nothing shown.
     if (menu) game_.resetPatternBrowser();
 }
 
-void TForm1::saveImageClick() {
+void MainWindow::saveImageClick() {
     const PlayerRole before = store_.playerRole;
     store_.saveCommand(game_.inMenu());
     resetBrowserOnRoleChange(before);
 }
 
-void TForm1::hofimageClick() {
+void MainWindow::hofimageClick() {
     HofimageActions actions;
     actions.showHallOfFame = [this] {
         if (!hofform_) return;
@@ -117,21 +117,21 @@ void TForm1::hofimageClick() {
     quintor::hofimageClick(game_.phase(), store_.paths.hallOfFamePath, actions);
 }
 
-void TForm1::HelpImageClick() {
+void MainWindow::HelpImageClick() {
     if (!game_.inMenu()) return;
     if (helpform_) helpform_->showHelp();
     repaintBoardCells();
 }
 
-void TForm1::showDebugView() {
+void MainWindow::showDebugView() {
     if (debugform_) debugform_->showDebug();
 }
 
-void TForm1::korvelClick() {
+void MainWindow::korvelClick() {
     QDesktopServices::openUrl(QUrl(QStringLiteral(QUINTOR_WEBSITE)));
 }
 
-bool TForm1::FormClose() {
+bool MainWindow::FormClose() {
     switch (store_.closeCommand()) {
         case CloseDecision::close:
             return true;
@@ -149,7 +149,7 @@ bool TForm1::FormClose() {
     return true;
 }
 
-void TForm1::waitMilliseconds(unsigned milliseconds) {
+void MainWindow::waitMilliseconds(unsigned milliseconds) {
     QElapsedTimer clock;
     clock.start();
     const auto total = static_cast<qint64>(milliseconds);
@@ -163,24 +163,24 @@ void TForm1::waitMilliseconds(unsigned milliseconds) {
         if (left > 0)
             timer.start(std::chrono::milliseconds(left));
         else
-            vcl::wakeWaits();
+            widgets::wakeWaits();
     });
     timer.start(std::chrono::milliseconds(total));
-    vcl::waitUntil([&] { return clock.elapsed() >= total; });
+    widgets::waitUntil([&] { return clock.elapsed() >= total; });
 }
 
 // ---- Painting and the mouse over the icons
 
-void TForm1::gameboxPaint() {
+void MainWindow::gameboxPaint() {
     dropFocus();
-    vcl::Canvas& c = gamebox->canvas();
+    widgets::Canvas& c = gamebox->canvas();
     c.fillRect(0, 0, boardPixels, boardPixels, boardColour);
     drawBoardGrid(c, boardPixels, boardPixels);
     game_.repaintBoardCells();
 }
 
-void TForm1::FormPaint() {
-    vcl::Canvas& c = surface->canvas();
+void MainWindow::FormPaint() {
+    widgets::Canvas& c = surface->canvas();
     c.pen.width = 1;
     const int left = boardLeft - 5, top = boardTop - 5;
     const int right = boardLeft + boardPixels + 4, bottom = boardTop + boardPixels + 4;
@@ -201,14 +201,14 @@ void TForm1::FormPaint() {
         c.textOut(boardLeft + n * cellPitch + 20, boardTop + boardPixels + 10,
                   QString(QChar('A' + n)));
     }
-    for (QWidget* icon : {static_cast<QWidget*>(OpenImage), static_cast<QWidget*>(saveImage),
-                          static_cast<QWidget*>(hofimage), static_cast<QWidget*>(HelpImage)}) {
+    for (QWidget* icon : {static_cast<QWidget*>(openIcon), static_cast<QWidget*>(saveIcon),
+                          static_cast<QWidget*>(hallOfFameIcon), static_cast<QWidget*>(helpIcon)}) {
         frameIcon(icon, iconGrey);
     }
 }
 
-void TForm1::frameIcon(QWidget* picture, const QColor& colour) {
-    vcl::Canvas& c = surface->canvas();
+void MainWindow::frameIcon(QWidget* picture, const QColor& colour) {
+    widgets::Canvas& c = surface->canvas();
     const int L = picture->x(), T = picture->y(), W = picture->width(), H = picture->height();
     // The closed path (L - 2, T - 2), (L - 2, T + H + 1), (L + W + 1, T + H + 1),
     // (L + W + 1, T - 2) in a pen of width 2, which covers the pixel before and the pixel on
@@ -220,25 +220,25 @@ void TForm1::frameIcon(QWidget* picture, const QColor& colour) {
     c.fillRect(right - 2, top, right, bottom, colour);
 }
 
-void TForm1::OpenImageMouseMove(QWidget* picture) {
+void MainWindow::OpenImageMouseMove(QWidget* picture) {
     if (picture == hoveredIcon_) return;
     if (hoveredIcon_) frameIcon(hoveredIcon_, iconGrey);
     hoveredIcon_ = picture;
     frameIcon(picture, markerRed);
 }
 
-void TForm1::FormMouseMove() {
+void MainWindow::FormMouseMove() {
     if (hoveredIcon_) frameIcon(hoveredIcon_, iconGrey);
     hoveredIcon_ = nullptr;
 }
 
-void TForm1::mouseMoveEvent(QMouseEvent*) {
+void MainWindow::mouseMoveEvent(QMouseEvent*) {
     FormMouseMove();
 }
 
 // ---- The board under the mouse, and the keys
 
-CellAt TForm1::cellAtPoint(int X, int Y) {
+CellAt MainWindow::cellAtPoint(int X, int Y) {
     if (X < 0 || Y < 0 || X >= boardPixels || Y >= boardPixels) return {};
     // The last pixel column and row count as the ones before them.
     if (X == boardPixels - 1) X = boardPixels - 2;
@@ -251,7 +251,7 @@ CellAt TForm1::cellAtPoint(int X, int Y) {
     return c;
 }
 
-void TForm1::gameboxMouseMove(int X, int Y) {
+void MainWindow::gameboxMouseMove(int X, int Y) {
     if (!game_.boardInputOpen()) return;
     const CellAt c = cellAtPoint(X, Y);
     if (c == hover_) return;
@@ -259,11 +259,11 @@ void TForm1::gameboxMouseMove(int X, int Y) {
     hover_ = c;
 }
 
-void TForm1::gameboxMouseDown() {
+void MainWindow::gameboxMouseDown() {
     if (hover_.valid && game_.clickCell(Cell{hover_.x, hover_.y})) hover_.valid = 0;
 }
 
-bool TForm1::FormKeyDown(int key) {
+bool MainWindow::FormKeyDown(int key) {
     if (game_.inMenu()) {
         switch (key) {
             case keyEnter:
@@ -288,7 +288,7 @@ bool TForm1::FormKeyDown(int key) {
     return true;
 }
 
-int TForm1::FormKeyPress(int ch) {
+int MainWindow::FormKeyPress(int ch) {
     if (nameEdit->hasFocus()) {
         ch = filterNameKey(ch);
     } else if (pwEdit->hasFocus()) {
@@ -299,20 +299,20 @@ int TForm1::FormKeyPress(int ch) {
     return ch;
 }
 
-int TForm1::filterNameKey(int ch) {
+int MainWindow::filterNameKey(int ch) {
     return static_cast<int>(quintor::filterNameKey(static_cast<char32_t>(ch)).value_or(0));
 }
 
-int TForm1::filterPasswordKey(int ch) {
+int MainWindow::filterPasswordKey(int ch) {
     return static_cast<int>(quintor::filterPasswordKey(static_cast<char32_t>(ch)).value_or(0));
 }
 
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A second close while the pause after saving runs reaches only the native window (the
     // widget is already closing): it ends the pause, and the program, at once.
     if (event->type() == QEvent::Close && closing_ &&
         watched == static_cast<QObject*>(windowHandle())) {
-        vcl::terminate();
+        widgets::terminate();
         return false;
     }
     // The middle button pastes the selection on X11; the name takes typed keys only.
@@ -351,18 +351,18 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return swallowed && !toEdit;
 }
 
-void TForm1::closeLearnedWindow() {
+void MainWindow::closeLearnedWindow() {
     // The nested loop of the ended pause may still deliver this before it returns; learning
     // runs on without processing events, so outside a pause the learning call has returned.
     if (inContinueWait_) {
-        QMetaObject::invokeMethod(this, &TForm1::closeLearnedWindow, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::closeLearnedWindow, Qt::QueuedConnection);
         return;
     }
     closeAfterLearning_ = false;
     close();
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // A close during a learning pause waits for the learning to finish: a save offered now
     // would write the table half pruned. The pause ends, the later ones end at once, and the
     // close comes again once the learning call has returned to the event loop.
@@ -371,12 +371,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
         if (closeAfterLearning_) return;
         closeAfterLearning_ = true;
         endContinueWait();
-        QMetaObject::invokeMethod(this, &TForm1::closeLearnedWindow, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &MainWindow::closeLearnedWindow, Qt::QueuedConnection);
         return;
     }
     // A second close during the pause after saving ends the program at once.
     if (closing_ || FormClose()) {
-        vcl::terminate();
+        widgets::terminate();
         event->accept();
     } else {
         event->ignore();

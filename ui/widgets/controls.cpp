@@ -1,4 +1,4 @@
-#include "ui/vcl/controls.h"
+#include "ui/widgets/controls.h"
 
 #include <QEventLoop>
 #include <QFontMetrics>
@@ -8,7 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-namespace vcl {
+namespace widgets {
 
 void setFont(QWidget* w, const Font& font) {
     w->setFont(font.toQFont());
@@ -273,4 +273,4 @@ void resetTerminated() {
     terminatedFlag() = false;
 }
 
-}  // namespace vcl
+}  // namespace widgets

@@ -9,14 +9,14 @@
 #include <vector>
 
 #include "ui/help/help_viewer.h"
-#include "ui/vcl/controls.h"
+#include "ui/widgets/controls.h"
 
 namespace quintor {
 
-class Thelpform : public QDialog, private help::HelpSurface {
+class HelpWindow : public QDialog, private help::HelpSurface {
     Q_OBJECT
   public:
-    explicit Thelpform(QWidget* parent = nullptr);
+    explicit HelpWindow(QWidget* parent = nullptr);
 
     // Loads the help content that ships with the program and shows the window modally at
     // page 1; returns when it has been closed.
@@ -37,14 +37,14 @@ class Thelpform : public QDialog, private help::HelpSurface {
     void pagenrdisplayMouseUp() { viewer_.pagenrdisplayMouseUp(); }
     void Timer1Timer() { viewer_.Timer1Timer(); }
 
-    vcl::PaintBox* helpbox;
-    vcl::StaticText* subtitle;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label3;
-    vcl::SpeedButton* page1btn;
-    vcl::StaticText* pagenrdisplay;
-    vcl::Timer* Timer1;
+    widgets::PaintBox* helpbox;
+    widgets::StaticText* subtitle;
+    QLabel* pageLabel;
+    QLabel* upLabel;
+    QLabel* downLabel;
+    widgets::SpeedButton* page1btn;
+    widgets::StaticText* pagenrdisplay;
+    widgets::Timer* pageRepeatTimer;
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
@@ -60,7 +60,7 @@ class Thelpform : public QDialog, private help::HelpSurface {
     void invertBand(int x1, int y1, int x2, int y2, help::Rgb colour) override;
     void setSubtitle(std::string_view text) override;
     void setPageNumber(std::string_view text) override;
-    void setRepeatTimer(bool enabled) override { Timer1->setEnabled(enabled); }
+    void setRepeatTimer(bool enabled) override { pageRepeatTimer->setEnabled(enabled); }
 
     const QFont& helpFont(const help::HelpFont& font);
 

@@ -1,7 +1,7 @@
 #pragma once
-// The controls of the design's toolkit that the windows use, on Qt Widgets: a paint box with a
-// backing image, picture buttons, speed buttons, sunken static texts, radio groups, timers and
-// the nested waits. Each control is placed with an absolute position and size.
+// The windows' own controls on Qt Widgets: a paint box with a backing image, picture buttons,
+// speed buttons, sunken static texts, framed group boxes, radio groups and timers. Each control
+// is placed with an absolute position and size, in logical pixels.
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,11 +14,11 @@
 #include <functional>
 #include <vector>
 
-#include "ui/vcl/canvas.h"
+#include "ui/widgets/canvas.h"
 
-namespace vcl {
+namespace widgets {
 
-// Applies the toolkit's font (character height in pixels) and font colour to a control.
+// Applies a font (character height in pixels) and font colour to a control.
 void setFont(QWidget* w, const Font& font);
 void place(QWidget* w, int left, int top, int width = -1, int height = -1);
 
@@ -101,7 +101,7 @@ class StaticText : public QLabel {
     explicit StaticText(QWidget* parent = nullptr, Qt::Alignment align = Qt::AlignLeft);
 };
 
-// A group box drawn as the toolkit draws one: an etched frame whose top line runs through the
+// A group box with an etched frame whose top line runs through the
 // middle of the caption, the caption at 8 pixels from the left on the window's colour, greyed
 // when the box is disabled. Children keep their positions relative to the box.
 class GroupBox : public QGroupBox {
@@ -132,8 +132,8 @@ class RadioGroup : public GroupBox {
     int index_ = -1;
 };
 
-// A timer with the toolkit's behaviour: enabling it, or changing the interval while enabled,
-// restarts its period.
+// A timer whose enabled state and interval are properties: enabling it, or changing the interval
+// while enabled, restarts its period.
 class Timer : public QObject {
     Q_OBJECT
   public:
@@ -158,4 +158,4 @@ void wakeWaits();
 void terminate();
 void resetTerminated();  // for tests that run several windows in one process
 
-}  // namespace vcl
+}  // namespace widgets

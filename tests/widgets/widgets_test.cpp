@@ -3,10 +3,10 @@
 
 #include <QTest>
 
-#include "ui/vcl/controls.h"
+#include "ui/widgets/controls.h"
 
 TEST(SpeedButton, MouseDownAndUpComeForEveryButtonOncePerPress) {
-    vcl::SpeedButton button;
+    widgets::SpeedButton button;
     button.resize(30, 20);
     button.show();
     int downs = 0, ups = 0, clicks = 0;

@@ -1,4 +1,4 @@
-#include "ui/hof_unit.h"
+#include "ui/hall_of_fame_window.h"
 
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -25,26 +25,26 @@ QString displayName(const std::string& name) {
 
 }  // namespace
 
-Thofform::Thofform(QWidget* parent)
+HallOfFameWindow::HallOfFameWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       formCanvas_(&formImage_) {
     setWindowTitle(QStringLiteral("Quintor : ranglijst"));
     setFixedSize(538, 707);
     move(192, 127);
-    vcl::setFont(this, listFont());
+    widgets::setFont(this, listFont());
     setFocusPolicy(Qt::StrongFocus);
 
     formImage_ = QImage(size(), QImage::Format_RGB32);
     formImage_.fill(palette().color(QPalette::Button));
 
-    scorebox = new vcl::PaintBox(this);
-    vcl::place(scorebox, 24, 48, 450, 625);
+    scorebox = new widgets::PaintBox(this);
+    widgets::place(scorebox, 24, 48, 450, 625);
     scorebox->setBackground(palette().color(QPalette::Button));
     scorebox->onPaint = [this] { scoreboxPaint(); };
 
     ScrollBar1 = new QScrollBar(Qt::Vertical, this);
-    vcl::place(ScrollBar1, 504, 40, 19, 641);
+    widgets::place(ScrollBar1, 504, 40, 19, 641);
     ScrollBar1->setRange(0, lastPosition);
     ScrollBar1->setPageStep(1);
     ScrollBar1->setSingleStep(1);
@@ -56,45 +56,46 @@ Thofform::Thofform(QWidget* parent)
     auto label = [this](const char* text, int left, int top, int width, int height) {
         auto* l = new QLabel(QString::fromLatin1(text), this);
         const QSize hint = l->sizeHint();
-        vcl::place(l, left, top, std::max(width, hint.width()), std::max(height, hint.height()));
+        widgets::place(l, left, top, std::max(width, hint.width()),
+                       std::max(height, hint.height()));
         return l;
     };
-    Label5 = label("rangorde", 24, 8, 58, 17);
-    Label2 = label("naam", 104, 8, 37, 17);
-    Label3 = label("level", 328, 8, 29, 17);
-    Label4 = label("datum", 408, 8, 41, 17);
-    Label1 = label("<ESC> om te sluiten", 16, 688, 136, 17);
+    rankHeading = label("rangorde", 24, 8, 58, 17);
+    nameHeading = label("naam", 104, 8, 37, 17);
+    levelHeading = label("level", 328, 8, 29, 17);
+    dateHeading = label("datum", 408, 8, 41, 17);
+    closeHint = label("<ESC> om te sluiten", 16, 688, 136, 17);
 
-    Timer1 = new vcl::Timer(25, this);
-    Timer1->onTimer = [this] { Timer1Timer(); };
+    wipeTimer = new widgets::Timer(25, this);
+    wipeTimer->onTimer = [this] { Timer1Timer(); };
     makeAccessible(*this);
 }
 
-vcl::Font Thofform::listFont() const {
-    return vcl::Font{QStringLiteral("Arial"), 15, palette().color(QPalette::WindowText), false};
+widgets::Font HallOfFameWindow::listFont() const {
+    return widgets::Font{QStringLiteral("Arial"), 15, palette().color(QPalette::WindowText), false};
 }
 
-void Thofform::prepareHallOfFame(const HallOfFameLoader& loadHallOfFame) {
-    Timer1->setEnabled(false);
+void HallOfFameWindow::prepareHallOfFame(const HallOfFameLoader& loadHallOfFame) {
+    wipeTimer->setEnabled(false);
     entries_ = loadHallOfFame ? loadHallOfFame() : HallOfFameList{};
     if (entries_.size() > 100) entries_.resize(100);
     scorebox->invalidate();
     accessibleContentChanged(scorebox);
 }
 
-void Thofform::showHallOfFame(const HallOfFameLoader& loadHallOfFame) {
+void HallOfFameWindow::showHallOfFame(const HallOfFameLoader& loadHallOfFame) {
     prepareHallOfFame(loadHallOfFame);
     exec();
-    Timer1->setEnabled(false);
+    wipeTimer->setEnabled(false);
 }
 
-void Thofform::FormPaint() {
+void HallOfFameWindow::FormPaint() {
     drawGradientFrame();
 }
 
 // A frame 15 pixels wide around the list, each ring yellow-to-orange at its top and left and
 // the reverse at its bottom and right, so the frame looks bevelled.
-void Thofform::drawGradientFrame() {
+void HallOfFameWindow::drawGradientFrame() {
     constexpr int n = 15;
     const int left = scorebox->x() - n;
     const int top = scorebox->y() - n;
@@ -108,7 +109,7 @@ void Thofform::drawGradientFrame() {
     float step[3];
     for (int c = 0; c < 3; ++c) step[c] = float(b[c] - a[c]) / float(n - 1);
 
-    formCanvas_.pen = vcl::Pen{Qt::black, 1};
+    formCanvas_.pen = widgets::Pen{Qt::black, 1};
     for (int i = 0; i < n; ++i) {
         int topLeft[3];
         int bottomRight[3];
@@ -129,19 +130,19 @@ void Thofform::drawGradientFrame() {
     }
 }
 
-void Thofform::scoreboxPaint() {
+void HallOfFameWindow::scoreboxPaint() {
     nextRow_ = 1;
-    Timer1->setEnabled(false);  // a repaint restarts the sequence at row 1
-    Timer1->setEnabled(true);
+    wipeTimer->setEnabled(false);  // a repaint restarts the sequence at row 1
+    wipeTimer->setEnabled(true);
 }
 
-void Thofform::Timer1Timer() {
+void HallOfFameWindow::Timer1Timer() {
     const int r = nextRow_;
     if (r < 1 || r > rowCount) {
-        Timer1->setEnabled(false);
+        wipeTimer->setEnabled(false);
         return;
     }
-    vcl::Canvas& c = scorebox->canvas();
+    widgets::Canvas& c = scorebox->canvas();
     const int y = (r - 1) * rowHeight;
     c.fillRect(0, y, scorebox->width(), y + rowHeight,
                r % 2 ? QColor(224, 255, 224) : QColor(255, 224, 224));
@@ -163,21 +164,21 @@ void Thofform::Timer1Timer() {
     }
 
     ++nextRow_;
-    if (nextRow_ > rowCount) Timer1->setEnabled(false);
+    if (nextRow_ > rowCount) wipeTimer->setEnabled(false);
 }
 
-void Thofform::ScrollBar1Change() {
+void HallOfFameWindow::ScrollBar1Change() {
     scorebox->invalidate();
 }
 
-void Thofform::FormKeyPress(int character) {
+void HallOfFameWindow::FormKeyPress(int character) {
     if (character == 27) {
-        Timer1->setEnabled(false);
+        wipeTimer->setEnabled(false);
         done(QDialog::Accepted);
     }
 }
 
-void Thofform::paintEvent(QPaintEvent*) {
+void HallOfFameWindow::paintEvent(QPaintEvent*) {
     if (formImage_.size() != size()) {
         formImage_ = QImage(size(), QImage::Format_RGB32);
     }
@@ -187,7 +188,7 @@ void Thofform::paintEvent(QPaintEvent*) {
     p.drawImage(0, 0, formImage_);
 }
 
-void Thofform::keyPressEvent(QKeyEvent* e) {
+void HallOfFameWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) FormKeyPress(27);
 }
 

@@ -1,8 +1,8 @@
 // The main window as the engine's and the store's window: the ViewPort the flow controller
 // draws and asks through, the StoreView of the account and file logic, and the TimerPort of
-// Timer1 and Timer2.
+// animationTimer_ and delayedEventTimer_.
 #include "ui/accessibility.h"
-#include "ui/unit1.h"
+#include "ui/main_window.h"
 
 namespace quintor {
 
@@ -21,8 +21,8 @@ QString latin1(std::string_view text) {
 
 // ---- ViewPort: the board box and the move colour
 
-void TForm1::drawCell(std::uint8_t value, Cell cell) {
-    vcl::Canvas& c = gamebox->canvas();
+void MainWindow::drawCell(std::uint8_t value, Cell cell) {
+    widgets::Canvas& c = gamebox->canvas();
     const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
     c.fillRect(X + 1, Y + 1, X + cellPitch, Y + cellPitch, boardColour);
     if (value == cellRed)
@@ -32,8 +32,8 @@ void TForm1::drawCell(std::uint8_t value, Cell cell) {
     if (auto* a = BoardAccessibility::of(gamebox)) a->cellDrawn(value, cell);
 }
 
-void TForm1::drawCellFrame(FrameColour colour, Cell cell) {
-    vcl::Canvas& c = gamebox->canvas();
+void MainWindow::drawCellFrame(FrameColour colour, Cell cell) {
+    widgets::Canvas& c = gamebox->canvas();
     c.pen.width = 1;
     c.pen.color = colour == FrameColour::markerRed    ? markerRed
                   : colour == FrameColour::markerBlue ? markerBlue
@@ -47,10 +47,10 @@ void TForm1::drawCellFrame(FrameColour colour, Cell cell) {
         a->markerDrawn(colour != FrameColour::board, cell);
 }
 
-void TForm1::drawWinLine(const WinLine& line) {
+void MainWindow::drawWinLine(const WinLine& line) {
     const int dx = line.startX < line.endX ? 1 : line.startX > line.endX ? -1 : 0;
     const int dy = line.startY < line.endY ? 1 : line.startY > line.endY ? -1 : 0;
-    vcl::Canvas& c = gamebox->canvas();
+    widgets::Canvas& c = gamebox->canvas();
     c.pen = {QColor(255, 255, 0), 2};
     c.brush.clear = true;
     for (int i = 0; i < 5; ++i) {
@@ -60,8 +60,8 @@ void TForm1::drawWinLine(const WinLine& line) {
     c.brush.clear = false;
 }
 
-void TForm1::showPattern(int n) {
-    vcl::Canvas& c = gamebox->canvas();
+void MainWindow::showPattern(int n) {
+    widgets::Canvas& c = gamebox->canvas();
     c.brush.clear = false;
     c.pen.width = 1;
     if (n == 0) {
@@ -71,8 +71,8 @@ void TForm1::showPattern(int n) {
                            y * cellPitch + cellPitch, patternGrey);
             }
         }
-        EPNrText->clear();
-        EPlevelText->clear();
+        patternNumberText->clear();
+        patternLevelText->clear();
         return;
     }
     browserMatcher_.loadPatternView(game_.knowledge, n, 0);
@@ -110,76 +110,76 @@ void TForm1::showPattern(int n) {
     c.lineTo(X + 50, Y + 50);
     c.moveTo(X + 5, Y + 50);
     c.lineTo(X + 50, Y + 5);
-    EPlevelText->setText(QString::number(v.header.level));
-    EPNrText->setText(QString::number(n));
+    patternLevelText->setText(QString::number(v.header.level));
+    patternNumberText->setText(QString::number(n));
 }
 
-void TForm1::repaintBoardCells() {
+void MainWindow::repaintBoardCells() {
     game_.repaintBoardCells();
 }
 
-void TForm1::invalidateBoard() {
+void MainWindow::invalidateBoard() {
     gamebox->invalidate();
 }
 
-void TForm1::setHandCursor(bool hand) {
+void MainWindow::setHandCursor(bool hand) {
     gamebox->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
-void TForm1::showToMove(std::uint8_t colour) {
-    movecolorbox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
-    movecolorbox->setAccessibleDescription(colour == cellRed ? QStringLiteral("rood")
-                                                             : QStringLiteral("blauw"));
+void MainWindow::showToMove(std::uint8_t colour) {
+    toMoveBox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
+    toMoveBox->setAccessibleDescription(colour == cellRed ? QStringLiteral("rood")
+                                                          : QStringLiteral("blauw"));
     if (auto* a = BoardAccessibility::of(gamebox)) a->turnStarted();
-    Label3->show();
+    toMoveLabel->show();
 }
 
-void TForm1::clearToMove() {
-    movecolorbox->canvas().fillRect(0, 0, 50, 50, windowColour);
-    movecolorbox->setAccessibleDescription({});
-    Label3->hide();
+void MainWindow::clearToMove() {
+    toMoveBox->canvas().fillRect(0, 0, 50, 50, windowColour);
+    toMoveBox->setAccessibleDescription({});
+    toMoveLabel->hide();
 }
 
 // ---- ViewPort: the message line, captions, enabled states, settings and the wait
 
-void TForm1::showMessage(int style, std::string_view text) {
+void MainWindow::showMessage(int style, std::string_view text) {
     if (style == styleBlack || style == styleRed) {
-        QPalette pal = msglabel->palette();
+        QPalette pal = messageLine->palette();
         pal.setColor(QPalette::WindowText, style == styleRed ? QColor(255, 0, 0) : QColor(0, 0, 0));
-        msglabel->setPalette(pal);
+        messageLine->setPalette(pal);
     }
-    msglabel->setText(qs(text));
-    if (auto* a = BoardAccessibility::of(gamebox)) a->messageShown(msglabel->text());
+    messageLine->setText(qs(text));
+    if (auto* a = BoardAccessibility::of(gamebox)) a->messageShown(messageLine->text());
 }
 
-void TForm1::setText(Field field, std::string_view text) {
+void MainWindow::setText(Field field, std::string_view text) {
     QAbstractButton* button = nullptr;
     QLabel* l = nullptr;
     switch (field) {
         case Field::gameBtn:
             button = gameBtn;
             break;
-        case Field::leveltext:
-            l = leveltext;
+        case Field::levelText:
+            l = levelText;
             break;
         case Field::xlabel:
             l = xlabel;
             break;
-        case Field::KNtext:
-            l = KNtext;
+        case Field::roleText:
+            l = roleText;
             break;
-        case Field::EPNrText:
-            l = EPNrText;
+        case Field::patternNumberText:
+            l = patternNumberText;
             break;
-        case Field::EPlevelText:
-            l = EPlevelText;
+        case Field::patternLevelText:
+            l = patternLevelText;
             break;
     }
     if (button) button->setText(qs(text));
     if (l) l->setText(qs(text));
 }
 
-void TForm1::setEnabled(Control control, bool enabled) {
+void MainWindow::setEnabled(Control control, bool enabled) {
     QWidget* w = nullptr;
     switch (control) {
         case Control::nameEdit:
@@ -194,87 +194,87 @@ void TForm1::setEnabled(Control control, bool enabled) {
         case Control::move1group:
             w = move1group;
             break;
-        case Control::EPgroupBox:
-            w = EPgroupBox;
+        case Control::patternBrowser:
+            w = patternBrowser;
             break;
     }
     if (w) w->setEnabled(enabled);
 }
 
-int TForm1::modeIndex() const {
+int MainWindow::modeIndex() const {
     return modusgroup->itemIndex();
 }
 
-int TForm1::firstMoveIndex() const {
+int MainWindow::firstMoveIndex() const {
     return move1group->itemIndex();
 }
 
-bool TForm1::mutationsShown() const {
+bool MainWindow::mutationsShown() const {
     return mutationCheckBox->isChecked();
 }
 
-void TForm1::dropFocus() {
+void MainWindow::dropFocus() {
     if (QWidget* f = focusWidget()) f->clearFocus();
 }
 
-void TForm1::waitForContinue() {
+void MainWindow::waitForContinue() {
     // After a close during learning the remaining pauses end at once.
     if (closeAfterLearning_) return;
     const QString caption = gameBtn->text();
     gameBtn->setText(QStringLiteral("verder..."));
     waitFlag_ = true;
     inContinueWait_ = true;
-    vcl::waitUntil([this] { return !waitFlag_; });
+    widgets::waitUntil([this] { return !waitFlag_; });
     inContinueWait_ = false;
     waitFlag_ = false;
     gameBtn->setText(caption);
 }
 
-void TForm1::endContinueWait() {
+void MainWindow::endContinueWait() {
     waitFlag_ = false;
-    vcl::wakeWaits();
+    widgets::wakeWaits();
 }
 
 // ---- StoreView: the account fields
 
-std::string TForm1::nameText() const {
+std::string MainWindow::nameText() const {
     return nameEdit->text().toLatin1().toStdString();
 }
-void TForm1::setNameText(std::string_view text) {
+void MainWindow::setNameText(std::string_view text) {
     nameEdit->setText(latin1(text));
 }
-void TForm1::setNameEnabled(bool enabled) {
+void MainWindow::setNameEnabled(bool enabled) {
     // The account logic allows the name by role; the game flow narrows it further: during a
     // game, and at the menu in two-player mode, the field stays disabled.
     const bool flowAllows =
         game_.phase() == GamePhase::startup || (game_.inMenu() && game_.selfLearning());
     nameEdit->setEnabled(enabled && flowAllows);
 }
-std::string TForm1::passwordText() const {
+std::string MainWindow::passwordText() const {
     return pwEdit->text().toLatin1().toStdString();
 }
-void TForm1::setPasswordText(std::string_view text) {
+void MainWindow::setPasswordText(std::string_view text) {
     pwEdit->setText(latin1(text));
 }
-void TForm1::setRoleText(std::string_view text) {
-    KNtext->setText(latin1(text));
+void MainWindow::setRoleText(std::string_view text) {
+    roleText->setText(latin1(text));
 }
-void TForm1::setLevelText(std::string_view text) {
-    leveltext->setText(latin1(text));
+void MainWindow::setLevelText(std::string_view text) {
+    levelText->setText(latin1(text));
 }
 
 // ---- TimerPort
 
-void TForm1::setTimerInterval(TimerId id, unsigned milliseconds) {
+void MainWindow::setTimerInterval(TimerId id, unsigned milliseconds) {
     timer(id).setInterval(milliseconds);
 }
-unsigned TForm1::timerInterval(TimerId id) const {
+unsigned MainWindow::timerInterval(TimerId id) const {
     return timer(id).interval();
 }
-void TForm1::setTimerEnabled(TimerId id, bool enabled) {
+void MainWindow::setTimerEnabled(TimerId id, bool enabled) {
     timer(id).setEnabled(enabled);
 }
-bool TForm1::timerEnabled(TimerId id) const {
+bool MainWindow::timerEnabled(TimerId id) const {
     return timer(id).enabled();
 }
 

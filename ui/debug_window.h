@@ -9,7 +9,7 @@
 #include "game/board.h"
 #include "play/flow.h"
 #include "ui/board_grid.h"
-#include "ui/vcl/controls.h"
+#include "ui/widgets/controls.h"
 
 namespace quintor {
 
@@ -22,10 +22,10 @@ struct DebugSnapshot {
     std::string captionSuffix;
 };
 
-class Tdebugform : public QWidget, public LookupObserver {
+class DebugWindow : public QWidget, public LookupObserver {
     Q_OBJECT
   public:
-    explicit Tdebugform(const MoveRecord& moves, QWidget* parent = nullptr);
+    explicit DebugWindow(const MoveRecord& moves, QWidget* parent = nullptr);
 
     // Shows the window (not modally) and brings it to the front.
     void showDebug();
@@ -44,16 +44,16 @@ class Tdebugform : public QWidget, public LookupObserver {
     QColor listPixel(int x, int y) const;
 
     DebugSnapshot snapshot;
-    vcl::PaintBox* gamebox;
+    widgets::PaintBox* gamebox;
 
     static constexpr int cellPitch = boardCellPitch;
     static constexpr int listLeft = 504;  // where the move list's surface starts in the window
 
   private:
-    void drawMoves(vcl::Canvas& c);
+    void drawMoves(widgets::Canvas& c);
 
     const MoveRecord& moves_;
-    vcl::PaintBox* listbox_;
+    widgets::PaintBox* listbox_;
 };
 
 }  // namespace quintor

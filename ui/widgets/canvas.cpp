@@ -1,10 +1,10 @@
-#include "ui/vcl/canvas.h"
+#include "ui/widgets/canvas.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 
-namespace vcl {
+namespace widgets {
 
 QFont characterHeightFont(const QString& name, int pixels, bool bold) {
     QFont f(name);
@@ -204,4 +204,4 @@ QColor Canvas::pixel(int x, int y) const {
     return image_->pixelColor(int(x * dpr), int(y * dpr));
 }
 
-}  // namespace vcl
+}  // namespace widgets

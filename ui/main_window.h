@@ -1,8 +1,8 @@
 #pragma once
 // The main window: board box, message line, game button, settings, pattern browser and toolbar.
 // It draws what the game engine asks for and hands it the timers, clicks and keys. Its
-// construction is in unit1.cpp, the ports it implements in unit1_ports.cpp, its handlers in
-// unit1_handlers.cpp.
+// construction is in main_window.cpp, the ports it implements in main_window_ports.cpp, its
+// handlers in main_window_handlers.cpp.
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -18,19 +18,19 @@
 #include "store/store.h"
 #include "ui/board_grid.h"
 #include "ui/dialogs.h"
-#include "ui/vcl/canvas.h"
-#include "ui/vcl/controls.h"
+#include "ui/widgets/canvas.h"
+#include "ui/widgets/controls.h"
 
 namespace quintor {
 
-class Thelpform;
-class Thofform;
-class Tdebugform;
+class HelpWindow;
+class HallOfFameWindow;
+class DebugWindow;
 
 // What the main window starts from. Every field may stay empty: the window then takes the
 // executable's folder, no command-line file, the user's application data location, the
 // toolkit's dialogs, the engine's clock-seeded random source and the real two-second pause.
-struct FormStart {
+struct MainWindowStart {
     QString programFolder;
     QStringList arguments;  // the command line after the program's name
     QString appDataFolder;  // where a read-only install keeps its data folder
@@ -58,8 +58,8 @@ inline constexpr int boardTop = 72;
 inline constexpr int boardPixels = 496;
 
 // The window's font: Arial at a character height of `height` pixels.
-inline vcl::Font arial(int height, QColor color = Qt::black, bool bold = false) {
-    vcl::Font f;
+inline widgets::Font arial(int height, QColor color = Qt::black, bool bold = false) {
+    widgets::Font f;
     f.height = height;
     f.color = color;
     f.bold = bold;
@@ -73,18 +73,18 @@ struct CellAt {
     friend bool operator==(const CellAt&, const CellAt&) = default;
 };
 
-class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreView {
+class MainWindow : public QWidget, public ViewPort, public TimerPort, public StoreView {
     Q_OBJECT
   public:
-    explicit TForm1(FormStart start = {}, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(MainWindowStart start = {}, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Game& game() { return game_; }
     Store& store() { return store_; }
     // The side windows, created after this window; the debug view follows every lookup.
-    void setSideWindows(Thelpform* help, Thofform* hallOfFame, Tdebugform* debug);
+    void setSideWindows(HelpWindow* help, HallOfFameWindow* hallOfFame, DebugWindow* debug);
 
-    // ---- The ports (unit1_ports.cpp)
+    // ---- The ports (main_window_ports.cpp)
     // ViewPort
     using QWidget::setEnabled;
     void showMessage(int style, std::string_view text) override;
@@ -120,13 +120,13 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     void setRoleText(std::string_view text) override;
     void setLevelText(std::string_view text) override;
 
-    // TimerPort: Timer1 and Timer2 of the window.
+    // TimerPort: animationTimer_ and delayedEventTimer_ of the window.
     void setTimerInterval(TimerId id, unsigned milliseconds) override;
     unsigned timerInterval(TimerId id) const override;
     void setTimerEnabled(TimerId id, bool enabled) override;
     bool timerEnabled(TimerId id) const override;
 
-    // ---- The handlers (unit1_handlers.cpp)
+    // ---- The handlers (main_window_handlers.cpp)
     // Board pixel -> cell: within 6 pixels of a grid line is on no cell.
     static CellAt cellAtPoint(int X, int Y);
 
@@ -155,38 +155,38 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     // The offer to save on closing; true when the window may close.
     bool FormClose();
 
-    // ---- The controls (created in unit1.cpp), named as in the layout.
-    vcl::PaintBox* surface;  // the window's client area, drawn by FormPaint
-    vcl::PictureButton* OpenImage;
-    vcl::PictureButton* saveImage;
-    vcl::PictureButton* hofimage;
-    vcl::PictureButton* HelpImage;
-    vcl::PictureButton* korvel;
-    vcl::PaintBox* gamebox;
-    QLabel* msglabel;
-    vcl::SpeedButton* gameBtn;
-    vcl::StaticText* KNtext;
-    vcl::StaticText* leveltext;
+    // ---- The controls (created in main_window.cpp), named as in the layout.
+    widgets::PaintBox* surface;  // the window's client area, drawn by FormPaint
+    widgets::PictureButton* openIcon;
+    widgets::PictureButton* saveIcon;
+    widgets::PictureButton* hallOfFameIcon;
+    widgets::PictureButton* helpIcon;
+    widgets::PictureButton* logo;
+    widgets::PaintBox* gamebox;
+    QLabel* messageLine;
+    widgets::SpeedButton* gameBtn;
+    widgets::StaticText* roleText;
+    widgets::StaticText* levelText;
     QLabel* xlabel;
     QLineEdit* nameEdit;
-    vcl::SpeedButton* pwBtn;
+    widgets::SpeedButton* pwBtn;
     QLineEdit* pwEdit;
-    vcl::RadioGroup* modusgroup;
-    vcl::RadioGroup* move1group;
-    QGroupBox* EPgroupBox;
-    vcl::StaticText* EPNrText;
-    vcl::StaticText* EPlevelText;
-    vcl::SpeedButton* EP1Btn;
-    vcl::SpeedButton* EPprevBtn;
-    vcl::SpeedButton* EPnextBtn;
-    vcl::SpeedButton* EPlastBtn;
+    widgets::RadioGroup* modusgroup;
+    widgets::RadioGroup* move1group;
+    QGroupBox* patternBrowser;
+    widgets::StaticText* patternNumberText;
+    widgets::StaticText* patternLevelText;
+    widgets::SpeedButton* firstPatternButton;
+    widgets::SpeedButton* previousPatternButton;
+    widgets::SpeedButton* nextPatternButton;
+    widgets::SpeedButton* lastPatternButton;
     QCheckBox* mutationCheckBox;
-    vcl::SpeedButton* KNdeleteBtn;
-    vcl::SpeedButton* KNdelete1Btn;
-    vcl::PaintBox* movecolorbox;
-    QLabel* Label3;
-    vcl::Picture redball;
-    vcl::Picture blueball;
+    widgets::SpeedButton* deleteAllButton;
+    widgets::SpeedButton* deleteOneButton;
+    widgets::PaintBox* toMoveBox;
+    QLabel* toMoveLabel;
+    widgets::Picture redball;
+    widgets::Picture blueball;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -204,9 +204,13 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     void createPatternBrowser();
     void createTurnIndicator();
     void FormCreate();
-    void labelBall(vcl::Picture& ball, const QString& letter);
-    vcl::Timer& timer(TimerId id) { return id == TimerId::timer1 ? Timer1 : Timer2; }
-    const vcl::Timer& timer(TimerId id) const { return id == TimerId::timer1 ? Timer1 : Timer2; }
+    void labelBall(widgets::Picture& ball, const QString& letter);
+    widgets::Timer& timer(TimerId id) {
+        return id == TimerId::animation ? animationTimer_ : delayedEventTimer_;
+    }
+    const widgets::Timer& timer(TimerId id) const {
+        return id == TimerId::animation ? animationTimer_ : delayedEventTimer_;
+    }
     // Typed characters the name and password fields accept; 0 for none.
     static int filterNameKey(int ch);
     static int filterPasswordKey(int ch);
@@ -218,17 +222,17 @@ class TForm1 : public QWidget, public ViewPort, public TimerPort, public StoreVi
     // The close that came during a learning pause, once the learning has finished.
     void closeLearnedWindow();
 
-    FormStart start_;
-    vcl::Timer Timer1{animationTickMs};
-    vcl::Timer Timer2{startupDelayMs};
+    MainWindowStart start_;
+    widgets::Timer animationTimer_{animationTickMs};
+    widgets::Timer delayedEventTimer_{startupDelayMs};
     std::unique_ptr<RandomSource> random_;
     Game game_;
     PatternMatcher browserMatcher_;  // the pattern browser's own view, apart from the game's
     ToolkitDialogs toolkitDialogs_{this};
     Store store_;
-    Thelpform* helpform_ = nullptr;
-    Thofform* hofform_ = nullptr;
-    Tdebugform* debugform_ = nullptr;
+    HelpWindow* helpform_ = nullptr;
+    HallOfFameWindow* hofform_ = nullptr;
+    DebugWindow* debugform_ = nullptr;
     bool closing_ = false;             // the pause after saving on close is running
     bool closeAfterLearning_ = false;  // a close came during a learning pause
     bool waitFlag_ = false;

@@ -1,4 +1,4 @@
-#include "ui/help_unit.h"
+#include "ui/help_window.h"
 
 #include <QEvent>
 #include <QFile>
@@ -25,61 +25,61 @@ QString latin1(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-const vcl::Font titleFont{QStringLiteral("Arial"), 19, QColor(0, 0, 128), true};
-const vcl::Font buttonFont{QStringLiteral("Arial"), 16, QColor(0, 0, 128), true};
+const widgets::Font titleFont{QStringLiteral("Arial"), 19, QColor(0, 0, 128), true};
+const widgets::Font buttonFont{QStringLiteral("Arial"), 16, QColor(0, 0, 128), true};
 
 }  // namespace
 
-Thelpform::Thelpform(QWidget* parent)
+HelpWindow::HelpWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       viewer_(*this) {
     setWindowTitle(QStringLiteral("quintor - help"));
     setFixedSize(823, 681);
     move(325, 166);
-    vcl::setFont(
-        this, vcl::Font{QStringLiteral("Arial"), 13, palette().color(QPalette::WindowText), false});
+    widgets::setFont(this, widgets::Font{QStringLiteral("Arial"), 13,
+                                         palette().color(QPalette::WindowText), false});
 
-    helpbox = new vcl::PaintBox(this);
-    vcl::place(helpbox, 8, 56, 800, 610);
+    helpbox = new widgets::PaintBox(this);
+    widgets::place(helpbox, 8, 56, 800, 610);
     helpbox->setBackground(toColor(help::pageColour));
     helpbox->setMouseTracking(true);
     helpbox->onPaint = [this] { helpboxPaint(); };
     helpbox->onMouseMove = [this](int, int y) { viewer_.helpboxMouseMove(y); };
     helpbox->onMouseDown = [this](Qt::MouseButton, int, int) { viewer_.helpboxMouseDown(); };
 
-    subtitle = new vcl::StaticText(this);
-    vcl::setFont(subtitle, titleFont);
-    vcl::place(subtitle, 8, 16, 561, 33);
+    subtitle = new widgets::StaticText(this);
+    widgets::setFont(subtitle, titleFont);
+    widgets::place(subtitle, 8, 16, 561, 33);
 
-    Label1 = new QLabel(QStringLiteral("page"), this);
-    vcl::place(Label1, 592, 24, 28, 16);
-    Label2 = new QLabel(QStringLiteral("UP"), this);
-    vcl::place(Label2, 632, 16, 18, 16);
-    Label3 = new QLabel(QStringLiteral("DOWN"), this);
-    vcl::place(Label3, 632, 32, 41, 16);
+    pageLabel = new QLabel(QStringLiteral("page"), this);
+    widgets::place(pageLabel, 592, 24, 28, 16);
+    upLabel = new QLabel(QStringLiteral("UP"), this);
+    widgets::place(upLabel, 632, 16, 18, 16);
+    downLabel = new QLabel(QStringLiteral("DOWN"), this);
+    widgets::place(downLabel, 632, 32, 41, 16);
 
-    page1btn = new vcl::SpeedButton(this);
+    page1btn = new widgets::SpeedButton(this);
     page1btn->setText(QStringLiteral("1"));
-    vcl::setFont(page1btn, buttonFont);
+    widgets::setFont(page1btn, buttonFont);
     page1btn->setToolTip(QStringLiteral("pagina 1"));
-    vcl::place(page1btn, 680, 16, 33, 33);
+    widgets::place(page1btn, 680, 16, 33, 33);
     page1btn->onClick = [this] { page1btnClick(); };
 
-    pagenrdisplay = new vcl::StaticText(this, Qt::AlignHCenter);
-    vcl::setFont(pagenrdisplay, titleFont);
-    vcl::place(pagenrdisplay, 728, 16, 70, 33);
+    pagenrdisplay = new widgets::StaticText(this, Qt::AlignHCenter);
+    widgets::setFont(pagenrdisplay, titleFont);
+    widgets::place(pagenrdisplay, 728, 16, 70, 33);
     pagenrdisplay->installEventFilter(this);
 
-    Timer1 = new vcl::Timer(1000, this);
-    Timer1->onTimer = [this] { Timer1Timer(); };
+    pageRepeatTimer = new widgets::Timer(1000, this);
+    pageRepeatTimer->onTimer = [this] { Timer1Timer(); };
 
     // Nothing in the window takes the keyboard focus, so the window's own handlers get the keys.
     setFocusPolicy(Qt::StrongFocus);
     makeAccessible(*this);
 }
 
-std::vector<std::string> Thelpform::storedHelpContent() {
+std::vector<std::string> HelpWindow::storedHelpContent() {
     std::vector<std::string> lines;
     QFile file(QStringLiteral(":/quintor/help-content"));
     if (!file.open(QIODevice::ReadOnly)) return lines;
@@ -94,7 +94,7 @@ std::vector<std::string> Thelpform::storedHelpContent() {
     return lines;
 }
 
-void Thelpform::prepareHelp(std::vector<std::string> storedLines) {
+void HelpWindow::prepareHelp(std::vector<std::string> storedLines) {
     QPalette pal = pagenrdisplay->palette();
     pal.setColor(QPalette::Window, QColor(240, 240, 192));
     pagenrdisplay->setPalette(pal);
@@ -103,13 +103,13 @@ void Thelpform::prepareHelp(std::vector<std::string> storedLines) {
     helpbox->invalidate();
 }
 
-void Thelpform::showHelp() {
+void HelpWindow::showHelp() {
     prepareHelp(storedHelpContent());
     exec();
-    Timer1->setEnabled(false);
+    pageRepeatTimer->setEnabled(false);
 }
 
-void Thelpform::FormKeyDown(int key) {
+void HelpWindow::FormKeyDown(int key) {
     switch (key) {
         case Qt::Key_PageUp:
             viewer_.turnPage(2);
@@ -125,23 +125,23 @@ void Thelpform::FormKeyDown(int key) {
     }
 }
 
-void Thelpform::FormKeyPress(int character) {
+void HelpWindow::FormKeyPress(int character) {
     if (character == 27) done(QDialog::Accepted);
 }
 
-void Thelpform::pagenrdisplayMouseDown(Qt::MouseButton button) {
+void HelpWindow::pagenrdisplayMouseDown(Qt::MouseButton button) {
     using help::MouseButton;
     viewer_.pagenrdisplayMouseDown(button == Qt::RightButton    ? MouseButton::right
                                    : button == Qt::MiddleButton ? MouseButton::middle
                                                                 : MouseButton::left);
 }
 
-void Thelpform::keyPressEvent(QKeyEvent* e) {
+void HelpWindow::keyPressEvent(QKeyEvent* e) {
     FormKeyDown(e->key());
     if (e->key() == Qt::Key_Escape) FormKeyPress(27);
 }
 
-bool Thelpform::eventFilter(QObject* watched, QEvent* e) {
+bool HelpWindow::eventFilter(QObject* watched, QEvent* e) {
     if (watched == pagenrdisplay) {
         if (e->type() == QEvent::MouseButtonPress) {
             pagenrdisplayMouseDown(static_cast<QMouseEvent*>(e)->button());
@@ -157,29 +157,29 @@ bool Thelpform::eventFilter(QObject* watched, QEvent* e) {
 
 // ---- drawing on helpbox
 
-const QFont& Thelpform::helpFont(const HelpFont& font) {
+const QFont& HelpWindow::helpFont(const HelpFont& font) {
     const auto key = std::make_tuple(font.cellHeight, font.bold, font.italic);
     auto it = fonts_.find(key);
     if (it == fonts_.end()) {
-        QFont f = vcl::cellHeightFont(QStringLiteral("Arial"), font.cellHeight, font.bold);
+        QFont f = widgets::cellHeightFont(QStringLiteral("Arial"), font.cellHeight, font.bold);
         f.setItalic(font.italic);
         it = fonts_.emplace(key, f).first;
     }
     return it->second;
 }
 
-void Thelpform::fillRect(int x1, int y1, int x2, int y2, Rgb colour) {
+void HelpWindow::fillRect(int x1, int y1, int x2, int y2, Rgb colour) {
     helpbox->canvas().fillRect(x1, y1, x2, y2, toColor(colour));
 }
 
-void Thelpform::drawLine(int x1, int y1, int x2, int y2, Rgb colour, int penWidth) {
-    vcl::Canvas& c = helpbox->canvas();
-    c.pen = vcl::Pen{toColor(colour), penWidth};
+void HelpWindow::drawLine(int x1, int y1, int x2, int y2, Rgb colour, int penWidth) {
+    widgets::Canvas& c = helpbox->canvas();
+    c.pen = widgets::Pen{toColor(colour), penWidth};
     c.moveTo(x1, y1);
     c.lineTo(x2, y2);
 }
 
-void Thelpform::drawChar(int x, int y, char c, const HelpFont& font, const Rgb* background) {
+void HelpWindow::drawChar(int x, int y, char c, const HelpFont& font, const Rgb* background) {
     const QFont& f = helpFont(font);
     const QFontMetrics m(f);
     const QString text(QChar(static_cast<unsigned char>(c)));
@@ -193,12 +193,12 @@ void Thelpform::drawChar(int x, int y, char c, const HelpFont& font, const Rgb* 
     });
 }
 
-int Thelpform::charWidth(char c, const HelpFont& font) {
+int HelpWindow::charWidth(char c, const HelpFont& font) {
     return QFontMetrics(helpFont(font)).horizontalAdvance(QChar(static_cast<unsigned char>(c)));
 }
 
 // The band is combined with the page by exclusive or, so drawing it twice restores the page.
-void Thelpform::invertBand(int x1, int y1, int x2, int y2, Rgb colour) {
+void HelpWindow::invertBand(int x1, int y1, int x2, int y2, Rgb colour) {
     const QRect area(x1, y1, x2 - x1, y2 - y1);
     const QRgb bits = qRgb(colour.r, colour.g, colour.b) & 0x00FFFFFFu;
     helpbox->canvas().edit(area, [&](QImage& image) {
@@ -214,11 +214,11 @@ void Thelpform::invertBand(int x1, int y1, int x2, int y2, Rgb colour) {
     });
 }
 
-void Thelpform::setSubtitle(std::string_view text) {
+void HelpWindow::setSubtitle(std::string_view text) {
     subtitle->setText(latin1(text));
 }
 
-void Thelpform::setPageNumber(std::string_view text) {
+void HelpWindow::setPageNumber(std::string_view text) {
     pagenrdisplay->setText(latin1(text));
     accessibleContentChanged(helpbox);
 }

@@ -1,51 +1,51 @@
-#include "ui/debug_unit.h"
+#include "ui/debug_window.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace quintor {
 
-Tdebugform::Tdebugform(const MoveRecord& moves, QWidget* parent)
+DebugWindow::DebugWindow(const MoveRecord& moves, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       moves_(moves) {
     setWindowTitle(QStringLiteral("debug"));
     setFixedSize(1001, 562);
     move(192, 127);
-    vcl::setFont(this, vcl::Font{QStringLiteral("MS Sans Serif"), 11,
-                                 palette().color(QPalette::WindowText), false});
+    widgets::setFont(this, widgets::Font{QStringLiteral("MS Sans Serif"), 11,
+                                         palette().color(QPalette::WindowText), false});
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
 
-    gamebox = new vcl::PaintBox(this);
-    vcl::place(gamebox, 8, 8, 496, 496);
+    gamebox = new widgets::PaintBox(this);
+    widgets::place(gamebox, 8, 8, 496, 496);
     gamebox->onPaint = [this] { gameboxPaint(); };
 
     // The window's own surface right of the board, where the move list is drawn.
-    listbox_ = new vcl::PaintBox(this);
-    vcl::place(listbox_, listLeft, 0, width() - listLeft, height());
+    listbox_ = new widgets::PaintBox(this);
+    widgets::place(listbox_, listLeft, 0, width() - listLeft, height());
     listbox_->setBackground(pal.color(QPalette::Button));
     listbox_->onPaint = [this] { drawMoves(listbox_->canvas()); };
 }
 
-void Tdebugform::showDebug() {
+void DebugWindow::showDebug() {
     gamebox->invalidate();
     show();
     raise();
     activateWindow();
 }
 
-void Tdebugform::gameboxPaint() {
+void DebugWindow::gameboxPaint() {
     drawSnapshotBoard();
     drawSnapshotStones();
     drawMoveList();
 }
 
-void Tdebugform::drawSnapshotBoard() {
+void DebugWindow::drawSnapshotBoard() {
     setWindowTitle(QStringLiteral("debug: ") + QString::fromStdString(snapshot.captionSuffix));
-    vcl::Canvas& c = gamebox->canvas();
+    widgets::Canvas& c = gamebox->canvas();
     const int w = gamebox->width();
     const int h = gamebox->height();
     c.fillRect(0, 0, w, h, QColor(224, 224, 224));
@@ -61,8 +61,8 @@ void Tdebugform::drawSnapshotBoard() {
     }
 }
 
-void Tdebugform::drawSnapshotStones() {
-    vcl::Canvas& c = gamebox->canvas();
+void DebugWindow::drawSnapshotStones() {
+    widgets::Canvas& c = gamebox->canvas();
     c.pen.width = 2;
     c.brush.clear = false;
     for (int y = 0; y < boardSize; ++y) {
@@ -88,15 +88,15 @@ void Tdebugform::drawSnapshotStones() {
     c.lineTo(mx + 5, my + 50);
 }
 
-void Tdebugform::drawMoveList() {
+void DebugWindow::drawMoveList() {
     listbox_->invalidate();
     listbox_->paintNow();
 }
 
 // The moves in columns of 27, in the colour of their mark; positions are in the window's
 // client area.
-void Tdebugform::drawMoves(vcl::Canvas& c) {
-    const QFont font = vcl::cellHeightFont(QStringLiteral("arial"), 16);
+void DebugWindow::drawMoves(widgets::Canvas& c) {
+    const QFont font = widgets::cellHeightFont(QStringLiteral("arial"), 16);
     const QFontMetrics m(font);
     QColor colour = Qt::black;
     for (int n = 1; n <= moves_.moveCount && n <= cellCount; ++n) {
@@ -121,12 +121,12 @@ void Tdebugform::drawMoves(vcl::Canvas& c) {
     }
 }
 
-QColor Tdebugform::listPixel(int x, int y) const {
+QColor DebugWindow::listPixel(int x, int y) const {
     return listbox_->pixel(x - listLeft, y);
 }
 
-void Tdebugform::patternLookedUp(const Board& board, LookupResult result, const MatchResult& match,
-                                 int patternNumber, unsigned patternLevel) {
+void DebugWindow::patternLookedUp(const Board& board, LookupResult result, const MatchResult& match,
+                                  int patternNumber, unsigned patternLevel) {
     snapshot.cells = board.cells();
     snapshot.markX = match.moveX;
     snapshot.markY = match.moveY;

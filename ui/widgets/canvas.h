@@ -1,5 +1,5 @@
 #pragma once
-// A drawing surface with the pen, brush and font state of the design's toolkit, drawing at once
+// A drawing surface with a pen, brush and font state, drawing at once
 // into an image. Coordinates are logical pixels; the image may have a higher device pixel ratio.
 //
 // Edge conventions: rectangles, fills and ellipses cover their left and top edge but not their
@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <vector>
 
-namespace vcl {
+namespace widgets {
 
 struct Pen {
     QColor color = Qt::black;
@@ -104,7 +104,7 @@ class Canvas {
 
     QColor pixel(int x, int y) const;  // logical pixel, for tests
 
-    // Hands the image to `draw` for drawing the toolkit's operations do not cover (other fonts,
+    // Hands the image to `draw` for drawing the canvas's own operations do not cover (other fonts,
     // raster operations); `area` is the logical rectangle it changes. The image carries its
     // device pixel ratio, so a QPainter on it works in logical pixels.
     void edit(const QRect& area, const std::function<void(QImage&)>& draw);
@@ -118,4 +118,4 @@ class Canvas {
     QPoint pos_;
 };
 
-}  // namespace vcl
+}  // namespace widgets

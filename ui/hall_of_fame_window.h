@@ -12,7 +12,7 @@
 
 #include "play/phase.h"
 #include "store/hall_of_fame.h"
-#include "ui/vcl/controls.h"
+#include "ui/widgets/controls.h"
 
 namespace quintor {
 
@@ -28,10 +28,10 @@ using HallOfFameList = std::vector<HallOfFameRow>;
 // Reads the list afresh from the hall-of-fame file (the entries it could read).
 using HallOfFameLoader = std::function<HallOfFameList()>;
 
-class Thofform : public QDialog {
+class HallOfFameWindow : public QDialog {
     Q_OBJECT
   public:
-    explicit Thofform(QWidget* parent = nullptr);
+    explicit HallOfFameWindow(QWidget* parent = nullptr);
 
     // Loads the list and shows the window modally; returns when it has been closed.
     void showHallOfFame(const HallOfFameLoader& loadHallOfFame);
@@ -52,14 +52,14 @@ class Thofform : public QDialog {
     // A pixel of the window's own surface (the frame), for tests.
     QColor formPixel(int x, int y) const { return formCanvas_.pixel(x, y); }
 
-    vcl::PaintBox* scorebox;
+    widgets::PaintBox* scorebox;
     QScrollBar* ScrollBar1;
-    QLabel* Label5;
-    QLabel* Label2;
-    QLabel* Label3;
-    QLabel* Label4;
-    QLabel* Label1;
-    vcl::Timer* Timer1;
+    QLabel* rankHeading;
+    QLabel* nameHeading;
+    QLabel* levelHeading;
+    QLabel* dateHeading;
+    QLabel* closeHint;
+    widgets::Timer* wipeTimer;
 
     static constexpr int rowCount = 25;
     static constexpr int rowHeight = 25;
@@ -71,10 +71,10 @@ class Thofform : public QDialog {
     void keyPressEvent(QKeyEvent* e) override;
 
   private:
-    vcl::Font listFont() const;
+    widgets::Font listFont() const;
 
     QImage formImage_;
-    vcl::Canvas formCanvas_;
+    widgets::Canvas formCanvas_;
     HallOfFameList entries_;
     int nextRow_ = 1;
 };
