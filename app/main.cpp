@@ -40,7 +40,7 @@ int main(int argc, char* argv[]) {
     quintor::MainWindow form(std::move(start));
     quintor::HelpWindow helpform;
     quintor::HallOfFameWindow hofform;
-    quintor::DebugWindow debugform(form.game().moves);
+    quintor::DebugWindow debugform(form.game().moves());
     // Only the main window keeps the program running.
     for (QWidget* side : {static_cast<QWidget*>(&helpform), static_cast<QWidget*>(&hofform),
                           static_cast<QWidget*>(&debugform)}) {

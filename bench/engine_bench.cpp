@@ -55,7 +55,7 @@ Board unmatchedBoard(const KnowledgeTable& table) {
         BoardCensus census;
         recountBoard(board, census);
         MatchResult match;
-        if (matcher.findPatternMove(table, board, census, match, nullptr) == LookupResult::none)
+        if (matcher.findPatternMove(table, board, census, match) == LookupResult::none)
             return board;
     }
 }
@@ -72,8 +72,7 @@ void runLookups(benchmark::State& state, const KnowledgeTable& table,
     MatchResult match;
     std::size_t i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            matcher.findPatternMove(table, positions[i], censuses[i], match, nullptr));
+        benchmark::DoNotOptimize(matcher.findPatternMove(table, positions[i], censuses[i], match));
         i = (i + 1) % positions.size();
     }
     state.counters["patterns"] = table.patternCount;
@@ -92,7 +91,7 @@ void lookups(benchmark::State& state, Engine engine, const KnowledgeTable& table
 std::vector<Board> positionsOfGames(const KnowledgeTable& table, int games) {
     auto play =
         std::make_unique<lab::SelfPlay>(77, lab::Opponent::greedy, lab::FirstMove::alternate);
-    play->knowledge() = table;
+    play->game().replaceKnowledge(table);
     std::vector<Board> positions;
     for (int g = 0; g < games; ++g) {
         for (const Board& b : reference::positionsBeforeRedMoves(play->playGame().moves))
@@ -178,17 +177,18 @@ void prune1000(benchmark::State& state, Engine engine) {
     BoardCensus census;
     clearBoard(board, census);
     MoveRecord moves;
-    lab::HeadlessView view;
-    LearnContext ctx{*table, matcher, loss, board, census, moves, view, nullptr};
+    LearnContext ctx{*table, matcher, loss, board, census, moves, nullptr};
+    LearnOutcome outcome;
     int removed = 0;
     for (auto _ : state) {
         state.PauseTiming();
         *table = *original;
         state.ResumeTiming();
         if (engine == Engine::reference)
-            reference::prunePatterns(ctx, n);
+            reference::prunePatterns(ctx, n, outcome);
         else
-            prunePatterns(ctx, n);
+            prunePatterns(ctx, n, outcome);
+        outcome.mutationCount = 0;
         removed = knowledgeCapacity - table->patternCount;
     }
     state.counters["removed"] = removed;

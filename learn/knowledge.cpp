@@ -39,7 +39,6 @@ PatternHeader decodeHeader(const ErrorPattern& w) {
 void clearKnowledge(KnowledgeTable& table) {
     for (ErrorPattern& p : table.patterns) p.fill(0);
     table.patternCount = 0;
-    table.knowledgeChanged = 0;
 }
 
 int findInsertPosition(const KnowledgeTable& table, unsigned level) {

@@ -52,7 +52,6 @@ struct PatternHeader {
 struct KnowledgeTable {
     std::array<ErrorPattern, knowledgeCapacity> patterns{};  // pattern n is patterns[n - 1]
     std::uint16_t patternCount = 0;
-    std::uint8_t knowledgeChanged = 0;
 
     ErrorPattern& pattern(int n) { return patterns[n - 1]; }
     const ErrorPattern& pattern(int n) const { return patterns[n - 1]; }

@@ -31,20 +31,12 @@ void layOutOnBoard(LearnContext& ctx, const ErrorPattern& pattern) {
 
 }  // namespace
 
-void showLevel(ViewPort& view, const KnowledgeTable& table) {
-    char text[8];
-    auto end = std::to_chars(text, text + sizeof text, table.patternCount).ptr;
-    view.setText(Field::levelText, std::string_view(text, end - text));
-}
-
-void showMutation(ViewPort& view, const KnowledgeTable& table, int n, MutationKind kind) {
-    const unsigned level = patternLevel(table.pattern(n));
-    view.showPattern(n);
-    char text[64];
-    const char* prefix = kind == MutationKind::added ? "toegevoegd: " : "verwijderd: ";
-    const int length = std::snprintf(text, sizeof text, "%spatroon %d level %u", prefix, n, level);
-    view.showMessage(styleBlack, std::string_view(text, static_cast<std::size_t>(length)));
-    view.waitForContinue();
+std::string_view mutationMessage(const Mutation& mutation, std::array<char, 64>& buffer) {
+    const unsigned level = patternLevel(mutation.pattern);
+    const char* prefix = mutation.kind == MutationKind::added ? "toegevoegd: " : "verwijderd: ";
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%spatroon %d level %u", prefix,
+                                     mutation.number, level);
+    return std::string_view(buffer.data(), static_cast<std::size_t>(length));
 }
 
 void markWinningLine(LossRecord& record, const WinLine& line) {
@@ -57,10 +49,7 @@ void markWinningLine(LossRecord& record, const WinLine& line) {
 }
 
 int addLossPattern(LearnContext& ctx) {
-    if (ctx.table.patternCount >= knowledgeCapacity) {
-        ctx.view.showMessage(styleRed, tableFullMessage);
-        return 0;
-    }
+    if (ctx.table.patternCount >= knowledgeCapacity) return 0;
     LossRecord& loss = ctx.loss;
     int i = ctx.moves.moveCount;
     std::uint16_t level = 0;
@@ -95,13 +84,11 @@ int addLossPattern(LearnContext& ctx) {
     ctx.table.pattern(n) =
         encodePattern(loss.grid, PatternHeader{h.maxX, h.maxY, h.moveX, h.moveY, h.level,
                                                h.emptyCount, h.redCount, h.blueCount, 0});
-    ctx.table.knowledgeChanged = 1;
     return n;
 }
 
-void prunePatterns(LearnContext& ctx, int n) {
+void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
     KnowledgeTable& table = ctx.table;
-    ctx.matcher.setMatchMode(MatchMode::both);
     const PatternHeader added = decodeHeader(table.pattern(n));
     const Board savedBoard = ctx.board;
     const BoardCensus savedCensus = ctx.census;
@@ -149,7 +136,10 @@ void prunePatterns(LearnContext& ctx, int n) {
     for (int m = 1; m <= table.patternCount;) {
         if (patternPruneMark(table.pattern(m)) == pruneMarked) {
             if (ctx.observer) ctx.observer->patternRemoved(m);
-            if (ctx.view.mutationsShown()) showMutation(ctx.view, table, m, MutationKind::removed);
+            // Shown as it was stored, without the removal mark.
+            ErrorPattern removed = table.pattern(m);
+            setPatternPruneMark(removed, 0);
+            outcome.add(MutationKind::removed, m, removed);
             removePattern(table, m);
         } else {
             ++m;
@@ -157,24 +147,23 @@ void prunePatterns(LearnContext& ctx, int n) {
     }
     ctx.board = savedBoard;
     ctx.census = savedCensus;
-    showLevel(ctx.view, table);
 }
 
-void learnFromLoss(LearnContext& ctx, const WinLine& line, bool learningAllowed) {
+LearnOutcome learnFromLoss(LearnContext& ctx, const WinLine& line, bool learningAllowed) {
+    LearnOutcome outcome;
     markWinningLine(ctx.loss, line);
-    if (!learningAllowed) return;
+    outcome.level = ctx.table.patternCount;
+    if (!learningAllowed) return outcome;
     const int n = addLossPattern(ctx);
-    if (n == 0) return;
-    if (ctx.observer) ctx.observer->patternAdded(n, ctx.table.pattern(n));
-    if (ctx.view.mutationsShown()) {
-        ctx.view.waitForContinue();
-        showMutation(ctx.view, ctx.table, n, MutationKind::added);
-        prunePatterns(ctx, n);
-        showLevel(ctx.view, ctx.table);
-        ctx.view.repaintBoardCells();
-    } else {
-        prunePatterns(ctx, n);
+    if (n == 0) {
+        outcome.tableFull = true;
+        return outcome;
     }
+    if (ctx.observer) ctx.observer->patternAdded(n, ctx.table.pattern(n));
+    outcome.add(MutationKind::added, n, ctx.table.pattern(n));
+    prunePatterns(ctx, n, outcome);
+    outcome.level = ctx.table.patternCount;
+    return outcome;
 }
 
 }  // namespace quintor

@@ -1,8 +1,11 @@
 #pragma once
 // Learning from a lost game: the end of a game the human won becomes a new error pattern, and
 // older patterns that contain it are pruned.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
 #include "game/board.h"
-#include "game/ports.h"
 #include "game/win.h"
 #include "learn/knowledge.h"
 #include "learn/loss.h"
@@ -26,24 +29,47 @@ struct LearnContext {
     Board& board;
     BoardCensus& census;
     const MoveRecord& moves;
-    ViewPort& view;
     LearnObserver* observer = nullptr;
 };
 
 inline constexpr std::string_view tableFullMessage = "kennistabel is vol";
 
+enum class MutationKind : std::uint8_t { added, removed };
+
+// A pattern that learning added or removed: its number at the moment of the change and its
+// words, so that it can be shown after the table has moved on.
+struct Mutation {
+    MutationKind kind = MutationKind::added;
+    int number = 0;
+    ErrorPattern pattern{};
+};
+
+// What one learning step did. The new pattern comes first, then the removals in the order
+// they happened; a full table adds nothing and removes nothing.
+struct LearnOutcome {
+    bool tableFull = false;
+    int mutationCount = 0;
+    std::array<Mutation, knowledgeCapacity + 1> mutations{};
+    unsigned level = 0;  // the number of patterns afterwards
+
+    bool learned() const { return mutationCount > 0; }
+    void add(MutationKind kind, int number, const ErrorPattern& pattern) {
+        mutations[static_cast<std::size_t>(mutationCount++)] = Mutation{kind, number, pattern};
+    }
+};
+
 void markWinningLine(LossRecord& record, const WinLine& line);
 // Builds the pattern from the loss record and the move record and inserts it by its level.
-// Returns its number, or 0 when the table is full (the message has been shown).
+// Returns its number, or 0 when the table is full.
 int addLossPattern(LearnContext& ctx);
-// Removes every pattern (of level 2 or more) that contains pattern n in some symmetry.
-void prunePatterns(LearnContext& ctx, int n);
+// Removes every pattern (of level 2 or more) that contains pattern n in some symmetry; each
+// removal is noted in `outcome`.
+void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome);
 // The whole learning step after blue's five; nothing is learned when learning is not allowed
 // (the role "gebruiker").
-void learnFromLoss(LearnContext& ctx, const WinLine& line, bool learningAllowed);
+LearnOutcome learnFromLoss(LearnContext& ctx, const WinLine& line, bool learningAllowed);
 
-void showLevel(ViewPort& view, const KnowledgeTable& table);
-// Draws pattern n, announces it as added or removed and waits for "verder...".
-void showMutation(ViewPort& view, const KnowledgeTable& table, int n, MutationKind kind);
+// "toegevoegd: patroon 3 level 2" or "verwijderd: ...": the message that shows a mutation.
+std::string_view mutationMessage(const Mutation& mutation, std::array<char, 64>& buffer);
 
 }  // namespace quintor

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
+#include <cassert>
 #include <utility>
 
 namespace quintor {
@@ -10,15 +10,13 @@ namespace quintor {
 namespace {
 
 // Combined match value of one cell: index board code + 4 * pattern code. Board code 3 only
-// occurs while pruning lays a pattern out on the board. The blue-on-blue entry depends on the
-// mode and is patched in by the lookup.
+// occurs while pruning lays a pattern out on the board.
 constexpr std::array<std::uint8_t, 16> matchTableBoth = {
     0, 3, 3, 3,  // pattern 0 (empty) on board 0, 1, 2, 3
     3, 3, 3, 3,  // pattern 1 (red)
     3, 1, 2, 3,  // pattern 2 (stone): red stone 1, blue stone 2
     0, 0, 0, 0,  // pattern 3 (any)
 };
-constexpr int blueOnBlue = 2 + 4 * 2;
 
 }  // namespace
 
@@ -62,7 +60,11 @@ void normaliseBox(CodeGrid& grid, BoxHeader& h) {
 }
 
 void PatternMatcher::loadPatternView(const KnowledgeTable& table, int n, int s) {
-    const ErrorPattern& p = table.pattern(n);
+    assert(n >= 1 && n <= knowledgeCapacity);
+    loadPatternView(table.pattern(n), s);
+}
+
+void PatternMatcher::loadPatternView(const ErrorPattern& p, int s) {
     const PatternHeader ph = decodeHeader(p);
     BoxHeader& h = view_.header;
     // Extents and key cell are kept on the grid whatever the stored header says.
@@ -100,8 +102,7 @@ void PatternMatcher::loadPatternView(const KnowledgeTable& table, int n, int s) 
 }
 
 Placement PatternMatcher::findPlacement(const Board& board) const {
-    std::array<std::uint8_t, 16> table = matchTableBoth;
-    if (mode_ == MatchMode::attackOnly) table[blueOnBlue] = 3;
+    const std::array<std::uint8_t, 16>& table = matchTableBoth;
     const BoxHeader& h = view_.header;
     for (int oy = 0; oy <= boardLast - h.maxY; ++oy) {
         for (int ox = 0; ox <= boardLast - h.maxX; ++ox) {
@@ -122,10 +123,7 @@ Placement PatternMatcher::findPlacement(const Board& board) const {
 }
 
 LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const Board& board,
-                                             const BoardCensus& census, MatchResult& result,
-                                             ViewPort* view) {
-    setMatchMode(MatchMode::both);
-    if (view) view->setText(Field::xlabel, "");
+                                             const BoardCensus& census, MatchResult& result) {
     const LookupOutcome o = searchPatterns(compiled_, table, board, census);
     const LookupResult found = o.found;
     auto placement = [](int origin, LookupResult result) {
@@ -135,26 +133,22 @@ LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
     Placement last{};
     Placement defence{};
     matchedPattern_ = 0;
-    // The views the step-by-step search would leave: the defending pattern saved, then the
-    // attacking one, or the last pattern examined in its last symmetry.
+    // The views a step-by-step search over every pattern would leave: the defending pattern
+    // saved, then the attacking one, or the last pattern examined in its last symmetry. The
+    // defending view is read by the flow controller, which merges it into the loss record
+    // (the raw material of the next error pattern); the others keep the matcher in the state
+    // the engine comparison in tests/reference checks, so that one search can replace the
+    // other without any decision changing.
     if (o.defencePattern) {
         loadPatternView(table, o.defencePattern, o.defenceSymmetry);
         saved_ = view_;
         defence = placement(o.defenceOrigin, LookupResult::defence);
         matchedPattern_ = o.defencePattern;
-        setMatchMode(MatchMode::attackOnly);
     }
     if (found == LookupResult::attack) {
         loadPatternView(table, o.attackPattern, o.attackSymmetry);
         last = placement(o.attackOrigin, LookupResult::attack);
         matchedPattern_ = o.attackPattern;
-        if (view) {
-            char text[8];
-            auto end = std::to_chars(text, text + sizeof text,
-                                     patternLevel(table.pattern(o.attackPattern)))
-                           .ptr;
-            view->setText(Field::xlabel, std::string_view(text, end - text));
-        }
     } else if (found == LookupResult::none && o.lastExamined) {
         loadPatternView(table, o.lastExamined, 7);
     }
@@ -167,6 +161,7 @@ LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
     result.moveX = static_cast<std::uint8_t>(at.originX + v.header.moveX);
     result.moveY = static_cast<std::uint8_t>(at.originY + v.header.moveY);
     if (found == LookupResult::defence) view_ = saved_;
+    found_ = found;
     return found;
 }
 

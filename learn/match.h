@@ -2,9 +2,9 @@
 // Pattern matching: every stored pattern in the eight symmetries of the square and at every
 // position where its box fits on the board.
 #include <cstdint>
+#include <optional>
 
 #include "game/board.h"
-#include "game/ports.h"
 #include "learn/fast_match.h"
 #include "learn/knowledge.h"
 
@@ -47,8 +47,6 @@ struct MatchResult {
 // that blue would win with (a defence).
 enum class LookupResult : std::uint8_t { none = 0, attack = 1, defence = 2 };
 
-enum class MatchMode { both, attackOnly };
-
 struct Placement {
     std::uint8_t originX = 0;
     std::uint8_t originY = 0;
@@ -64,26 +62,32 @@ void normaliseBox(CodeGrid& grid, BoxHeader& header);
 
 class PatternMatcher {
   public:
-    void setMatchMode(MatchMode mode) { mode_ = mode; }
-
     void loadPatternView(const KnowledgeTable& table, int n, int symmetry);
+    void loadPatternView(const ErrorPattern& pattern, int symmetry);
     // First fitting placement of the view: lowest row offset, then lowest column offset.
     Placement findPlacement(const Board& board) const;
-    // The lookup before a computer move. Clears xlabel, and shows the pattern's level there
-    // on an attack. After a defence the view holds the defending pattern. Decides exactly as
-    // findPlacement over every pattern, symmetry and placement would, with the bit-parallel test.
+    // The lookup before a computer move. After a defence the view holds the defending pattern
+    // (the loss record copies it from there); after an attack, matchedPattern() names the
+    // pattern whose level the window shows. Decides exactly as findPlacement over every
+    // pattern, symmetry and placement would, with the bit-parallel test.
     LookupResult findPatternMove(const KnowledgeTable& table, const Board& board,
-                                 const BoardCensus& census, MatchResult& result, ViewPort* view);
+                                 const BoardCensus& census, MatchResult& result);
 
     const PatternView& view() const { return view_; }
     // Number of the pattern behind the last attack or defence (0 after none).
     int matchedPattern() const { return matchedPattern_; }
+    // The level of the pattern the last lookup attacks with, shown beside the level; nothing
+    // after a defence or when no pattern fitted.
+    std::optional<unsigned> attackLevel(const KnowledgeTable& table) const {
+        if (found_ != LookupResult::attack) return std::nullopt;
+        return patternLevel(table.pattern(matchedPattern_));
+    }
 
   private:
-    MatchMode mode_ = MatchMode::both;
     PatternView view_;
     PatternView saved_;
     int matchedPattern_ = 0;
+    LookupResult found_ = LookupResult::none;
     CompiledTable compiled_;
 };
 

@@ -1,6 +1,7 @@
 #include "play/flow.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "game/strategy.h"
 
@@ -17,20 +18,22 @@ constexpr std::string_view computerToMoveMessage = "computer aan zet ...";
 
 }  // namespace
 
-Game::Game(ViewPort& view, TimerPort& timers, RandomSource& random)
+Game::Game(GameView& view, TimerPort& timers, RandomSource& random)
     : view_(view), timers_(timers), random_(random) {
-    resetLossRecord(loss);
+    resetLossRecord(loss_);
 }
 
-void Game::initialise() {
-    clearBoard(board, census);
-    clearMoveRecord(moves);
-    buildLineTable(lines);
+void Game::initialise(GameMode mode) {
+    mode_ = mode;
+    settings_.mode = mode;
+    clearBoard(board_, census_);
+    clearMoveRecord(moves_);
+    buildLineTable(lines_);
     phase_ = GamePhase::startup;
 }
 
 LearnContext Game::learnContext() {
-    return LearnContext{knowledge, matcher, loss, board, census, moves, view_, learnObserver_};
+    return LearnContext{knowledge_, matcher_, loss_, board_, census_, moves_, learnObserver_};
 }
 
 void Game::handleGameEvent(GameEvent event) {
@@ -103,8 +106,8 @@ void Game::handleTwoPlayerEvent(GameEvent event) {
 
 void Game::startSelfLearningGame() {
     startGame();
-    resetLossRecord(loss);
-    if (view_.firstMoveIndex() == 0) {
+    resetLossRecord(loss_);
+    if (settings_.firstMove == FirstTurn::player) {
         humanToMove();
     } else {
         computerToMove();
@@ -115,16 +118,13 @@ void Game::startSelfLearningGame() {
 void Game::afterStone(std::uint8_t colour, int winMessageIndex, void (Game::*nextTurn)(),
                       bool advance, bool learn) {
     WinLine line;
-    if (findWinLine(board, colour, line)) {
-        announceWin(line, winMessageIndex);
+    if (findWinLine(board_, colour, line)) {
+        announceWin(line, winMessageIndex, colour);
         // The win is announced and ringed first; learning follows.
-        if (learn) {
-            LearnContext ctx = learnContext();
-            learnFromLoss(ctx, line, view_.playerRole() != PlayerRole::user);
-        }
+        if (learn) learnFromWin(line);
         return;
     }
-    if (isBoardFull(board)) {
+    if (isBoardFull(board_)) {
         announceDraw();
         return;
     }
@@ -141,37 +141,47 @@ void Game::scheduleEvent(GameEvent event, unsigned milliseconds) {
 
 void Game::Timer2Timer() {
     timers_.setTimerEnabled(TimerId::delayedEvent, false);
+    if (closingPause_) {
+        closingPause_ = false;
+        view_.closingPauseOver();
+        return;
+    }
     handleGameEvent(pendingEvent_);
 }
 
-void Game::gameBtnClick() {
-    if (view_.continueWaitPending()) {
-        view_.endContinueWait();
+void Game::beginClosingPause(unsigned milliseconds) {
+    // Nothing of the game moves on while the window closes.
+    timers_.setTimerEnabled(TimerId::animation, false);
+    ticking_ = TickUser::none;
+    inputLocked_ = true;
+    closingPause_ = true;
+    timers_.setTimerInterval(TimerId::delayedEvent, milliseconds);
+    timers_.setTimerEnabled(TimerId::delayedEvent, true);
+}
+
+void Game::gameBtnClick(const GameSettings& settings) {
+    if (learningPaused()) {
+        continueLearning();
         return;
+    }
+    // The settings count from the start of a game; during play their controls are closed.
+    if (phase_ == GamePhase::menu) {
+        settings_ = settings;
+        mode_ = settings.mode;
     }
     handleGameEvent(GameEvent::gameButton);
 }
 
-void Game::modusgroupClick() {
-    view_.dropFocus();
+void Game::modusgroupClick(GameMode mode) {
+    mode_ = mode;
+    settings_.mode = mode;
     selectMode();
 }
 
-void Game::move1groupClick() {
-    view_.dropFocus();
-}
-
 void Game::startGame() {
-    view_.invalidateBoard();
-    view_.setText(Field::gameBtn, "stop");
-    for (Control c : {Control::nameEdit, Control::pwEdit, Control::modusgroup, Control::move1group,
-                      Control::patternBrowser}) {
-        view_.setEnabled(c, false);
-    }
-    view_.showMessage(styleBlack, "");
-    view_.setText(Field::patternLevelText, "");
-    view_.setText(Field::patternNumberText, "");
-    recountBoard(board, census);
+    view_.gameStarted();
+    view_.messageShown(styleBlack, "");
+    recountBoard(board_, census_);
 }
 
 void Game::returnToMenu() {
@@ -179,57 +189,50 @@ void Game::returnToMenu() {
     // No stone and no event may arrive after the stop.
     timers_.setTimerEnabled(TimerId::animation, false);
     timers_.setTimerEnabled(TimerId::delayedEvent, false);
-    clearBoard(board, census);
-    clearMoveRecord(moves);
+    ticking_ = TickUser::none;
+    clearBoard(board_, census_);
+    clearMoveRecord(moves_);
     repaintBoardCells();
     hideMarker();
-    view_.setText(Field::xlabel, "");
+    view_.attackLevelShown(std::nullopt);
     marker_ = CellMarker{};
     phase_ = GamePhase::menu;
-    view_.setText(Field::gameBtn, "start");
-    view_.setEnabled(Control::modusgroup, true);
-    const bool self = selfLearning();
-    view_.setEnabled(Control::nameEdit, self && view_.playerRole() != PlayerRole::user);
-    view_.setEnabled(Control::pwEdit, self);
-    view_.setEnabled(Control::move1group, self);
-    view_.setEnabled(Control::patternBrowser, true);
-    view_.showMessage(styleBlack, menuMessage);
-    view_.clearToMove();
+    view_.menuShown(selfLearning());
+    view_.messageShown(styleBlack, menuMessage);
+    view_.turnCleared();
     browseIndex_ = 0;
 }
 
 void Game::selectMode() {
     returnToMenu();
-    view_.clearToMove();
-    if (!selfLearning()) {
-        view_.showMessage(styleBlack, twoPlayerMessage);
-        view_.setText(Field::roleText, "");
-    } else {
-        view_.showMessage(styleBlack, selfLearningMessage);
-        view_.refreshPlayerRole();
-    }
+    view_.turnCleared();
+    view_.messageShown(styleBlack, selfLearning() ? selfLearningMessage : twoPlayerMessage);
+    view_.modeSelected(selfLearning());
 }
 
 void Game::redToMove() {
     inputLocked_ = false;
+    view_.boardInputChanged(true);
     phase_ = GamePhase::red;
-    view_.showToMove(cellRed);
-    view_.showMessage(styleBlack, redToMoveMessage);
+    view_.turnShown(cellRed);
+    view_.messageShown(styleBlack, redToMoveMessage);
     showMarker(marker_.cell);
 }
 
 void Game::blueToMove() {
     inputLocked_ = false;
+    view_.boardInputChanged(true);
     phase_ = GamePhase::blue;
-    view_.showToMove(cellBlue);
-    view_.showMessage(styleBlack, blueToMoveMessage);
+    view_.turnShown(cellBlue);
+    view_.messageShown(styleBlack, blueToMoveMessage);
     showMarker(marker_.cell);
 }
 
 void Game::humanToMove() {
     inputLocked_ = false;
-    view_.showToMove(cellBlue);
-    view_.showMessage(styleBlack, blueToMoveMessage);
+    view_.boardInputChanged(true);
+    view_.turnShown(cellBlue);
+    view_.messageShown(styleBlack, blueToMoveMessage);
     phase_ = GamePhase::human;
     showMarker(marker_.cell);
 }
@@ -237,12 +240,12 @@ void Game::humanToMove() {
 void Game::computerToMove() {
     lockInput();
     phase_ = GamePhase::computer;
-    view_.showToMove(cellRed);
-    view_.showMessage(styleBlack, computerToMoveMessage);
+    view_.turnShown(cellRed);
+    view_.messageShown(styleBlack, computerToMoveMessage);
 }
 
 void Game::lockInput() {
-    view_.setHandCursor(false);
+    view_.boardInputChanged(false);
     inputLocked_ = true;
 }
 
@@ -255,22 +258,81 @@ void Game::advanceMarker() {
             c.x = 0;
             if (++c.y > boardLast) c.y = 0;
         }
-    } while (board.at(c) != cellEmpty);
+    } while (board_.at(c) != cellEmpty);
 }
 
-void Game::announceWin(const WinLine& line, int messageIndex) {
+void Game::announceWin(const WinLine& line, int messageIndex, std::uint8_t winner) {
+    assert(phase_ != GamePhase::menu && phase_ != GamePhase::startup && phase_ != GamePhase::over);
     phase_ = GamePhase::over;
-    view_.showMessage(styleBlack, winMessage(messageIndex));
-    view_.drawWinLine(line);
+    view_.messageShown(styleBlack, winMessage(messageIndex));
+    view_.gameWon(line, winner);
 }
 
 void Game::announceDraw() {
+    assert(phase_ != GamePhase::menu && phase_ != GamePhase::startup && phase_ != GamePhase::over);
     phase_ = GamePhase::over;
-    view_.showMessage(styleBlack, drawMessage);
+    view_.messageShown(styleBlack, drawMessage);
 }
 
+// ---- Learning and its pauses
+
+void Game::learnFromWin(const WinLine& line) {
+    LearnContext ctx = learnContext();
+    learned_ = learnFromLoss(ctx, line, settings_.mayLearn);
+    if (learned_.tableFull) {
+        view_.messageShown(styleRed, tableFullMessage);
+        return;
+    }
+    if (!learned_.learned()) return;
+    modified_ = true;
+    if (!settings_.showMutations) {
+        showLevel();
+        return;
+    }
+    // The finished game stays on the board for the first pause; every change follows.
+    pauseStep_ = 0;
+    view_.pauseShown(true);
+}
+
+void Game::continueLearning() {
+    view_.pauseShown(false);
+    if (pauseStep_ < learned_.mutationCount) {
+        showMutation(learned_.mutations[static_cast<std::size_t>(pauseStep_++)]);
+        view_.pauseShown(true);
+        return;
+    }
+    finishLearning();
+}
+
+void Game::finishLearningPauses() {
+    if (!learningPaused()) return;
+    view_.pauseShown(false);
+    while (pauseStep_ < learned_.mutationCount)
+        showMutation(learned_.mutations[static_cast<std::size_t>(pauseStep_++)]);
+    finishLearning();
+}
+
+void Game::showMutation(const Mutation& mutation) {
+    std::array<char, 64> text;
+    view_.mutationShown(mutation);
+    view_.messageShown(styleBlack, mutationMessage(mutation, text));
+}
+
+void Game::finishLearning() {
+    pauseStep_ = -1;
+    showLevel();
+    repaintBoardCells();
+}
+
+void Game::showLevel() {
+    view_.levelShown(knowledge_.patternCount);
+}
+
+// ---- Stones and the marker
+
 bool Game::clickCell(Cell cell) {
-    if (inputLocked_ || board.at(cell) != cellEmpty) return false;
+    assert(cell.x < boardSize && cell.y < boardSize);
+    if (inputLocked_ || board_.at(cell) != cellEmpty) return false;
     pendingMove_ = PendingMove{cell.x, cell.y, 1};
     playHumanMove();
     return true;
@@ -279,7 +341,7 @@ bool Game::clickCell(Cell cell) {
 bool Game::playAtMarker() {
     const bool playersTurn =
         phase_ == GamePhase::human || phase_ == GamePhase::red || phase_ == GamePhase::blue;
-    if (inputLocked_ || !playersTurn || !marker_.shown || board.at(marker_.cell) != cellEmpty)
+    if (inputLocked_ || !playersTurn || !marker_.shown || board_.at(marker_.cell) != cellEmpty)
         return false;
     pendingMove_ = PendingMove{marker_.cell.x, marker_.cell.y, 1};
     playHumanMove();
@@ -296,14 +358,14 @@ void Game::moveMarker(int dx, int dy) {
 
 void Game::playHumanMove() {
     const Cell cell{pendingMove_.x, pendingMove_.y};
-    if (!pendingMove_.valid || board.at(cell) != cellEmpty || moves.moveCount >= cellCount) return;
+    if (!pendingMove_.valid || board_.at(cell) != cellEmpty || moves_.moveCount >= cellCount)
+        return;
     lockInput();
     showMarker(cell);
-    view_.setHandCursor(false);
     hideMarker();
     placeStone(cell);
-    view_.clearToMove();
-    view_.showMessage(styleBlack, "");
+    view_.turnCleared();
+    view_.messageShown(styleBlack, "");
     scheduleEvent(GameEvent::humanStone, humanStoneDelayMs);
 }
 
@@ -311,129 +373,149 @@ void Game::placeStone(Cell cell) {
     showMarker(cell);
     const std::uint8_t colour =
         (phase_ == GamePhase::computer || phase_ == GamePhase::red) ? cellRed : cellBlue;
-    board.set(cell, colour);
-    view_.drawCell(colour, cell);
+    board_.set(cell, colour);
+    view_.stonePlaced(cell, colour);
     const std::uint8_t mark =
         (phase_ == GamePhase::computer && lastLookupResult_ == LookupResult::defence) ? markDefence
                                                                                       : colour;
-    recordMove(moves, mark, cell);
-    recountBoard(board, census);
+    recordMove(moves_, mark, cell);
+    recountBoard(board_, census_);
 }
 
 void Game::chooseComputerMove() {
-    const LookupResult result = matcher.findPatternMove(knowledge, board, census, match, &view_);
+    const LookupResult result = matcher_.findPatternMove(knowledge_, board_, census_, match_);
     lastLookupResult_ = result;
-    if (lookupObserver_) {
-        const int n = matcher.matchedPattern();
-        lookupObserver_->patternLookedUp(board, result, match, n,
-                                         n ? patternLevel(knowledge.pattern(n)) : 0);
-    }
+    const int n = matcher_.matchedPattern();
+    if (lookupObserver_)
+        lookupObserver_->patternLookedUp(board_, result, match_, n,
+                                         n ? patternLevel(knowledge_.pattern(n)) : 0);
+    view_.attackLevelShown(matcher_.attackLevel(knowledge_));
     if (result == LookupResult::none) {
-        resetLossRecord(loss);
-        const Cell c = chooseStrategyMove(board, lines, moves.moveCount, random_);
+        resetLossRecord(loss_);
+        const Cell c = chooseStrategyMove(board_, lines_, moves_.moveCount, random_);
         pendingMove_ = PendingMove{c.x, c.y, 1};
     } else {
         if (result == LookupResult::attack)
-            resetLossRecord(loss);
+            resetLossRecord(loss_);
         else
-            mergeMatchedPattern(loss, matcher.view(), match);
-        pendingMove_ = PendingMove{match.moveX, match.moveY, 1};
+            mergeMatchedPattern(loss_, matcher_.view(), match_);
+        pendingMove_ = PendingMove{match_.moveX, match_.moveY, 1};
     }
     animationStep_ = 0;
+    ticking_ = TickUser::moveAnimation;
     timers_.setTimerInterval(TimerId::animation, animationTickMs);
     timers_.setTimerEnabled(TimerId::animation, true);
 }
 
 void Game::Timer1Timer() {
-    const Cell pending = pendingMove();
-    switch (animationStep_) {
-        case 0:
-        case 2:
-            showMarker(pending);
+    switch (ticking_) {
+        case TickUser::moveAnimation:
+            animationTick();
             break;
-        case 1:
-        case 3:
-            hideMarker();
+        case TickUser::browserRepeat:
+            if (heldButton_ == BrowseButton::previous || heldButton_ == BrowseButton::next) {
+                const unsigned interval = timers_.timerInterval(TimerId::animation);
+                if (interval > animationTickMs)
+                    timers_.setTimerInterval(TimerId::animation, interval - browseRepeatSpeedUpMs);
+                stepPatternBrowser(heldButton_);
+            }
             break;
-        case computerStoneStep:
-            timers_.setTimerEnabled(TimerId::animation, false);
-            hideMarker();
-            placeStone(pending);
-            handleGameEvent(GameEvent::computerStone);
-            break;
-        case browsePrevious:
-        case browseNext: {
-            const unsigned interval = timers_.timerInterval(TimerId::animation);
-            if (interval > animationTickMs)
-                timers_.setTimerInterval(TimerId::animation, interval - browseRepeatSpeedUpMs);
-            stepPatternBrowser(animationStep_);
-            break;
-        }
-        case browseReleased:
-            timers_.setTimerEnabled(TimerId::animation, false);
-            break;
-        default:
+        case TickUser::none:
             break;
     }
-    if (animationStep_ < computerStoneStep) ++animationStep_;
+}
+
+// The marker blinks on the chosen cell (on, off, on, off); the fifth tick places the stone.
+void Game::animationTick() {
+    const Cell pending = pendingMove();
+    if (animationStep_ == stoneTick) {
+        timers_.setTimerEnabled(TimerId::animation, false);
+        ticking_ = TickUser::none;
+        hideMarker();
+        placeStone(pending);
+        handleGameEvent(GameEvent::computerStone);
+        return;
+    }
+    if (animationStep_ % 2 == 0)
+        showMarker(pending);
+    else
+        hideMarker();
+    ++animationStep_;
 }
 
 void Game::showMarker(Cell cell) {
     if (marker_.shown) hideMarker();
     const bool red = phase_ == GamePhase::computer || phase_ == GamePhase::red;
-    view_.drawCellFrame(red ? FrameColour::markerRed : FrameColour::markerBlue, cell);
+    view_.markerShown(cell, red ? cellRed : cellBlue);
     marker_.cell = cell;
     marker_.shown = 1;
 }
 
 void Game::hideMarker() {
-    view_.drawCellFrame(FrameColour::board, marker_.cell);
+    view_.markerHidden(marker_.cell);
     marker_.shown = 0;
 }
 
 void Game::repaintBoardCells() {
-    for (std::uint8_t y = 0; y < boardSize; ++y) {
-        for (std::uint8_t x = 0; x < boardSize; ++x) view_.drawCell(board.at(x, y), Cell{x, y});
-    }
+    view_.boardShown(board_);
     if (marker_.shown) showMarker(marker_.cell);
+}
+
+// ---- The knowledge and the pattern browser
+
+void Game::replaceKnowledge(const KnowledgeTable& table) {
+    assert(table.patternCount <= knowledgeCapacity);
+    knowledge_ = table;
+    modified_ = false;
+}
+
+void Game::setKnowledgeForTest(const KnowledgeTable& table) {
+    knowledge_ = table;
+    modified_ = true;
+}
+
+void Game::layOutBoardForTest(const Board& board, int moveCount) {
+    assert(moveCount >= 0 && moveCount <= cellCount);
+    board_ = board;
+    recountBoard(board_, census_);
+    moves_.moveCount = static_cast<std::uint8_t>(moveCount);
 }
 
 // A load or the account logic can lower patternCount below the browser's position.
 void Game::clampBrowseIndex() {
-    if (browseIndex_ > knowledge.patternCount) browseIndex_ = knowledge.patternCount;
+    if (browseIndex_ > knowledge_.patternCount) browseIndex_ = knowledge_.patternCount;
 }
 
-void Game::stepPatternBrowser(std::uint8_t code) {
+void Game::stepPatternBrowser(BrowseButton button) {
     clampBrowseIndex();
-    switch (code) {
-        case browseFirst:
+    switch (button) {
+        case BrowseButton::first:
             browseIndex_ = 1;
             break;
-        case browsePrevious:
+        case BrowseButton::previous:
             if (browseIndex_ > 1) --browseIndex_;
             break;
-        case browseNext:
-            if (knowledge.patternCount > browseIndex_) ++browseIndex_;
+        case BrowseButton::next:
+            if (knowledge_.patternCount > browseIndex_) ++browseIndex_;
             break;
-        case browseLast:
-            browseIndex_ = knowledge.patternCount;
-            break;
-        default:
+        case BrowseButton::last:
+            browseIndex_ = knowledge_.patternCount;
             break;
     }
     if (browseIndex_ == 0) browseIndex_ = 1;
-    view_.showPattern(browseIndex_);
+    view_.patternShown(browseIndex_, &knowledge_.pattern(browseIndex_));
 }
 
-void Game::browserButtonDown(std::uint8_t tag) {
+void Game::browserButtonDown(BrowseButton button) {
     clampBrowseIndex();
-    if (knowledge.patternCount == 0) {
+    if (knowledge_.patternCount == 0) {
         browseIndex_ = 0;
         return;
     }
-    animationStep_ = tag;
-    stepPatternBrowser(tag);
-    if (tag == browsePrevious || tag == browseNext) {
+    ticking_ = TickUser::browserRepeat;
+    heldButton_ = button;
+    stepPatternBrowser(button);
+    if (button == BrowseButton::previous || button == BrowseButton::next) {
         timers_.setTimerInterval(TimerId::animation, browseRepeatDelayMs);
         timers_.setTimerEnabled(TimerId::animation, true);
     }
@@ -441,14 +523,15 @@ void Game::browserButtonDown(std::uint8_t tag) {
 
 void Game::browserButtonUp() {
     timers_.setTimerEnabled(TimerId::animation, false);
-    animationStep_ = browseReleased;
+    if (ticking_ == TickUser::browserRepeat) ticking_ = TickUser::none;
 }
 
 void Game::deleteAllKnowledge() {
-    clearKnowledge(knowledge);
-    view_.showMessage(styleBlack, "kennis is gewist");
-    showLevel(view_, knowledge);
-    view_.showPattern(0);
+    clearKnowledge(knowledge_);
+    modified_ = false;
+    view_.messageShown(styleBlack, "kennis is gewist");
+    showLevel();
+    view_.patternShown(0, nullptr);
     browseIndex_ = 0;
 }
 
@@ -458,19 +541,18 @@ void Game::resetPatternBrowser() {
     // The pattern drawn on the board goes with the position, so "X 1" never acts on a pattern
     // that is not shown.
     if (!inMenu()) return;
-    view_.setText(Field::patternNumberText, "");
-    view_.setText(Field::patternLevelText, "");
+    view_.patternShown(0, nullptr);
     repaintBoardCells();
 }
 
 void Game::deleteBrowsedPattern() {
     clampBrowseIndex();
-    if (knowledge.patternCount == 0 || browseIndex_ == 0) return;
-    removePattern(knowledge, browseIndex_);
-    view_.showMessage(styleBlack, "patroon verwijderd");
-    if (knowledge.patternCount < browseIndex_) browseIndex_ = knowledge.patternCount;
-    view_.showPattern(browseIndex_);
-    showLevel(view_, knowledge);
+    if (knowledge_.patternCount == 0 || browseIndex_ == 0) return;
+    removePattern(knowledge_, browseIndex_);
+    view_.messageShown(styleBlack, "patroon verwijderd");
+    if (knowledge_.patternCount < browseIndex_) browseIndex_ = knowledge_.patternCount;
+    view_.patternShown(browseIndex_, browseIndex_ ? &knowledge_.pattern(browseIndex_) : nullptr);
+    showLevel();
 }
 
 }  // namespace quintor

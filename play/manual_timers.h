@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/ports.h"
+#include "play/ports.h"
 
 namespace quintor {
 

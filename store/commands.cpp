@@ -6,26 +6,27 @@
 
 namespace quintor {
 
-void Store::openCommand(bool inMenu) {
-    if (!inMenu) return;
+std::optional<KnowledgeTable> Store::openCommand(bool inMenu) {
+    if (!inMenu) return std::nullopt;
+    std::optional<KnowledgeTable> opened;
     const QString start = paths.dataFolder.isEmpty() ? paths.programFolder : paths.dataFolder;
     if (const std::optional<QString> chosen = dialogs_.chooseKnowledgeFile(start)) {
         if (QFileInfo::exists(*chosen)) {
             paths.knowledgePath = *chosen;
-            openKnowledgeFile();
-            table_.knowledgeChanged = 0;
+            opened = openKnowledgeFile();
         } else {
             view_.showStoreMessage(styleRed, "file niet gevonden");
         }
     }
     view_.repaintBoardAfterDialog();
+    return opened;
 }
 
-void Store::saveCommand(bool inMenu) {
-    if (!inMenu) return;
-    if (!prepareKnowledgePath()) return;
-    if (table_.patternCount > 0) {
-        const WriteOutcome outcome = saveKnowledge();
+bool Store::saveCommand(bool inMenu, const KnowledgeTable& table) {
+    if (!inMenu) return false;
+    if (!prepareKnowledgePath()) return false;
+    if (table.patternCount > 0) {
+        const WriteOutcome outcome = saveKnowledge(table);
         if (outcome == WriteOutcome::done)
             view_.showStoreMessage(styleBlack, "kennis opgeslagen");
         else
@@ -33,19 +34,18 @@ void Store::saveCommand(bool inMenu) {
         // When only the hall of fame could not be written, the knowledge is safe in its file:
         // the player owns it, or every later save under this name would be refused.
         if (outcome == WriteOutcome::done || outcome == WriteOutcome::hallOfFameFailed) {
-            table_.knowledgeChanged = 0;
-            accountEvent(AccountEvent::knowledgeSaved);
+            accountEvent(AccountEvent::knowledgeSaved, table.patternCount);
+            return true;
         }
-        return;
+        return false;
     }
-    if (!dialogs_.askOkCancel("kennis verwijderen?")) return;
+    if (!dialogs_.askOkCancel("kennis verwijderen?")) return false;
     switch (deleteKnowledgeFile()) {
         case WriteOutcome::done:
             view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
-            table_.knowledgeChanged = 0;
             paths.knowledgePath.clear();
-            accountEvent(AccountEvent::fileDeleted);
-            break;
+            accountEvent(AccountEvent::fileDeleted, table.patternCount);
+            return true;
         case WriteOutcome::notPermitted:
             view_.showStoreMessage(styleRed, "geen toestemming");
             break;
@@ -53,6 +53,7 @@ void Store::saveCommand(bool inMenu) {
             view_.showStoreMessage(styleRed, "verwijderen KNfile mislukt");
             break;
     }
+    return false;
 }
 
 void Store::showSaveFailure(WriteOutcome outcome) {
@@ -69,14 +70,14 @@ void Store::showSaveFailure(WriteOutcome outcome) {
     }
 }
 
-CloseDecision Store::closeCommand() {
+CloseDecision Store::closeCommand(const KnowledgeTable& table, bool modified) {
     const bool offer = (playerRole == PlayerRole::newPlayer || playerRole == PlayerRole::owner) &&
-                       table_.knowledgeChanged != 0 && !view_.nameText().empty();
+                       modified && !view_.nameText().empty();
     if (!offer || !dialogs_.askOkCancel("kennisfile opslaan?")) return CloseDecision::close;
     // A refused or failed save keeps the window open with its message, so nothing learned is
     // lost; the player can choose another name or free the disk and close again.
     if (!prepareKnowledgePath()) return CloseDecision::keepOpen;
-    const WriteOutcome outcome = saveKnowledge();
+    const WriteOutcome outcome = saveKnowledge(table);
     if (outcome != WriteOutcome::done) {
         showSaveFailure(outcome);
         // The knowledge itself is saved when only the hall of fame failed: nothing is lost.

@@ -2,11 +2,17 @@
 // What the storage and account logic needs from the main window. The main window implements
 // both interfaces; tests answer them with fakes, so no widget is needed to drive the logic.
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace quintor {
+
+// The player's role for the knowledge in use, kept by the account logic: "nieuw" (a name
+// without a file yet), "gebruiker" (someone else's file, which does not learn) and "eigenaar".
+// `none` shows no role.
+enum class PlayerRole : std::uint8_t { none = 0, newPlayer = 1, user = 2, owner = 3 };
 
 // The controls of the account: the name field `nameEdit`, the password field `pwEdit`, the
 // role text `roleText`, the level text `levelText` and the message line.

@@ -1,10 +1,8 @@
 #include "store/store.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <charconv>
 
 #include "store/password.h"
@@ -45,18 +43,13 @@ std::optional<char32_t> filterNameKey(char32_t key) {
     return key;
 }
 
-Store::Store(KnowledgeTable& table, StoreView& view, DialogPort& dialogs)
-    : table_(table), view_(view), dialogs_(dialogs) {}
+Store::Store(StoreView& view, DialogPort& dialogs) : view_(view), dialogs_(dialogs) {}
 
 // ---- Data folder and file names ----
 
-void Store::initDataFolder() {
-    initDataFolder(QCoreApplication::applicationDirPath(), QCoreApplication::arguments().mid(1),
-                   QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
-}
-
-void Store::initDataFolder(const QString& executableFolder, const QStringList& arguments,
-                           const QString& appDataFolder) {
+std::optional<KnowledgeTable> Store::initDataFolder(const QString& executableFolder,
+                                                    const QStringList& arguments,
+                                                    const QString& appDataFolder) {
     paths.dataFolder.clear();
     paths.hallOfFamePath.clear();
     paths.knowledgePath.clear();
@@ -78,8 +71,9 @@ void Store::initDataFolder(const QString& executableFolder, const QStringList& a
         paths.dataFolder = withSeparator(QFileInfo(file).path());
         paths.hallOfFamePath = paths.dataFolder + hallOfFameName;
         paths.knowledgePath = file;
-        openKnowledgeFile();
+        return openKnowledgeFile();
     }
+    return std::nullopt;
 }
 
 bool Store::prepareKnowledgePath() {
@@ -118,7 +112,7 @@ bool Store::prepareKnowledgePath() {
 
 // ---- The knowledge file ----
 
-WriteOutcome Store::saveKnowledge() {
+WriteOutcome Store::saveKnowledge(const KnowledgeTable& table) {
     const std::string name = view_.nameText();
     const CalendarDate date = today();
     std::string password = view_.passwordText();
@@ -132,7 +126,7 @@ WriteOutcome Store::saveKnowledge() {
     if (replace && playerRole != PlayerRole::owner) return WriteOutcome::nameTaken;
     if (replace && !mayReplace(stored, name, code)) return WriteOutcome::notPermitted;
     // Without a file to replace, the name is claimed as the file comes into being.
-    switch (writeKnowledgeFileWithCode(paths.knowledgePath, name, *code, table_, date, replace)) {
+    switch (writeKnowledgeFileWithCode(paths.knowledgePath, name, *code, table, date, replace)) {
         case WriteResult::ok:
             break;
         case WriteResult::failed:
@@ -141,7 +135,7 @@ WriteOutcome Store::saveKnowledge() {
             return WriteOutcome::nameTaken;
     }
     proveOwner(name, *code);
-    return quintor::updateHallOfFame(paths.hallOfFamePath, name, table_.patternCount, date)
+    return quintor::updateHallOfFame(paths.hallOfFamePath, name, table.patternCount, date)
                ? WriteOutcome::done
                : WriteOutcome::hallOfFameFailed;
 }
@@ -163,20 +157,23 @@ void Store::proveOwner(std::string_view name, std::string_view code) {
     provenCode_ = code;
 }
 
-FileStatus Store::loadKnowledge() {
-    const KnowledgeFileContents contents = readKnowledgeFile(paths.knowledgePath, table_);
+FileStatus Store::loadKnowledge(KnowledgeTable& table) {
+    const KnowledgeFileContents contents = readKnowledgeFile(paths.knowledgePath, table);
     if (contents.headerRead) {
         ownerName = contents.ownerName;
         storedPasswordCode = contents.passwordCode;
-        headerLevel = contents.headerLevel;
     }
-    accountEvent(contents.status == FileStatus::ok ? AccountEvent::fileLoaded
-                                                   : AccountEvent::loadFailed);
+    // A file that did not load leaves no knowledge behind.
+    if (contents.status != FileStatus::ok) table.patternCount = 0;
+    accountEvent(
+        contents.status == FileStatus::ok ? AccountEvent::fileLoaded : AccountEvent::loadFailed,
+        table.patternCount);
     return contents.status;
 }
 
-void Store::openKnowledgeFile() {
-    switch (loadKnowledge()) {
+KnowledgeTable Store::openKnowledgeFile() {
+    KnowledgeTable table;
+    switch (loadKnowledge(table)) {
         case FileStatus::ok:
             view_.showStoreMessage(styleBlack, "kennis geladen");
             break;
@@ -190,6 +187,7 @@ void Store::openKnowledgeFile() {
             view_.showStoreMessage(styleRed, "format error");
             break;
     }
+    return table;
 }
 
 WriteOutcome Store::deleteKnowledgeFile() {
@@ -202,7 +200,7 @@ WriteOutcome Store::deleteKnowledgeFile() {
     // Only a regular file is removed. The entry of the name goes only with the player's own
     // file: with no file deleted it may be someone else's ranking.
     if (!removable || !QFile::remove(paths.knowledgePath)) return WriteOutcome::failed;
-    return updateHallOfFame() ? WriteOutcome::done : WriteOutcome::failed;
+    return updateHallOfFame(0) ? WriteOutcome::done : WriteOutcome::failed;
 }
 
 // ---- Names, roles and passwords ----
@@ -213,19 +211,19 @@ void Store::setPlayerRole(PlayerRole role) {
     view_.setNameEnabled(role == PlayerRole::newPlayer || role == PlayerRole::owner);
 }
 
-void Store::accountEvent(AccountEvent event) {
+AccountChange Store::accountEvent(AccountEvent event, unsigned level) {
     switch (event) {
         case AccountEvent::nameEdited:
             if (playerRole == PlayerRole::user)
                 view_.setNameText(ownerName);
             else if (playerRole == PlayerRole::owner)
-                startNewName();
+                return startNewName(level);
             break;
         case AccountEvent::passwordConfirmed:
             if (playerRole == PlayerRole::user) checkPassword();
             break;
         case AccountEvent::fileLoaded:
-            applyLoadedOwner();
+            applyLoadedOwner(level);
             break;
         case AccountEvent::loadFailed:
             resetAccount();
@@ -244,9 +242,10 @@ void Store::accountEvent(AccountEvent event) {
             }
             break;
     }
+    return AccountChange::none;
 }
 
-void Store::applyLoadedOwner() {
+void Store::applyLoadedOwner(unsigned level) {
     view_.setNameText(ownerName);
     if (storedPasswordCode.empty() || passwordMatches(storedPasswordCode)) {
         proveOwner(ownerName, storedPasswordCode);
@@ -256,7 +255,7 @@ void Store::applyLoadedOwner() {
         view_.setPasswordText("");
         setPlayerRole(PlayerRole::user);
     }
-    showLevel();
+    showLevel(level);
 }
 
 void Store::checkPassword() {
@@ -272,17 +271,18 @@ void Store::checkPassword() {
 void Store::resetAccount() {
     view_.setNameText("");
     view_.setPasswordText("");
-    table_.patternCount = 0;
-    showLevel();
+    // The game's table is empty by now: a failed load hands over none, "X alle" cleared it.
+    showLevel(0);
     proveOwner("", "");
     setPlayerRole(PlayerRole::newPlayer);
 }
 
-void Store::startNewName() {
+AccountChange Store::startNewName(unsigned level) {
     proveOwner("", "");
     setPlayerRole(PlayerRole::newPlayer);
-    if (table_.patternCount > 0) table_.knowledgeChanged = 1;
     view_.setPasswordText("");
+    // The knowledge now belongs to a name without a file.
+    return level > 0 ? AccountChange::knowledgeUnsaved : AccountChange::none;
 }
 
 bool Store::passwordMatches(std::string_view code) const {
@@ -293,17 +293,16 @@ bool Store::passwordMatches(std::string_view code) const {
     return typed && *typed == code;
 }
 
-void Store::showLevel() {
+void Store::showLevel(unsigned level) {
     char text[8];
-    const auto end = std::to_chars(text, text + sizeof text, table_.patternCount).ptr;
+    const auto end = std::to_chars(text, text + sizeof text, level).ptr;
     view_.setLevelText(std::string_view(text, static_cast<std::size_t>(end - text)));
 }
 
 // ---- The hall of fame ----
 
-bool Store::updateHallOfFame() {
-    return quintor::updateHallOfFame(paths.hallOfFamePath, view_.nameText(), table_.patternCount,
-                                     today());
+bool Store::updateHallOfFame(unsigned level) {
+    return quintor::updateHallOfFame(paths.hallOfFamePath, view_.nameText(), level, today());
 }
 
 bool Store::loadHallOfFame(HallOfFame& list) const {

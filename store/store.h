@@ -1,7 +1,8 @@
 #pragma once
 // Storage and accounts: the data folder and file names, the player's knowledge file, the
 // player role with its state machine, the hall of fame, and the knowledge file commands of the
-// main window. The knowledge table belongs to the game; the store works on it by reference.
+// main window. The knowledge table belongs to the game: a load hands the store's copy over, a
+// save is handed the game's table to write.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -10,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/ports.h"
+#include "game/message_style.h"
 #include "learn/knowledge.h"
 #include "store/files.h"
 #include "store/hall_of_fame.h"
@@ -63,25 +64,32 @@ struct DataPaths {
 // Keys the name field accepts: backspace, digits and ASCII letters.
 std::optional<char32_t> filterNameKey(char32_t key);
 
+// What an account event did to the knowledge in the game.
+enum class AccountChange : std::uint8_t {
+    none,
+    knowledgeUnsaved,  // the table is now a new player's, not yet in any file
+};
+
 // The main window owns one Store beside its Game and implements StoreView and DialogPort. Its
-// ViewPort::playerRole() answers `playerRole`, and refreshPlayerRole() calls
-// setPlayerRole(playerRole). Its handlers call: OpenImageClick -> openCommand(in the menu),
-// saveImageClick -> saveCommand(in the menu), FormClose -> closeCommand() (waiting closingPauseMs
-// on closeAfterPause, staying open on keepOpen), pwBtnClick -> accountEvent(passwordConfirmed), a
-// key that changed the text of the name field (or Delete in the menu, for a user) ->
-// accountEvent(nameEdited), KNdeleteBtnClick -> accountEvent(knowledgeCleared) after
-// Game::deleteAllKnowledge; the hall-of-fame window -> loadHallOfFame.
+// handlers call: OpenImageClick -> openCommand(in the menu), installing the table it returns;
+// saveImageClick -> saveCommand(in the menu, the game's table); FormClose -> closeCommand()
+// (pausing closingPauseMs on closeAfterPause, staying open on keepOpen); pwBtnClick ->
+// accountEvent(passwordConfirmed); a key that changed the text of the name field (or Delete in
+// the menu, for a user) -> accountEvent(nameEdited); KNdeleteBtnClick ->
+// accountEvent(knowledgeCleared) after Game::deleteAllKnowledge; the hall-of-fame window ->
+// loadHallOfFame.
 class Store {
   public:
-    Store(KnowledgeTable& table, StoreView& view, DialogPort& dialogs);
+    Store(StoreView& view, DialogPort& dialogs);
 
     // Data folder and file names.
     // Start-up with the program's folder and command-line arguments (without the program).
     // The data folder lives beside the program when its folder is writable, otherwise in
     // `appDataFolder` (the user's application data location).
-    void initDataFolder(const QString& executableFolder, const QStringList& arguments,
-                        const QString& appDataFolder);
-    void initDataFolder();  // from QCoreApplication and QStandardPaths
+    // Returns the knowledge of a file named on the command line (empty when it failed to load).
+    std::optional<KnowledgeTable> initDataFolder(const QString& executableFolder,
+                                                 const QStringList& arguments,
+                                                 const QString& appDataFolder);
     bool prepareKnowledgePath();
 
     // The knowledge file. A save or delete that would replace or remove a file protected by a
@@ -89,41 +97,47 @@ class Store {
     // proved in this run (by opening that owner's file with its password, or by saving it), or
     // the password field must give it. A new player's save claims the name only if no other
     // copy has made that file in the meantime.
-    WriteOutcome saveKnowledge();
-    FileStatus loadKnowledge();
-    void openKnowledgeFile();
+    WriteOutcome saveKnowledge(const KnowledgeTable& table);
+    // Reads the file at paths.knowledgePath into `table`; on any error the table is left empty.
+    FileStatus loadKnowledge(KnowledgeTable& table);
+    // loadKnowledge with its message; returns the table for the game.
+    KnowledgeTable openKnowledgeFile();
     WriteOutcome deleteKnowledgeFile();
 
     // Names, roles and passwords.
     void setPlayerRole(PlayerRole role);
-    void accountEvent(AccountEvent event);
-    void applyLoadedOwner();
+    // `level` is the number of patterns in the game's table.
+    AccountChange accountEvent(AccountEvent event, unsigned level);
+    void applyLoadedOwner(unsigned level);
     void checkPassword();
     void resetAccount();
-    void startNewName();
+    AccountChange startNewName(unsigned level);
     bool passwordMatches(std::string_view code) const;
 
-    // The hall of fame: the player of the name field with the current level and today's date.
-    bool updateHallOfFame();
+    // The hall of fame: the player of the name field with the level and today's date.
+    bool updateHallOfFame(unsigned level);
     bool loadHallOfFame(HallOfFame& list) const;
 
     // The knowledge file commands of the main window: "openen" (OpenImageClick), "bewaren"
     // (saveImageClick) and the offer to save on closing (FormClose). The first two act only
-    // in the menu phase; the window tells them whether the game is there.
-    void openCommand(bool inMenu);
-    void saveCommand(bool inMenu);
-    CloseDecision closeCommand();
+    // in the menu phase; the window tells them whether the game is there. Opening returns the
+    // table to install when a file was opened (an empty one when it did not load); saving
+    // returns true when the knowledge is now in step with its file (saved, or the file deleted
+    // with level 0).
+    std::optional<KnowledgeTable> openCommand(bool inMenu);
+    bool saveCommand(bool inMenu, const KnowledgeTable& table);
+    // `modified`: whether the table holds learning that no file has.
+    CloseDecision closeCommand(const KnowledgeTable& table, bool modified);
 
     DataPaths paths;
     PlayerRole playerRole = PlayerRole::newPlayer;
     std::string ownerName;           // of the last file loaded
     std::string storedPasswordCode;  // of the last file loaded
-    std::uint16_t headerLevel = 0;
     // The local calendar date; tests set a fixed one.
     std::function<CalendarDate()> today = localToday;
 
   private:
-    void showLevel();
+    void showLevel(unsigned level);
     void proveOwner(std::string_view name, std::string_view code);
     // Whether the player may replace or remove the file that holds `stored`, `typedCode` being
     // the password field's code for the owner `name` when already computed.
@@ -132,7 +146,6 @@ class Store {
     // The red message of a save that did not write the knowledge file.
     void showSaveFailure(WriteOutcome outcome);
 
-    KnowledgeTable& table_;
     StoreView& view_;
     DialogPort& dialogs_;
     QString dataParent_;  // where the data folder is looked for and made

@@ -1,47 +1,38 @@
 #pragma once
-// A view with no screen: remembers the message line and the status texts, never waits.
+// A view with no screen: remembers the message line and the level, never waits.
 #include <string>
 
-#include "game/ports.h"
+#include "play/ports.h"
 
 namespace quintor::lab {
 
-class HeadlessView : public ViewPort {
+class HeadlessView : public GameView {
   public:
-    void showMessage(int style, std::string_view text) override {
+    void messageShown(int style, std::string_view text) override {
         messageStyle = style;
         message = text;
     }
-    void setText(Field field, std::string_view text) override {
-        if (field == Field::xlabel) xlabel = text;
-        if (field == Field::levelText) levelText = text;
-    }
-    void setEnabled(Control, bool) override {}
-    void invalidateBoard() override {}
-    void drawCell(std::uint8_t, Cell) override {}
-    void drawCellFrame(FrameColour, Cell) override {}
-    void drawWinLine(const WinLine&) override {}
-    void setHandCursor(bool) override {}
-    void showPattern(int) override {}
-    void repaintBoardCells() override {}
-    void showToMove(std::uint8_t) override {}
-    void clearToMove() override {}
-    int modeIndex() const override { return 0; }
-    int firstMoveIndex() const override { return firstMove; }
-    bool mutationsShown() const override { return false; }
-    void dropFocus() override {}
-    void waitForContinue() override {}
-    bool continueWaitPending() const override { return false; }
-    void endContinueWait() override {}
-    PlayerRole playerRole() const override { return role; }
-    void refreshPlayerRole() override {}
+    void gameStarted() override {}
+    void menuShown(bool) override {}
+    void modeSelected(bool) override {}
+    void stonePlaced(Cell, std::uint8_t) override {}
+    void boardShown(const Board&) override {}
+    void markerShown(Cell, std::uint8_t) override {}
+    void markerHidden(Cell) override {}
+    void boardInputChanged(bool) override {}
+    void turnShown(std::uint8_t) override {}
+    void turnCleared() override {}
+    void gameWon(const WinLine&, std::uint8_t) override {}
+    void levelShown(unsigned value) override { level = value; }
+    void attackLevelShown(std::optional<unsigned>) override {}
+    void patternShown(int, const ErrorPattern*) override {}
+    void mutationShown(const Mutation&) override {}
+    void pauseShown(bool) override {}
+    void closingPauseOver() override {}
 
-    int firstMove = 0;
-    PlayerRole role = PlayerRole::owner;
     int messageStyle = 0;
     std::string message;
-    std::string xlabel;
-    std::string levelText;
+    unsigned level = 0;
 };
 
 }  // namespace quintor::lab

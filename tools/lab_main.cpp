@@ -203,16 +203,18 @@ std::string lookupCommand(int argc, char** argv) {
     BoardCensus census;
     recountBoard(board, census);
     PatternMatcher matcher;
-    HeadlessView view;
     MatchResult match;
-    const LookupResult found = matcher.findPatternMove(*table, board, census, match, &view);
+    const LookupResult found = matcher.findPatternMove(*table, board, census, match);
+    const std::optional<unsigned> attackLevel = matcher.attackLevel(*table);
     JsonWriter json;
     // The stored value: 0 none, 1 attack, 2 defence.
     json.beginObject().field("found", static_cast<int>(found));
     json.field("originX", match.originX).field("originY", match.originY);
     json.field("boxEndX", match.boxEndX).field("boxEndY", match.boxEndY);
     json.field("moveX", match.moveX).field("moveY", match.moveY);
-    return json.field("xlabel", view.xlabel).endObject().str();
+    // "xlabel": the attack level as the window shows it beside the level.
+    const std::string xlabel = attackLevel ? std::to_string(*attackLevel) : std::string();
+    return json.field("xlabel", xlabel).endObject().str();
 }
 
 std::string dateText(const CalendarDate& date) {
@@ -361,9 +363,10 @@ std::string selfplayCommand(int argc, char** argv) {
         opponentName == "random" ? Opponent::random : Opponent::greedy, first);
     if (args.option("--patterns") && args.option("--knowledge"))
         throw UsageError("give --patterns or --knowledge, not both");
-    if (const std::string* p = args.option("--patterns")) loadPatternFile(*p, play->knowledge());
-    if (const std::string* k = args.option("--knowledge"))
-        loadKnowledgePatterns(*k, play->knowledge());
+    auto start = std::make_unique<KnowledgeTable>();
+    if (const std::string* p = args.option("--patterns")) loadPatternFile(*p, *start);
+    if (const std::string* k = args.option("--knowledge")) loadKnowledgePatterns(*k, *start);
+    play->game().replaceKnowledge(*start);
     std::ofstream log;
     if (const std::string* l = args.option("--log")) {
         log.open(*l, std::ios::trunc);

@@ -45,7 +45,7 @@ SaveOutcome runSave(const SaveRequest& request) {
     auto table = std::make_unique<KnowledgeTable>();
     HeadlessStoreView view;
     OkDialogs dialogs;
-    Store store(*table, view, dialogs);
+    Store store(view, dialogs);
     store.setPlayerRole(PlayerRole::newPlayer);
     QString folder = request.dataFolder;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
@@ -54,23 +54,19 @@ SaveOutcome runSave(const SaveRequest& request) {
     store.paths.hallOfFamePath = folder + QLatin1String(hallOfFameFileName.data());
     if (request.openFile) {
         store.paths.knowledgePath = *request.openFile;
-        store.openKnowledgeFile();
-        table->knowledgeChanged = 0;
+        *table = store.openKnowledgeFile();
     }
     // Typed keys reach the field only while it is enabled; an owner's first key makes him new.
     if (request.name && view.nameEnabled) {
-        store.accountEvent(AccountEvent::nameEdited);
+        store.accountEvent(AccountEvent::nameEdited, table->patternCount);
         view.setNameText(*request.name);
     }
     if (request.password) {
         view.setPasswordText(*request.password);
-        store.accountEvent(AccountEvent::passwordConfirmed);
+        store.accountEvent(AccountEvent::passwordConfirmed, table->patternCount);
     }
-    if (request.patterns) {
-        *table = *request.patterns;
-        table->knowledgeChanged = 1;
-    }
-    store.saveCommand(true);
+    if (request.patterns) *table = *request.patterns;
+    store.saveCommand(true, *table);
     view.setPasswordText("");
     return {view.message, view.roleText, table->patternCount};
 }

@@ -89,25 +89,26 @@ GameLog SelfPlay::playGame() {
     log.game = ++played_;
     log.humanFirst =
         first_ == FirstMove::human || (first_ == FirstMove::alternate && played_ % 2 == 1);
-    view_.firstMove = log.humanFirst ? 0 : 1;
+    GameSettings settings;
+    settings.firstMove = log.humanFirst ? FirstTurn::player : FirstTurn::computer;
     current_ = &log;
-    game_.gameBtnClick();  // start
+    game_.gameBtnClick(settings);  // start
     while (game_.phase() != GamePhase::over) {
         if (game_.phase() == GamePhase::human && game_.boardInputOpen()) {
-            game_.clickCell(botMove(opponent_, game_.board, game_.lines, random_));
+            game_.clickCell(botMove(opponent_, game_.board(), game_.lines(), random_));
         } else {
             runTimers();
         }
     }
-    const MoveRecord& moves = game_.moves;
+    const MoveRecord& moves = game_.moves();
     log.moves.assign(moves.entries.begin(), moves.entries.begin() + moves.moveCount);
     WinLine line;
     const MoveEntry& last = moves.move(moves.moveCount);
     const std::uint8_t lastColour = last.mark == markBlue ? cellBlue : cellRed;
-    log.winner = findWinLine(game_.board, lastColour, line) ? lastColour : 0;
-    log.level = game_.knowledge.patternCount;
+    log.winner = findWinLine(game_.board(), lastColour, line) ? lastColour : 0;
+    log.level = game_.knowledge().patternCount;
     current_ = nullptr;
-    game_.gameBtnClick();  // back to the menu
+    game_.gameBtnClick(settings);  // back to the menu
     return log;
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "game/random.h"
 #include "play/flow.h"
 #include "play/manual_timers.h"
-#include "game/random.h"
 #include "tools/headless_view.h"
 
 namespace quintor::lab {
@@ -35,7 +35,7 @@ Cell botMove(Opponent opponent, const Board& board, const LineTable& lines, Rand
 class SelfPlay : private LearnObserver {
   public:
     SelfPlay(std::uint32_t seed, Opponent opponent, FirstMove first);
-    KnowledgeTable& knowledge() { return game_.knowledge; }
+    const KnowledgeTable& knowledge() const { return game_.knowledge(); }
     Game& game() { return game_; }
     // Plays one game from the menu back to the menu.
     GameLog playGame();

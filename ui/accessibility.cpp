@@ -611,7 +611,7 @@ void makeAccessible(MainWindow& form) {
     useOwnInterface(form.messageLine);
     caption(form.roleText, QStringLiteral("kennisfile"));
     caption(form.levelText, QStringLiteral("level"));
-    caption(form.xlabel, QStringLiteral("aanvalspatroon level"));
+    caption(form.attackLevelLabel, QStringLiteral("aanvalspatroon level"));
     caption(form.patternNumberText, QStringLiteral("nr"));
     caption(form.patternLevelText, QStringLiteral("level"));
 

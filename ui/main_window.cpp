@@ -47,7 +47,7 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
       start_(std::move(start)),
       random_(start_.random ? std::move(start_.random) : std::make_unique<ClockRandom>()),
       game_(*this, *this, *random_),
-      store_(game_.knowledge, *this, start_.dialogs ? *start_.dialogs : toolkitDialogs_) {
+      store_(*this, start_.dialogs ? *start_.dialogs : toolkitDialogs_) {
     setWindowTitle(QStringLiteral("Quintor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -142,7 +142,7 @@ void MainWindow::createMessageLine() {
 
     gameBtn =
         speedButton(this, QStringLiteral("start"), arial(15, markerBlue, true), 536, 608, 169, 33);
-    gameBtn->onClick = [this] { game_.gameBtnClick(); };
+    gameBtn->onClick = [this] { game_.gameBtnClick(settings()); };
 }
 
 // Knowledge file and level, the name and the password.
@@ -156,9 +156,9 @@ void MainWindow::createAccountFields() {
     widgets::setFont(levelText, arial(19, Qt::black, true));
     levelText->setText(QStringLiteral("0"));
     widgets::place(levelText, 664, 16, 41, 24);
-    xlabel = new QLabel(QStringLiteral("="), this);
-    widgets::setFont(xlabel, arial(13, markerRed, true));
-    widgets::place(xlabel, 664, 44, 32, 16);
+    attackLevelLabel = new QLabel(QStringLiteral("="), this);
+    widgets::setFont(attackLevelLabel, arial(13, markerRed, true));
+    widgets::place(attackLevelLabel, 664, 44, 32, 16);
 
     label(this, QStringLiteral("nieuwe naam"), 544, 66);
     nameEdit = new QLineEdit(this);
@@ -198,11 +198,15 @@ void MainWindow::createSettings() {
     modusgroup = new widgets::RadioGroup(
         QStringLiteral("modus"), {QStringLiteral("zelflerend"), QStringLiteral("2 spelers")}, this);
     widgets::place(modusgroup, 544, 184, 161, 65);
-    modusgroup->onClick = [this] { game_.modusgroupClick(); };
+    modusgroup->onClick = [this] {
+        dropFocus();
+        game_.modusgroupClick(modusgroup->itemIndex() == 0 ? GameMode::selfLearning
+                                                           : GameMode::twoPlayers);
+    };
     move1group = new widgets::RadioGroup(
         QStringLiteral("eerste zet"), {QStringLiteral("speler"), QStringLiteral("computer")}, this);
     widgets::place(move1group, 544, 256, 161, 65);
-    move1group->onClick = [this] { game_.move1groupClick(); };
+    move1group->onClick = [this] { dropFocus(); };
 }
 
 // "foutpatronen": the browser's number and level, paging, mutations and deleting.
@@ -227,11 +231,11 @@ void MainWindow::createPatternBrowser() {
                                     QStringLiteral("volgende"));
     lastPatternButton = speedButton(patternBrowser, QStringLiteral(">I"), paging, 112, 72, 31, 22,
                                     QStringLiteral("hoogste"));
-    const std::pair<widgets::SpeedButton*, std::uint8_t> pagers[] = {
-        {firstPatternButton, browseFirst},
-        {previousPatternButton, browsePrevious},
-        {nextPatternButton, browseNext},
-        {lastPatternButton, browseLast}};
+    const std::pair<widgets::SpeedButton*, BrowseButton> pagers[] = {
+        {firstPatternButton, BrowseButton::first},
+        {previousPatternButton, BrowseButton::previous},
+        {nextPatternButton, BrowseButton::next},
+        {lastPatternButton, BrowseButton::last}};
     for (auto [button, tag] : pagers) {
         button->onMouseDown = [this, tag] { game_.browserButtonDown(tag); };
     }
@@ -286,7 +290,9 @@ void MainWindow::FormCreate() {
         start_.appDataFolder.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
             : start_.appDataFolder;
-    store_.initDataFolder(programFolder, start_.arguments, appDataFolder);
+    if (const std::optional<KnowledgeTable> opened =
+            store_.initDataFolder(programFolder, start_.arguments, appDataFolder))
+        game_.replaceKnowledge(*opened);
     game_.scheduleEvent(GameEvent::startupOver, startupDelayMs);
 }
 

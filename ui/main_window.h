@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-#include "game/ports.h"
 #include "game/random.h"
 #include "learn/match.h"
 #include "play/flow.h"
@@ -37,7 +36,8 @@ struct MainWindowStart {
     DialogPort* dialogs = nullptr;
     // The source of the computer's free choices (the program entry's, or a seeded one in tests).
     std::unique_ptr<RandomSource> random;
-    // The pause after the knowledge was saved on closing.
+    // Told of the pause after the knowledge was saved on closing, instead of pausing: the
+    // window then closes at once.
     std::function<void(unsigned milliseconds)> closingPause;
 };
 
@@ -73,7 +73,7 @@ struct CellAt {
     friend bool operator==(const CellAt&, const CellAt&) = default;
 };
 
-class MainWindow : public QWidget, public ViewPort, public TimerPort, public StoreView {
+class MainWindow : public QWidget, public GameView, public TimerPort, public StoreView {
     Q_OBJECT
   public:
     explicit MainWindow(MainWindowStart start = {}, QWidget* parent = nullptr);
@@ -85,29 +85,35 @@ class MainWindow : public QWidget, public ViewPort, public TimerPort, public Sto
     void setSideWindows(HelpWindow* help, HallOfFameWindow* hallOfFame, DebugWindow* debug);
 
     // ---- The ports (main_window_ports.cpp)
-    // ViewPort
-    using QWidget::setEnabled;
-    void showMessage(int style, std::string_view text) override;
-    void setText(Field field, std::string_view text) override;
-    void setEnabled(Control control, bool enabled) override;
-    void invalidateBoard() override;
-    void drawCell(std::uint8_t value, Cell cell) override;
-    void drawCellFrame(FrameColour colour, Cell cell) override;
-    void drawWinLine(const WinLine& line) override;
-    void setHandCursor(bool hand) override;
-    void showPattern(int n) override;
-    void repaintBoardCells() override;
-    void showToMove(std::uint8_t colour) override;
-    void clearToMove() override;
-    int modeIndex() const override;
-    int firstMoveIndex() const override;
-    bool mutationsShown() const override;
-    void dropFocus() override;
-    void waitForContinue() override;
-    bool continueWaitPending() const override { return waitFlag_; }
-    void endContinueWait() override;
-    PlayerRole playerRole() const override { return store_.playerRole; }
-    void refreshPlayerRole() override { setPlayerRole(store_.playerRole); }
+    // GameView: what the game reports, mapped to the widgets.
+    void messageShown(int style, std::string_view text) override;
+    void gameStarted() override;
+    void menuShown(bool selfLearning) override;
+    void modeSelected(bool selfLearning) override;
+    void stonePlaced(Cell cell, std::uint8_t colour) override;
+    void boardShown(const Board& board) override;
+    void markerShown(Cell cell, std::uint8_t colour) override;
+    void markerHidden(Cell cell) override;
+    void boardInputChanged(bool open) override;
+    void turnShown(std::uint8_t colour) override;
+    void turnCleared() override;
+    void gameWon(const WinLine& line, std::uint8_t winner) override;
+    void levelShown(unsigned level) override;
+    void attackLevelShown(std::optional<unsigned> level) override;
+    void patternShown(int number, const ErrorPattern* pattern) override;
+    void mutationShown(const Mutation& mutation) override;
+    void pauseShown(bool waiting) override;
+    void closingPauseOver() override;
+
+    // The message line; the board's cells and the keyboard marker.
+    void showMessage(int style, std::string_view text);
+    void drawCell(std::uint8_t value, Cell cell);
+    void drawCellFrame(const QColor& colour, Cell cell);
+    void setHandCursor(bool hand);
+    void repaintBoardCells();
+    void dropFocus();
+    // The menu's settings as a game starts with them.
+    GameSettings settings() const;
 
     // StoreView
     void showStoreMessage(int style, std::string_view text) override { showMessage(style, text); }
@@ -131,7 +137,6 @@ class MainWindow : public QWidget, public ViewPort, public TimerPort, public Sto
     static CellAt cellAtPoint(int X, int Y);
 
     void setPlayerRole(PlayerRole role);
-    void waitMilliseconds(unsigned milliseconds);
 
     // The window's handlers.
     void gameboxPaint();
@@ -152,7 +157,8 @@ class MainWindow : public QWidget, public ViewPort, public TimerPort, public Sto
     void hofimageClick();
     void HelpImageClick();
     void showDebugView();
-    // The offer to save on closing; true when the window may close.
+    // The offer to save on closing; true when the window may close now. After a save it holds
+    // the window open for closingPauseMs first.
     bool FormClose();
 
     // ---- The controls (created in main_window.cpp), named as in the layout.
@@ -167,7 +173,7 @@ class MainWindow : public QWidget, public ViewPort, public TimerPort, public Sto
     widgets::SpeedButton* gameBtn;
     widgets::StaticText* roleText;
     widgets::StaticText* levelText;
-    QLabel* xlabel;
+    QLabel* attackLevelLabel;  // the level of the pattern the computer attacks with
     QLineEdit* nameEdit;
     widgets::SpeedButton* pwBtn;
     QLineEdit* pwEdit;
@@ -219,8 +225,6 @@ class MainWindow : public QWidget, public ViewPort, public TimerPort, public Sto
     void resetBrowserOnRoleChange(PlayerRole roleBefore);
     // A key changed the text of the name field.
     void nameEditChanged();
-    // The close that came during a learning pause, once the learning has finished.
-    void closeLearnedWindow();
 
     MainWindowStart start_;
     widgets::Timer animationTimer_{animationTickMs};
@@ -233,10 +237,8 @@ class MainWindow : public QWidget, public ViewPort, public TimerPort, public Sto
     HelpWindow* helpform_ = nullptr;
     HallOfFameWindow* hofform_ = nullptr;
     DebugWindow* debugform_ = nullptr;
-    bool closing_ = false;             // the pause after saving on close is running
-    bool closeAfterLearning_ = false;  // a close came during a learning pause
-    bool waitFlag_ = false;
-    bool inContinueWait_ = false;  // waitForContinue's nested loop is running
+    bool closeConfirmed_ = false;  // the pause after saving on close is over: close for good
+    QString captionBeforePause_;   // the game button's caption before a learning pause
     QString nameBeforeEdit_;       // the name field's text before the key being handled
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;

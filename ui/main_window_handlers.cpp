@@ -2,7 +2,6 @@
 // the mouse over the board and the icons, and the keys.
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QUrl>
 #include <QWindow>
@@ -74,7 +73,9 @@ void MainWindow::pwBtnClick() {
 
 void MainWindow::accountEvent(AccountEvent event) {
     const PlayerRole before = store_.playerRole;
-    store_.accountEvent(event);
+    if (store_.accountEvent(event, game_.knowledge().patternCount) ==
+        AccountChange::knowledgeUnsaved)
+        game_.setModified(true);
     resetBrowserOnRoleChange(before);
 }
 
@@ -84,14 +85,15 @@ void MainWindow::resetBrowserOnRoleChange(PlayerRole roleBefore) {
 
 void MainWindow::OpenImageClick() {
     const bool menu = game_.inMenu();
-    store_.openCommand(menu);
+    if (const std::optional<KnowledgeTable> opened = store_.openCommand(menu))
+        game_.replaceKnowledge(*opened);
     // Loaded or not, the board was repainted: the browser starts again from nothing shown.
     if (menu) game_.resetPatternBrowser();
 }
 
 void MainWindow::saveImageClick() {
     const PlayerRole before = store_.playerRole;
-    store_.saveCommand(game_.inMenu());
+    if (store_.saveCommand(game_.inMenu(), game_.knowledge())) game_.setModified(false);
     resetBrowserOnRoleChange(before);
 }
 
@@ -132,41 +134,22 @@ void MainWindow::korvelClick() {
 }
 
 bool MainWindow::FormClose() {
-    switch (store_.closeCommand()) {
+    switch (store_.closeCommand(game_.knowledge(), game_.modified())) {
         case CloseDecision::close:
             return true;
         case CloseDecision::keepOpen:
             return false;
         case CloseDecision::closeAfterPause:
-            closing_ = true;
-            if (start_.closingPause)
+            if (start_.closingPause) {
                 start_.closingPause(closingPauseMs);
-            else
-                waitMilliseconds(closingPauseMs);
-            closing_ = false;
-            return true;
+                return true;
+            }
+            // "kennis opgeslagen, programmma sluit af..." stands; the window closes when the
+            // game's closing pause is over (closingPauseOver).
+            game_.beginClosingPause(closingPauseMs);
+            return false;
     }
     return true;
-}
-
-void MainWindow::waitMilliseconds(unsigned milliseconds) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto total = static_cast<qint64>(milliseconds);
-    // The timer is armed again for whatever is left should it fire early, so the wait always
-    // gets its wake-up.
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    connect(&timer, &QTimer::timeout, [&] {
-        const qint64 left = total - clock.elapsed();
-        if (left > 0)
-            timer.start(std::chrono::milliseconds(left));
-        else
-            widgets::wakeWaits();
-    });
-    timer.start(std::chrono::milliseconds(total));
-    widgets::waitUntil([&] { return clock.elapsed() >= total; });
 }
 
 // ---- Painting and the mouse over the icons
@@ -255,7 +238,7 @@ void MainWindow::gameboxMouseMove(int X, int Y) {
     if (!game_.boardInputOpen()) return;
     const CellAt c = cellAtPoint(X, Y);
     if (c == hover_) return;
-    setHandCursor(c.valid && game_.board.at(c.x, c.y) == cellEmpty);
+    setHandCursor(c.valid && game_.board().at(c.x, c.y) == cellEmpty);
     hover_ = c;
 }
 
@@ -308,13 +291,6 @@ int MainWindow::filterPasswordKey(int ch) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // A second close while the pause after saving runs reaches only the native window (the
-    // widget is already closing): it ends the pause, and the program, at once.
-    if (event->type() == QEvent::Close && closing_ &&
-        watched == static_cast<QObject*>(windowHandle())) {
-        widgets::terminate();
-        return false;
-    }
     // The middle button pastes the selection on X11; the name takes typed keys only.
     if (watched == nameEdit &&
         (event->type() == QEvent::MouseButtonPress ||
@@ -351,36 +327,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     return swallowed && !toEdit;
 }
 
-void MainWindow::closeLearnedWindow() {
-    // The nested loop of the ended pause may still deliver this before it returns; learning
-    // runs on without processing events, so outside a pause the learning call has returned.
-    if (inContinueWait_) {
-        QMetaObject::invokeMethod(this, &MainWindow::closeLearnedWindow, Qt::QueuedConnection);
-        return;
-    }
-    closeAfterLearning_ = false;
-    close();
-}
-
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // A close during a learning pause waits for the learning to finish: a save offered now
-    // would write the table half pruned. The pause ends, the later ones end at once, and the
-    // close comes again once the learning call has returned to the event loop.
-    if (!closing_ && (inContinueWait_ || closeAfterLearning_)) {
-        event->ignore();
-        if (closeAfterLearning_) return;
-        closeAfterLearning_ = true;
-        endContinueWait();
-        QMetaObject::invokeMethod(this, &MainWindow::closeLearnedWindow, Qt::QueuedConnection);
+    // The pause after saving is over, or a second close came during it: close at once.
+    if (closeConfirmed_ || game_.closingPauseRunning()) {
+        event->accept();
         return;
     }
-    // A second close during the pause after saving ends the program at once.
-    if (closing_ || FormClose()) {
-        widgets::terminate();
-        event->accept();
-    } else {
+    // A close during a learning pause lets the learning finish first: a save offered now would
+    // miss what is still to be shown. The pauses end at once, and the close comes again.
+    if (game_.learningPaused()) {
         event->ignore();
+        game_.finishLearningPauses();
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+        return;
     }
+    if (FormClose())
+        event->accept();
+    else
+        event->ignore();
 }
 
 }  // namespace quintor

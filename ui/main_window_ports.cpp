@@ -1,5 +1,5 @@
-// The main window as the engine's and the store's window: the ViewPort the flow controller
-// draws and asks through, the StoreView of the account and file logic, and the TimerPort of
+// The main window as the engine's and the store's window: the GameView whose reports it maps
+// to its widgets, the StoreView of the account and file logic, and the TimerPort of
 // animationTimer_ and delayedEventTimer_.
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
@@ -19,35 +19,78 @@ QString latin1(std::string_view text) {
 
 }  // namespace
 
-// ---- ViewPort: the board box and the move colour
+// ---- GameView: each report of the game, mapped to the widgets
 
-void MainWindow::drawCell(std::uint8_t value, Cell cell) {
-    widgets::Canvas& c = gamebox->canvas();
-    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
-    c.fillRect(X + 1, Y + 1, X + cellPitch, Y + cellPitch, boardColour);
-    if (value == cellRed)
-        c.draw(X + 3, Y + 3, redball);
-    else if (value == cellBlue)
-        c.draw(X + 3, Y + 3, blueball);
-    if (auto* a = BoardAccessibility::of(gamebox)) a->cellDrawn(value, cell);
+void MainWindow::messageShown(int style, std::string_view text) {
+    showMessage(style, text);
 }
 
-void MainWindow::drawCellFrame(FrameColour colour, Cell cell) {
-    widgets::Canvas& c = gamebox->canvas();
-    c.pen.width = 1;
-    c.pen.color = colour == FrameColour::markerRed    ? markerRed
-                  : colour == FrameColour::markerBlue ? markerBlue
-                                                      : boardColour;
-    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
-    for (int i = 0; i < 2; ++i) {
-        const int l = X + 2 + i, t = Y + 2 + i, r = X + 53 - i, b = Y + 53 - i;
-        c.polyline({{l, t}, {l, b}, {r, b}, {r, t}, {l, t}});
-    }
-    if (auto* a = BoardAccessibility::of(gamebox))
-        a->markerDrawn(colour != FrameColour::board, cell);
+void MainWindow::gameStarted() {
+    gamebox->invalidate();
+    gameBtn->setText(QStringLiteral("stop"));
+    for (QWidget* w : {static_cast<QWidget*>(nameEdit), static_cast<QWidget*>(pwEdit),
+                       static_cast<QWidget*>(modusgroup), static_cast<QWidget*>(move1group),
+                       static_cast<QWidget*>(patternBrowser)})
+        w->setEnabled(false);
+    patternLevelText->clear();
+    patternNumberText->clear();
 }
 
-void MainWindow::drawWinLine(const WinLine& line) {
+void MainWindow::menuShown(bool selfLearning) {
+    gameBtn->setText(QStringLiteral("start"));
+    modusgroup->setEnabled(true);
+    nameEdit->setEnabled(selfLearning && store_.playerRole != PlayerRole::user);
+    pwEdit->setEnabled(selfLearning);
+    move1group->setEnabled(selfLearning);
+    patternBrowser->setEnabled(true);
+}
+
+void MainWindow::modeSelected(bool selfLearning) {
+    // Two players have no knowledge file: no role is shown.
+    if (selfLearning)
+        setPlayerRole(store_.playerRole);
+    else
+        roleText->clear();
+}
+
+void MainWindow::stonePlaced(Cell cell, std::uint8_t colour) {
+    drawCell(colour, cell);
+}
+
+void MainWindow::boardShown(const Board& board) {
+    for (std::uint8_t y = 0; y < boardSize; ++y)
+        for (std::uint8_t x = 0; x < boardSize; ++x) drawCell(board.at(x, y), Cell{x, y});
+}
+
+void MainWindow::markerShown(Cell cell, std::uint8_t colour) {
+    drawCellFrame(colour == cellRed ? markerRed : markerBlue, cell);
+}
+
+void MainWindow::markerHidden(Cell cell) {
+    drawCellFrame(boardColour, cell);
+}
+
+void MainWindow::boardInputChanged(bool open) {
+    // An open board shows the hand only once the pointer moves over an empty cell.
+    if (!open) setHandCursor(false);
+}
+
+void MainWindow::turnShown(std::uint8_t colour) {
+    toMoveBox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
+    toMoveBox->setAccessibleDescription(colour == cellRed ? QStringLiteral("rood")
+                                                          : QStringLiteral("blauw"));
+    if (auto* a = BoardAccessibility::of(gamebox)) a->turnStarted();
+    toMoveLabel->show();
+}
+
+void MainWindow::turnCleared() {
+    toMoveBox->canvas().fillRect(0, 0, 50, 50, windowColour);
+    toMoveBox->setAccessibleDescription({});
+    toMoveLabel->hide();
+}
+
+void MainWindow::gameWon(const WinLine& line, std::uint8_t) {
+    // Yellow rings round the five.
     const int dx = line.startX < line.endX ? 1 : line.startX > line.endX ? -1 : 0;
     const int dy = line.startY < line.endY ? 1 : line.startY > line.endY ? -1 : 0;
     widgets::Canvas& c = gamebox->canvas();
@@ -60,11 +103,19 @@ void MainWindow::drawWinLine(const WinLine& line) {
     c.brush.clear = false;
 }
 
-void MainWindow::showPattern(int n) {
+void MainWindow::levelShown(unsigned level) {
+    levelText->setText(QString::number(level));
+}
+
+void MainWindow::attackLevelShown(std::optional<unsigned> level) {
+    attackLevelLabel->setText(level ? QString::number(*level) : QString());
+}
+
+void MainWindow::patternShown(int number, const ErrorPattern* pattern) {
     widgets::Canvas& c = gamebox->canvas();
     c.brush.clear = false;
     c.pen.width = 1;
-    if (n == 0) {
+    if (number == 0 || !pattern) {
         for (int y = 0; y < boardSize; ++y) {
             for (int x = 0; x < boardSize; ++x) {
                 c.fillRect(x * cellPitch + 1, y * cellPitch + 1, x * cellPitch + cellPitch,
@@ -75,7 +126,7 @@ void MainWindow::showPattern(int n) {
         patternLevelText->clear();
         return;
     }
-    browserMatcher_.loadPatternView(game_.knowledge, n, 0);
+    browserMatcher_.loadPatternView(*pattern, 0);
     const PatternView& v = browserMatcher_.view();
     auto disc = [&c](int l, int t, int r, int b, const QColor& colour) {
         c.pen.color = colour;
@@ -111,36 +162,59 @@ void MainWindow::showPattern(int n) {
     c.moveTo(X + 5, Y + 50);
     c.lineTo(X + 50, Y + 5);
     patternLevelText->setText(QString::number(v.header.level));
-    patternNumberText->setText(QString::number(n));
+    patternNumberText->setText(QString::number(number));
+}
+
+void MainWindow::mutationShown(const Mutation& mutation) {
+    patternShown(mutation.number, &mutation.pattern);
+}
+
+void MainWindow::pauseShown(bool waiting) {
+    if (waiting) {
+        captionBeforePause_ = gameBtn->text();
+        gameBtn->setText(QStringLiteral("verder..."));
+    } else {
+        gameBtn->setText(captionBeforePause_);
+    }
+}
+
+void MainWindow::closingPauseOver() {
+    closeConfirmed_ = true;
+    close();
+}
+
+// ---- The board box, the message line and the settings
+
+void MainWindow::drawCell(std::uint8_t value, Cell cell) {
+    widgets::Canvas& c = gamebox->canvas();
+    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
+    c.fillRect(X + 1, Y + 1, X + cellPitch, Y + cellPitch, boardColour);
+    if (value == cellRed)
+        c.draw(X + 3, Y + 3, redball);
+    else if (value == cellBlue)
+        c.draw(X + 3, Y + 3, blueball);
+    if (auto* a = BoardAccessibility::of(gamebox)) a->cellDrawn(value, cell);
+}
+
+void MainWindow::drawCellFrame(const QColor& colour, Cell cell) {
+    widgets::Canvas& c = gamebox->canvas();
+    c.pen.width = 1;
+    c.pen.color = colour;
+    const int X = cell.x * cellPitch, Y = cell.y * cellPitch;
+    for (int i = 0; i < 2; ++i) {
+        const int l = X + 2 + i, t = Y + 2 + i, r = X + 53 - i, b = Y + 53 - i;
+        c.polyline({{l, t}, {l, b}, {r, b}, {r, t}, {l, t}});
+    }
+    if (auto* a = BoardAccessibility::of(gamebox)) a->markerDrawn(colour != boardColour, cell);
 }
 
 void MainWindow::repaintBoardCells() {
     game_.repaintBoardCells();
 }
 
-void MainWindow::invalidateBoard() {
-    gamebox->invalidate();
-}
-
 void MainWindow::setHandCursor(bool hand) {
     gamebox->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
-
-void MainWindow::showToMove(std::uint8_t colour) {
-    toMoveBox->canvas().draw(0, 0, colour == cellRed ? redball : blueball);
-    toMoveBox->setAccessibleDescription(colour == cellRed ? QStringLiteral("rood")
-                                                          : QStringLiteral("blauw"));
-    if (auto* a = BoardAccessibility::of(gamebox)) a->turnStarted();
-    toMoveLabel->show();
-}
-
-void MainWindow::clearToMove() {
-    toMoveBox->canvas().fillRect(0, 0, 50, 50, windowColour);
-    toMoveBox->setAccessibleDescription({});
-    toMoveLabel->hide();
-}
-
-// ---- ViewPort: the message line, captions, enabled states, settings and the wait
 
 void MainWindow::showMessage(int style, std::string_view text) {
     if (style == styleBlack || style == styleRed) {
@@ -152,87 +226,17 @@ void MainWindow::showMessage(int style, std::string_view text) {
     if (auto* a = BoardAccessibility::of(gamebox)) a->messageShown(messageLine->text());
 }
 
-void MainWindow::setText(Field field, std::string_view text) {
-    QAbstractButton* button = nullptr;
-    QLabel* l = nullptr;
-    switch (field) {
-        case Field::gameBtn:
-            button = gameBtn;
-            break;
-        case Field::levelText:
-            l = levelText;
-            break;
-        case Field::xlabel:
-            l = xlabel;
-            break;
-        case Field::roleText:
-            l = roleText;
-            break;
-        case Field::patternNumberText:
-            l = patternNumberText;
-            break;
-        case Field::patternLevelText:
-            l = patternLevelText;
-            break;
-    }
-    if (button) button->setText(qs(text));
-    if (l) l->setText(qs(text));
-}
-
-void MainWindow::setEnabled(Control control, bool enabled) {
-    QWidget* w = nullptr;
-    switch (control) {
-        case Control::nameEdit:
-            w = nameEdit;
-            break;
-        case Control::pwEdit:
-            w = pwEdit;
-            break;
-        case Control::modusgroup:
-            w = modusgroup;
-            break;
-        case Control::move1group:
-            w = move1group;
-            break;
-        case Control::patternBrowser:
-            w = patternBrowser;
-            break;
-    }
-    if (w) w->setEnabled(enabled);
-}
-
-int MainWindow::modeIndex() const {
-    return modusgroup->itemIndex();
-}
-
-int MainWindow::firstMoveIndex() const {
-    return move1group->itemIndex();
-}
-
-bool MainWindow::mutationsShown() const {
-    return mutationCheckBox->isChecked();
+GameSettings MainWindow::settings() const {
+    GameSettings s;
+    s.mode = modusgroup->itemIndex() == 0 ? GameMode::selfLearning : GameMode::twoPlayers;
+    s.firstMove = move1group->itemIndex() == 0 ? FirstTurn::player : FirstTurn::computer;
+    s.mayLearn = store_.playerRole != PlayerRole::user;
+    s.showMutations = mutationCheckBox->isChecked();
+    return s;
 }
 
 void MainWindow::dropFocus() {
     if (QWidget* f = focusWidget()) f->clearFocus();
-}
-
-void MainWindow::waitForContinue() {
-    // After a close during learning the remaining pauses end at once.
-    if (closeAfterLearning_) return;
-    const QString caption = gameBtn->text();
-    gameBtn->setText(QStringLiteral("verder..."));
-    waitFlag_ = true;
-    inContinueWait_ = true;
-    widgets::waitUntil([this] { return !waitFlag_; });
-    inContinueWait_ = false;
-    waitFlag_ = false;
-    gameBtn->setText(caption);
-}
-
-void MainWindow::endContinueWait() {
-    waitFlag_ = false;
-    widgets::wakeWaits();
 }
 
 // ---- StoreView: the account fields

@@ -106,10 +106,8 @@ TEST_F(Knowledge, RemoveAtFullCapacity) {
 TEST_F(Knowledge, ClearZeroesEverySlot) {
     for (int i = 0; i < knowledgeCapacity; ++i) table->patterns[i] = tagged(5, 0xFFFFFFFF);
     table->patternCount = 3;
-    table->knowledgeChanged = 1;
     clearKnowledge(*table);
     EXPECT_EQ(table->patternCount, 0);
-    EXPECT_EQ(table->knowledgeChanged, 0);
     for (const ErrorPattern& p : table->patterns)
         for (std::uint32_t w : p) ASSERT_EQ(w, 0u);
 }

@@ -47,7 +47,7 @@ struct LearnBench {
     }
     // The computer's lookup as it happens before its move; a defence is merged.
     LookupResult lookup() {
-        const LookupResult r = matcher.findPatternMove(*table, board, census, match, &view);
+        const LookupResult r = matcher.findPatternMove(*table, board, census, match);
         if (r == LookupResult::defence)
             mergeMatchedPattern(loss, matcher.view(), match);
         else
@@ -60,11 +60,25 @@ struct LearnBench {
         return line;
     }
     LearnContext context() {
-        return LearnContext{*table, matcher, loss, board, census, moves, view, &observer};
+        return LearnContext{*table, matcher, loss, board, census, moves, &observer};
     }
     void learn() {
         LearnContext ctx = context();
-        learnFromLoss(ctx, blueFive(), true);
+        outcome = learnFromLoss(ctx, blueFive(), true);
+    }
+    // The changes as the game announces them, and their numbers.
+    std::vector<std::string> messages() const {
+        std::vector<std::string> texts;
+        std::array<char, 64> buffer;
+        for (int i = 0; i < outcome.mutationCount; ++i)
+            texts.emplace_back(mutationMessage(outcome.mutations[std::size_t(i)], buffer));
+        return texts;
+    }
+    std::vector<int> numbers() const {
+        std::vector<int> shown;
+        for (int i = 0; i < outcome.mutationCount; ++i)
+            shown.push_back(outcome.mutations[std::size_t(i)].number);
+        return shown;
     }
 
     Board board;
@@ -74,7 +88,7 @@ struct LearnBench {
     PatternMatcher matcher;
     LossRecord loss;
     MatchResult match;
-    test::RecordingView view;
+    LearnOutcome outcome;
     RecordingObserver observer;
     int redAway = 0;
 };
@@ -126,7 +140,7 @@ TEST(Learning, HorizontalFiveGivesALevelOnePattern) {
     b.play(markBlue, 6, 5);
     b.learn();
     ASSERT_EQ(b.table->patternCount, 1);
-    EXPECT_EQ(b.table->knowledgeChanged, 1);
+    EXPECT_TRUE(b.outcome.learned());
     const PatternHeader h = decodeHeader(b.table->pattern(1));
     EXPECT_EQ(h, (PatternHeader{4, 0, 4, 0, 1, 1, 0, 4, 0}));
     const CodeGrid g = decodeCells(b.table->pattern(1));
@@ -139,7 +153,7 @@ TEST(Learning, HorizontalFiveGivesALevelOnePattern) {
         }
     }
     EXPECT_EQ(b.observer.added, std::vector<int>{1});
-    EXPECT_EQ(b.view.text(Field::levelText), "1");
+    EXPECT_EQ(b.outcome.level, 1u);
 }
 
 TEST(Learning, DiagonalFiveGivesAFiveByFiveBox) {
@@ -198,7 +212,6 @@ TEST(Learning, WalkBackOverADefenceGivesLevelTwo) {
     EXPECT_EQ(g.at(3, 4), codeEmpty);  // blue's winning cell
     EXPECT_EQ(g.at(0, 1), codeAny);
     EXPECT_EQ(g.at(5, 0), codeAny);
-    EXPECT_EQ(t.knowledgeChanged, 1);
 }
 
 TEST(Learning, WalkBackStopsAtTheSecondMove) {
@@ -252,7 +265,7 @@ TEST(Learning, WalkBackThatLeavesTheBoxExtendsTheBox) {
     recountBoard(beforeSequence, census);
     PatternMatcher matcher;
     MatchResult match;
-    ASSERT_EQ(matcher.findPatternMove(*alone, beforeSequence, census, match, nullptr),
+    ASSERT_EQ(matcher.findPatternMove(*alone, beforeSequence, census, match),
               LookupResult::defence);
     EXPECT_EQ(match.moveX, 7);
     EXPECT_EQ(match.moveY, 7);
@@ -263,27 +276,21 @@ TEST(Learning, FullTableLearnsNothing) {
     KnowledgeTable& t = *loss.b.table;
     for (int i = 1; i < knowledgeCapacity; ++i) t.patterns[i] = makePattern({"BBBBBK"}, 2);
     t.patternCount = knowledgeCapacity;
-    t.knowledgeChanged = 0;
     const auto before = t.patterns;
-    loss.b.view.mutations = true;
     loss.b.learn();
     EXPECT_EQ(t.patternCount, knowledgeCapacity);
     EXPECT_EQ(t.patterns, before);
-    EXPECT_EQ(t.knowledgeChanged, 0);
-    EXPECT_EQ(loss.b.view.message, tableFullMessage);
-    EXPECT_EQ(loss.b.view.messageStyle, styleRed);
-    EXPECT_TRUE(loss.b.view.shownPatterns.empty());
-    EXPECT_EQ(loss.b.view.continueWaits, 0);
+    EXPECT_TRUE(loss.b.outcome.tableFull);
+    EXPECT_FALSE(loss.b.outcome.learned());
     EXPECT_TRUE(loss.b.observer.added.empty());
 }
 
 TEST(Learning, UserRoleLearnsNothing) {
     DefendedLoss loss;
-    loss.b.table->knowledgeChanged = 0;
     LearnContext ctx = loss.b.context();
-    learnFromLoss(ctx, loss.b.blueFive(), false);
+    const LearnOutcome outcome = learnFromLoss(ctx, loss.b.blueFive(), false);
     EXPECT_EQ(loss.b.table->patternCount, 1);
-    EXPECT_EQ(loss.b.table->knowledgeChanged, 0);
+    EXPECT_FALSE(outcome.learned());
 }
 
 // New pattern: the horizontal five. Around it: patterns that contain it in some symmetry and
@@ -300,22 +307,20 @@ TEST(Pruning, RemovesOnlyLongerPatternsThatContainTheNewOne) {
     b.blueWithRedAway({{4, 4}, {5, 5}});
     const Board board = b.board;
     const BoardCensus census = b.census;
-    b.view.mutations = true;
     LearnContext ctx = b.context();
-    prunePatterns(ctx, 2);
+    prunePatterns(ctx, 2, b.outcome);
 
     // Pattern 3 goes first; pattern 6 is then number 5.
     EXPECT_EQ(b.observer.removed, (std::vector<int>{3, 5}));
-    EXPECT_EQ(b.view.messages, (std::vector<std::string>{"verwijderd: patroon 3 level 2",
-                                                         "verwijderd: patroon 5 level 3"}));
-    EXPECT_EQ(b.view.shownPatterns, (std::vector<int>{3, 5}));
-    EXPECT_EQ(b.view.continueWaits, 2);
+    EXPECT_EQ(b.messages(), (std::vector<std::string>{"verwijderd: patroon 3 level 2",
+                                                      "verwijderd: patroon 5 level 3"}));
+    EXPECT_EQ(b.numbers(), (std::vector<int>{3, 5}));
+    EXPECT_EQ(b.outcome.mutations[1].pattern, level3Turned);
     ASSERT_EQ(b.table->patternCount, 4);
     EXPECT_EQ(b.table->pattern(1), level1Containing);
     EXPECT_EQ(b.table->pattern(2), horizontalFive);
     EXPECT_EQ(b.table->pattern(3), level2Other);
     EXPECT_EQ(b.table->pattern(4), level2FewerStones);
-    EXPECT_EQ(b.view.text(Field::levelText), "4");
     EXPECT_EQ(b.board.cells(), board.cells());
     EXPECT_EQ(b.census, census);
 }
@@ -334,20 +339,20 @@ TEST(Pruning, ALearnedPatternReplacesTheLongerOneItLiesIn) {
     EXPECT_EQ(b.board.cells(), board.cells());
 }
 
-TEST(Learning, ShownMutationsWaitAndRedrawTheGame) {
+TEST(Learning, TheOutcomeListsTheAddedPatternThenTheRemovedOnes) {
     LearnBench b;
-    test::addPatterns(*b.table, {makePattern({"BBBBK", ".B..."}, 2)});
+    const ErrorPattern longer = makePattern({"BBBBK", ".B..."}, 2);
+    test::addPatterns(*b.table, {longer});
     b.blueWithRedAway({{2, 5}, {3, 5}, {4, 5}, {5, 5}});
     b.play(markBlue, 6, 5);
-    b.view.mutations = true;
     b.learn();
-    // The finished game, then the added pattern, then the removed one.
-    EXPECT_EQ(b.view.continueWaits, 3);
-    EXPECT_EQ(b.view.shownPatterns, (std::vector<int>{1, 2}));
-    EXPECT_EQ(b.view.messages, (std::vector<std::string>{"toegevoegd: patroon 1 level 1",
-                                                         "verwijderd: patroon 2 level 2"}));
-    EXPECT_EQ(b.view.text(Field::levelText), "1");
-    EXPECT_EQ(b.view.repaints, 1);
+    EXPECT_EQ(b.numbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(b.messages(), (std::vector<std::string>{"toegevoegd: patroon 1 level 1",
+                                                      "verwijderd: patroon 2 level 2"}));
+    // Each change keeps the words it had, though the table has moved on.
+    EXPECT_EQ(b.outcome.mutations[0].pattern, horizontalFive);
+    EXPECT_EQ(b.outcome.mutations[1].pattern, longer);
+    EXPECT_EQ(b.outcome.level, 1u);
 }
 
 }  // namespace

@@ -22,22 +22,23 @@ const ErrorPattern horizontalFive = makePattern({"BBBBK"}, 1);
 
 struct Lookup {
     explicit Lookup(const Board& b) : board(b) { recountBoard(board, census); }
-    LookupResult run() {
-        view.setText(Field::xlabel, "stale");
-        return matcher.findPatternMove(*table, board, census, match, &view);
+    LookupResult run() { return matcher.findPatternMove(*table, board, census, match); }
+    // The attack level beside the level, as the window shows it.
+    std::string xlabel() const {
+        const std::optional<unsigned> level = matcher.attackLevel(*table);
+        return level ? std::to_string(*level) : std::string();
     }
     Board board;
     BoardCensus census;
     std::unique_ptr<KnowledgeTable> table = std::make_unique<KnowledgeTable>();
     PatternMatcher matcher;
     MatchResult match;
-    test::RecordingView view;
 };
 
 TEST(Matching, EmptyTableFindsNothingAndClearsXlabel) {
     Lookup l(Board{});
     EXPECT_EQ(l.run(), LookupResult::none);
-    EXPECT_EQ(l.view.text(Field::xlabel), "");
+    EXPECT_EQ(l.xlabel(), "");
 }
 
 TEST(Matching, BlueFourIsADefenceAtTheOpenEnd) {
@@ -47,7 +48,7 @@ TEST(Matching, BlueFourIsADefenceAtTheOpenEnd) {
     test::addPatterns(*l.table, {horizontalFive});
     ASSERT_EQ(l.run(), LookupResult::defence);
     EXPECT_EQ(l.match, (MatchResult{2, 3, 6, 3, 6, 3}));
-    EXPECT_EQ(l.view.text(Field::xlabel), "");
+    EXPECT_EQ(l.xlabel(), "");
     EXPECT_EQ(l.matcher.matchedPattern(), 1);
 }
 
@@ -58,7 +59,7 @@ TEST(Matching, RedFourIsAnAttackThatCompletesFive) {
     test::addPatterns(*l.table, {horizontalFive});
     ASSERT_EQ(l.run(), LookupResult::attack);
     EXPECT_EQ(l.match, (MatchResult{2, 3, 6, 3, 6, 3}));
-    EXPECT_EQ(l.view.text(Field::xlabel), "1");
+    EXPECT_EQ(l.xlabel(), "1");
 }
 
 TEST(Matching, BlockedRightEndIsFoundByTheHalfTurn) {
@@ -433,7 +434,7 @@ TEST(Matching, AgreesWithTheSlowReferenceOnRandomPositions) {
         recountBoard(board, census);
         PatternMatcher matcher;
         MatchResult match;
-        const LookupResult result = matcher.findPatternMove(*table, board, census, match, nullptr);
+        const LookupResult result = matcher.findPatternMove(*table, board, census, match);
         const Found expected = referenceLookup(*table, board);
         ASSERT_EQ(result, expected.result) << "round " << round;
         ++seen[result];

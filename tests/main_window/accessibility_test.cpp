@@ -34,7 +34,6 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) {
 class AccessibilityTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        widgets::resetTerminated();
         ASSERT_TRUE(folder.isValid());
         // A data folder of its own: no hall of fame in it.
         MainWindowStart start;
@@ -49,7 +48,6 @@ class AccessibilityTest : public ::testing::Test {
             heard.push_back({e.type(), e.accessibleInterface()->text(QAccessible::Name)});
         };
     }
-    void TearDown() override { widgets::resetTerminated(); }
 
     Game& game() { return form->game(); }
     QAccessibleInterface* of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
@@ -186,8 +184,9 @@ TEST_F(AccessibilityTest, PressingAPictureButtonRunsItsClick) {
 
 TEST_F(AccessibilityTest, PressingAPagerStepsThePatternBrowserOnce) {
     toMenu();
-    for (int n = 1; n <= 3; ++n) game().knowledge.pattern(n) = ErrorPattern{};
-    game().knowledge.patternCount = 3;
+    auto table = std::make_unique<KnowledgeTable>();
+    table->patternCount = 3;
+    game().setKnowledgeForTest(*table);
     auto press = [this](QWidget* button) {
         of(button)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QCoreApplication::processEvents();

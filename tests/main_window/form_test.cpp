@@ -29,14 +29,12 @@ QColor grey(int g) {
 class FormTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        widgets::resetTerminated();
         form = std::make_unique<MainWindow>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         form->surface->paintNow();
         form->gamebox->paintNow();
     }
-    void TearDown() override { widgets::resetTerminated(); }
 
     Game& game() { return form->game(); }
     QColor board(int X, int Y) { return form->gamebox->pixel(X, Y); }
@@ -236,12 +234,12 @@ TEST_F(FormTest, HandPointerOnlyOverEmptyCellsWhileTheBoardIsOpen) {
     fire(TimerId::delayedEvent);
     EXPECT_EQ(game().phase(), GamePhase::computer);
     while (game().phase() == GamePhase::computer) fire(TimerId::animation);
-    EXPECT_EQ(game().moves.moveCount, 2);
+    EXPECT_EQ(game().moves().moveCount, 2);
     hover(form->gamebox, 80, 80);
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // occupied
     for (std::uint8_t y = 0; y < 9; ++y) {
         for (std::uint8_t x = 0; x < 9; ++x) {
-            if (game().board.at(x, y) != cellEmpty) continue;
+            if (game().board().at(x, y) != cellEmpty) continue;
             hover(form->gamebox, x * 55 + 30, y * 55 + 30);
             EXPECT_EQ(boardPointer(), Qt::PointingHandCursor);
             return;
@@ -278,7 +276,7 @@ TEST_F(FormTest, TwoPlayerGameWithTheMouseFillsTheBoard) {
         const Cell c = i % 2 == 0 ? red[i / 2] : blue[i / 2];
         ASSERT_EQ(game().phase(), i % 2 == 0 ? GamePhase::red : GamePhase::blue) << i;
         clickCell(c.x, c.y);
-        ASSERT_EQ(game().board.at(c), i % 2 == 0 ? cellRed : cellBlue) << i;
+        ASSERT_EQ(game().board().at(c), i % 2 == 0 ? cellRed : cellBlue) << i;
         if (i == 0) {
             // The move-colour box is emptied until the turn has passed.
             EXPECT_TRUE(near(form->toMoveBox->pixel(25, 25), windowColour));
@@ -360,18 +358,18 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
     startupDelayOver();
     form->mutationCheckBox->setChecked(true);
     clickGameButton();
-    for (int x = 0; x < 4; ++x) game().board.set(x, 8, cellBlue);
-    recountBoard(game().board, game().census);
+    Board four = game().board();
+    for (int x = 0; x < 4; ++x) four.set(x, 8, cellBlue);
+    game().layOutBoardForTest(four, game().moves().moveCount);
     clickCell(4, 8);
 
     struct Seen {
         std::string button, message, number;
     };
     std::vector<Seen> seen;
-    QTimer continuer;
-    continuer.setInterval(0);
-    QObject::connect(&continuer, &QTimer::timeout, [&] {
-        if (!form->continueWaitPending()) return;
+    fire(TimerId::delayedEvent);
+    // The player goes on after each pause.
+    while (game().learningPaused()) {
         seen.push_back({form->gameBtn->text().toStdString(),
                         form->messageLine->text().toStdString(),
                         form->patternNumberText->text().toStdString()});
@@ -383,10 +381,7 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
             EXPECT_TRUE(near(board(27, 55 + 27), patternGrey));
         }
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-    });
-    continuer.start();
-    fire(TimerId::delayedEvent);
-    continuer.stop();
+    }
 
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].button, "verder...");
@@ -409,14 +404,6 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
     EXPECT_EQ(form->messageLine->text().toStdString(), "kennis is gewist");
     EXPECT_EQ(form->levelText->text().toStdString(), "0");
     EXPECT_TRUE(near(board(3 * 55 + 27, 27), patternGrey));
-}
-
-TEST_F(FormTest, WaitsEndAtOnceWhenTheWindowCloses) {
-    QTimer::singleShot(0, form.get(), [this] { form->close(); });
-    form->waitForContinue();
-    EXPECT_FALSE(form->continueWaitPending());
-    form->waitMilliseconds(600000);  // returns at once: the application is closing
-    SUCCEED();
 }
 
 class UrlCatcher : public QObject {

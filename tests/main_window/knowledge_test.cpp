@@ -55,10 +55,7 @@ class KnowledgeWindow : public ::testing::Test {
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("prog")));
         run();
     }
-    void TearDown() override {
-        form.reset();
-        widgets::resetTerminated();
-    }
+    void TearDown() override { form.reset(); }
 
     QString programFolder() const { return dir.path() + QStringLiteral("/prog/"); }
     QString dataFolder() const { return programFolder() + QStringLiteral("quintordata/"); }
@@ -69,7 +66,6 @@ class KnowledgeWindow : public ::testing::Test {
     // A new run of the program, with the command-line arguments given.
     void run(const QStringList& arguments = {}, bool realClosingPause = false) {
         form.reset();
-        widgets::resetTerminated();
         dialogs = ScriptedDialogs{};
         pauses.clear();
         MainWindowStart start;
@@ -106,10 +102,10 @@ class KnowledgeWindow : public ::testing::Test {
     QColor board(int X, int Y) const { return form->gamebox->pixel(X, Y); }
 
     void setPatterns(int count) {
-        clearKnowledge(game().knowledge);
-        for (int k = 1; k <= count; ++k) game().knowledge.pattern(k) = rowPattern(k);
-        game().knowledge.patternCount = std::uint16_t(count);
-        game().knowledge.knowledgeChanged = 1;
+        auto table = std::make_unique<KnowledgeTable>();
+        for (int k = 1; k <= count; ++k) table->pattern(k) = rowPattern(k);
+        table->patternCount = std::uint16_t(count);
+        game().setKnowledgeForTest(*table);
     }
     // The pattern the browser has drawn: its number of blue discs; 0 for the blank grid.
     int shownPattern() const {
@@ -153,8 +149,9 @@ class KnowledgeWindow : public ::testing::Test {
     void winGame() {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
         ASSERT_EQ(game().phase(), GamePhase::human);
-        for (int x = 0; x < 4; ++x) game().board.set(x, 8, cellBlue);
-        recountBoard(game().board, game().census);
+        Board four = game().board();
+        for (int x = 0; x < 4; ++x) four.set(x, 8, cellBlue);
+        game().layOutBoardForTest(four, game().moves().moveCount);
         const QPoint p(4 * 55 + 27, 8 * 55 + 27);
         QMouseEvent move(QEvent::MouseMove, QPointF(p), form->gamebox->mapToGlobal(QPointF(p)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
@@ -253,7 +250,7 @@ TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
     }
     QTest::mouseRelease(form->nextPatternButton, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(form->timerEnabled(TimerId::animation));
-    EXPECT_EQ(game().animationStep(), browseReleased);
+    EXPECT_FALSE(game().browserRepeating());
 }
 
 TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
@@ -294,7 +291,7 @@ TEST_F(KnowledgeWindow, TheBrowserStartsAgainAfterALoadDeleteAllOrRoleChange) {
     saveAs("Piet", QStringLiteral("geheim"), 2);
     auto xOneDoesNothing = [&](int count) {
         click(form->deleteOneButton);
-        EXPECT_EQ(game().knowledge.patternCount, count);
+        EXPECT_EQ(game().knowledge().patternCount, count);
         EXPECT_NE(message(), "patroon verwijderd");
         EXPECT_EQ(board(27, 27), boardColour);  // the board, no pattern
         EXPECT_EQ(text(form->patternNumberText), "");
@@ -316,12 +313,12 @@ TEST_F(KnowledgeWindow, TheBrowserStartsAgainAfterALoadDeleteAllOrRoleChange) {
     click(form->nextPatternButton);
     EXPECT_EQ(shownPattern(), 1);
     click(form->deleteOneButton);
-    EXPECT_EQ(game().knowledge.patternCount, 1);
+    EXPECT_EQ(game().knowledge().patternCount, 1);
 
     click(form->deleteAllButton);
     setPatterns(3);  // knowledge in the table again without a paging press
     click(form->deleteOneButton);
-    EXPECT_EQ(game().knowledge.patternCount, 3);
+    EXPECT_EQ(game().knowledge().patternCount, 3);
 }
 
 TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
@@ -353,7 +350,7 @@ TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
     form->nameEdit->clear();
     form->pwEdit->clear();
     saveAs("Piet", QStringLiteral("geheim"), 2);
-    EXPECT_EQ(game().knowledge.knowledgeChanged, 0);
+    EXPECT_FALSE(game().modified());
     // '.', '%', '&', '\'' and '(' share their codes with Delete and the arrow keys; as typed
     // characters they are refused like any other.
     type(form->nameEdit, QStringLiteral(" -.%&'("));
@@ -364,7 +361,7 @@ TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
     EXPECT_EQ(role(), "nieuw");
     EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietx");
     EXPECT_EQ(form->pwEdit->text().toStdString(), "");
-    EXPECT_EQ(game().knowledge.knowledgeChanged, 1);
+    EXPECT_TRUE(game().modified());
 }
 
 // Only a key that changes the name is a name edit: the keys the field refuses leave the owner
@@ -376,7 +373,7 @@ TEST_F(KnowledgeWindow, KeysThatLeaveTheNameAsItIsChangeNoRole) {
         EXPECT_EQ(role(), "eigenaar") << key;
         EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje1234") << key;
         EXPECT_EQ(form->pwEdit->text().toStdString(), "geheim") << key;
-        EXPECT_EQ(game().knowledge.knowledgeChanged, 0) << key;
+        EXPECT_FALSE(game().modified()) << key;
     };
     type(form->nameEdit, QStringLiteral("x"));
     stillOwner("an 11th character");
@@ -400,7 +397,7 @@ TEST_F(KnowledgeWindow, KeysThatLeaveTheNameAsItIsChangeNoRole) {
     EXPECT_EQ(role(), "nieuw");
     EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje123");
     EXPECT_EQ(form->pwEdit->text().toStdString(), "");
-    EXPECT_EQ(game().knowledge.knowledgeChanged, 1);
+    EXPECT_TRUE(game().modified());
 }
 
 TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
@@ -525,7 +522,7 @@ TEST_F(KnowledgeWindow, SavingAtLevelZeroAsksToDelete) {
 
 TEST_F(KnowledgeWindow, ClosingAsUserAsksNothing) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
-    game().knowledge.knowledgeChanged = 1;
+    game().setModified(true);
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(dialogs.questions.empty());
     EXPECT_TRUE(pauses.empty());
@@ -581,23 +578,19 @@ TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFi
         setPatterns(5);
         form->mutationCheckBox->setChecked(true);
         int learningPauses = 0;
-        QTimer player;  // continues each pause, and closes the window in pause `closeAt`
-        player.setInterval(0);
-        QObject::connect(&player, &QTimer::timeout, [&] {
-            if (!form->continueWaitPending()) return;
+        winGame();
+        // The player goes on after each pause, and closes the window in pause `closeAt`.
+        while (game().learningPaused()) {
             if (++learningPauses == closeAt)
                 EXPECT_FALSE(form->close());
             else
                 QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-        });
-        player.start();
-        winGame();
-        player.stop();
+        }
         EXPECT_EQ(learningPauses, closeAt);  // the later pauses ended at once
         EXPECT_TRUE(dialogs.questions.empty());
-        EXPECT_EQ(game().knowledge.patternCount, 4);
-        EXPECT_EQ(game().board.at(4, 8), cellBlue);  // the board lent to pruning is back
-        EXPECT_EQ(game().board.at(5, 0), cellEmpty);
+        EXPECT_EQ(game().knowledge().patternCount, 4);
+        EXPECT_EQ(game().board().at(4, 8), cellBlue);  // the board lent to pruning is back
+        EXPECT_EQ(game().board().at(5, 0), cellEmpty);
 
         QCoreApplication::processEvents();  // the close comes again
         EXPECT_FALSE(form->isVisible());
@@ -639,7 +632,7 @@ TEST_F(KnowledgeWindow, ARefusedSaveOnClosingKeepsTheWindowOpen) {
 TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     HelpWindow help;
     HallOfFameWindow hof;
-    DebugWindow debug(game().moves);
+    DebugWindow debug(game().moves());
     form->setSideWindows(&help, &hof, &debug);
     EXPECT_EQ(game().lookupObserver(), &debug);
 
@@ -752,30 +745,32 @@ TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
     EXPECT_TRUE(form->nameEdit->isEnabled());
 }
 
-// The real pause after saving on close: it ends, and a second close (the window manager's close
-// box, which reaches only the native window) cuts it short.
+// The real pause after saving on close: the message stands until the pause is over, then the
+// window closes; a second close during the pause closes it at once.
 TEST_F(KnowledgeWindow, TheClosingPauseEndsAndASecondCloseCutsItShort) {
-    for (int i = 0; i < 5; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        form->waitMilliseconds(30);
-        EXPECT_GE(clock.elapsed(), 30);
+    for (bool secondClose : {false, true}) {
+        SCOPED_TRACE(secondClose);
+        run({}, true);
+        menu();
+        setPatterns(1);
+        type(form->nameEdit, QStringLiteral("Jan"));
+        game().setModified(true);
+        EXPECT_FALSE(form->close());
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_TRUE(game().closingPauseRunning());
+        EXPECT_EQ(message(), "kennis opgeslagen, programmma sluit af...");
+        EXPECT_TRUE(QFileInfo::exists(fileOf("Jan")));
+        EXPECT_EQ(form->timerInterval(TimerId::delayedEvent), closingPauseMs);
+        if (secondClose) {
+            EXPECT_TRUE(form->close());
+        } else {
+            ASSERT_TRUE(form->timerEnabled(TimerId::delayedEvent));
+            game().Timer2Timer();
+        }
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
+        QFile::remove(fileOf("Jan"));
     }
-    run({}, true);
-    menu();
-    setPatterns(1);
-    type(form->nameEdit, QStringLiteral("Jan"));
-    game().knowledge.knowledgeChanged = 1;
-    QTimer::singleShot(100, form.get(), [this] {
-        QCloseEvent close;
-        QCoreApplication::sendEvent(form->windowHandle(), &close);
-    });
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_TRUE(form->close());
-    EXPECT_LT(clock.elapsed(), 1500);
-    EXPECT_EQ(message(), "kennis opgeslagen, programmma sluit af...");
-    EXPECT_TRUE(QFileInfo::exists(fileOf("Jan")));
 }
 
 }  // namespace

@@ -57,7 +57,6 @@ void expectSharp(const Comparison& c, const std::string& what) {
 class ScaleTwoTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        widgets::resetTerminated();
         form = std::make_unique<MainWindow>();
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -65,7 +64,6 @@ class ScaleTwoTest : public ::testing::Test {
         form->gamebox->paintNow();
         form->toMoveBox->paintNow();
     }
-    void TearDown() override { widgets::resetTerminated(); }
 
     // The ball as a 1x screen shows it, on the board colour.
     static QImage atOneX(const widgets::Picture& ball) {
@@ -96,7 +94,7 @@ TEST_F(ScaleTwoTest, StonesAndLettersAreDrawnAtFullResolution) {
 }
 
 TEST_F(ScaleTwoTest, TheMoveBoxShowsTheBallWithoutAColourKeyFringe) {
-    form->showToMove(cellRed);
+    form->turnShown(cellRed);
     const QImage& box = form->toMoveBox->image();
     ASSERT_EQ(box.size(), QSize(100, 100));
     // The red ball, its white letter and the grey window have equal green and blue, so every

@@ -9,6 +9,9 @@
 namespace quintor {
 namespace {
 
+using test::Control;
+using test::Field;
+using test::FrameColour;
 using test::Harness;
 using test::makePattern;
 
@@ -20,7 +23,7 @@ struct Flow : ::testing::Test {
     test::RecordingView& view() { return h->view; }
     int stones() const {
         BoardCensus c;
-        recountBoard(h->game.board, c);
+        recountBoard(h->game.board(), c);
         return c.redCount + c.blueCount;
     }
     std::unique_ptr<Harness> h = std::make_unique<Harness>(11);
@@ -32,7 +35,7 @@ TEST(FlowStartup, MenuAfterTwoSeconds) {
     h.game.scheduleEvent(GameEvent::startupOver, startupDelayMs);
     h.advance(startupDelayMs - 1);
     EXPECT_EQ(h.game.phase(), GamePhase::startup);
-    h.game.gameBtnClick();  // ignored in phase 0
+    h.pressGameButton();  // ignored in phase 0
     EXPECT_EQ(h.game.phase(), GamePhase::startup);
     EXPECT_TRUE(h.view.messages.empty());
     h.advance(1);
@@ -58,7 +61,7 @@ TEST_P(FlowModeClick, InPhaseZeroShowsTheModeAndDropsTheStartupEvent) {
     h.game.scheduleEvent(GameEvent::startupOver, startupDelayMs);
     h.advance(500);
     h.view.mode = GetParam().mode;
-    h.game.modusgroupClick();
+    h.game.modusgroupClick(h.view.settings().mode);
     EXPECT_EQ(h.game.phase(), GamePhase::menu);
     EXPECT_EQ(h.view.message, GetParam().message);
     EXPECT_FALSE(h.timers.timerEnabled(TimerId::delayedEvent));
@@ -79,20 +82,19 @@ INSTANTIATE_TEST_SUITE_P(Modes, FlowModeClick,
 
 TEST(FlowStartup, TwoPlayerModeIgnoresTheStartupEvent) {
     Harness h;
-    h.view.mode = 1;
-    h.game.initialise();
+    h.game.initialise(GameMode::twoPlayers);
     h.game.scheduleEvent(GameEvent::startupOver, startupDelayMs);
     h.advance(startupDelayMs);
     EXPECT_EQ(h.game.phase(), GamePhase::startup);
 }
 
 TEST_F(Flow, HumanBeginsWithTheBlueMarkerOnTheCorner) {
-    game().gameBtnClick();
+    h->pressGameButton();
     EXPECT_EQ(game().phase(), GamePhase::human);
     EXPECT_EQ(game().boardInputOpen(), true);
     EXPECT_EQ(view().message, "blauw aan zet ...");
     EXPECT_EQ(view().toMove, cellBlue);
-    EXPECT_TRUE(view().markerShown);
+    EXPECT_TRUE(view().markerVisible);
     EXPECT_EQ(view().markerCell, (Cell{0, 0}));
     EXPECT_EQ(view().markerColour, FrameColour::markerBlue);
     EXPECT_EQ(view().text(Field::gameBtn), "stop");
@@ -103,7 +105,7 @@ TEST_F(Flow, HumanBeginsWithTheBlueMarkerOnTheCorner) {
 
 TEST_F(Flow, ComputerMoveBlinksTwiceThenPlacesTheStoneInTheSameTick) {
     view().firstMove = 1;
-    game().gameBtnClick();
+    h->pressGameButton();
     EXPECT_EQ(game().phase(), GamePhase::computer);
     EXPECT_EQ(view().message, "computer aan zet ...");
     EXPECT_EQ(game().boardInputOpen(), false);
@@ -115,10 +117,10 @@ TEST_F(Flow, ComputerMoveBlinksTwiceThenPlacesTheStoneInTheSameTick) {
     unsigned now = 0;
     for (Tick t : {Tick{200, true}, Tick{400, false}, Tick{600, true}, Tick{800, false}}) {
         h->advance(t.at - 1 - now);
-        EXPECT_EQ(view().markerShown, !t.marker) << "just before " << t.at;
+        EXPECT_EQ(view().markerVisible, !t.marker) << "just before " << t.at;
         h->advance(1);
         now = t.at;
-        EXPECT_EQ(view().markerShown, t.marker) << "at " << t.at;
+        EXPECT_EQ(view().markerVisible, t.marker) << "at " << t.at;
         if (t.marker) {
             EXPECT_EQ(view().markerCell, chosen);
             EXPECT_EQ(view().markerColour, FrameColour::markerRed);
@@ -130,23 +132,23 @@ TEST_F(Flow, ComputerMoveBlinksTwiceThenPlacesTheStoneInTheSameTick) {
     EXPECT_EQ(game().phase(), GamePhase::computer);
     h->advance(1);
     // The stone and event 2 in the same tick: the human is to move.
-    EXPECT_EQ(game().board.at(chosen), cellRed);
-    EXPECT_EQ(game().moves.moveCount, 1);
-    EXPECT_EQ(game().moves.move(1), (MoveEntry{chosen.x, chosen.y, markRed}));
+    EXPECT_EQ(game().board().at(chosen), cellRed);
+    EXPECT_EQ(game().moves().moveCount, 1);
+    EXPECT_EQ(game().moves().move(1), (MoveEntry{chosen.x, chosen.y, markRed}));
     EXPECT_EQ(game().phase(), GamePhase::human);
     EXPECT_FALSE(h->timers.timerEnabled(TimerId::animation));
     // The marker moved on to the next empty cell after the stone.
-    EXPECT_TRUE(view().markerShown);
+    EXPECT_TRUE(view().markerVisible);
     EXPECT_EQ(view().markerColour, FrameColour::markerBlue);
     EXPECT_NE(view().markerCell, chosen);
-    EXPECT_EQ(game().board.at(view().markerCell), cellEmpty);
+    EXPECT_EQ(game().board().at(view().markerCell), cellEmpty);
 }
 
 TEST_F(Flow, HumanStoneIsJudgedAfterHalfASecond) {
-    game().gameBtnClick();
+    h->pressGameButton();
     h->play(4, 4, false);
-    EXPECT_EQ(game().board.at(4, 4), cellBlue);
-    EXPECT_EQ(game().moves.move(1), (MoveEntry{4, 4, markBlue}));
+    EXPECT_EQ(game().board().at(4, 4), cellBlue);
+    EXPECT_EQ(game().moves().move(1), (MoveEntry{4, 4, markBlue}));
     EXPECT_EQ(game().boardInputOpen(), false);
     EXPECT_EQ(view().message, "");
     EXPECT_EQ(view().toMove, 0);
@@ -161,26 +163,26 @@ TEST_F(Flow, HumanStoneIsJudgedAfterHalfASecond) {
 
 TEST_F(Flow, StopDuringTheComputersAnimationLeavesNoLateStone) {
     view().firstMove = 1;
-    game().gameBtnClick();
+    h->pressGameButton();
     h->advance(700);
-    game().gameBtnClick();
+    h->pressGameButton();
     EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_EQ(view().message, menuText);
-    EXPECT_FALSE(view().markerShown);
+    EXPECT_FALSE(view().markerVisible);
     const std::size_t drawn = view().drawn.size();
     h->advance(10000);
     EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_EQ(stones(), 0);
-    EXPECT_EQ(game().moves.moveCount, 0);
+    EXPECT_EQ(game().moves().moveCount, 0);
     EXPECT_EQ(view().drawn.size(), drawn);
     EXPECT_EQ(view().message, menuText);
 }
 
 TEST_F(Flow, StopRightAfterAHumanStoneLeavesNoTurnChange) {
-    game().gameBtnClick();
+    h->pressGameButton();
     h->play(2, 2, false);
     h->advance(300);
-    game().gameBtnClick();
+    h->pressGameButton();
     EXPECT_EQ(game().phase(), GamePhase::menu);
     h->advance(10000);
     EXPECT_EQ(game().phase(), GamePhase::menu);
@@ -197,7 +199,7 @@ TEST_F(Flow, EventsInPhasesThatDoNotHandleThemChangeNothing) {
         EXPECT_EQ(game().phase(), GamePhase::menu) << int(event);
         EXPECT_EQ(view().messages.size(), shown);
     }
-    game().gameBtnClick();  // human to move
+    h->pressGameButton();  // human to move
     for (GameEvent event : {GameEvent::startupOver, GameEvent::computerStone}) {
         game().handleGameEvent(event);
         EXPECT_EQ(game().phase(), GamePhase::human) << int(event);
@@ -213,8 +215,8 @@ TEST_F(Flow, TwoPlayersFillTheBoardWithoutFive) {
     for (std::uint8_t y = 0; y < 9; ++y)
         for (std::uint8_t x = 0; x < 9; ++x) (rows[y][x] == 'R' ? red : blue).push_back({x, y});
     view().mode = 1;
-    game().modusgroupClick();
-    game().gameBtnClick();
+    game().modusgroupClick(view().settings().mode);
+    h->pressGameButton();
     EXPECT_EQ(game().phase(), GamePhase::red);
     EXPECT_EQ(view().message, "rood aan zet ... ");
     EXPECT_EQ(view().markerCell, (Cell{0, 0}));
@@ -230,16 +232,16 @@ TEST_F(Flow, TwoPlayersFillTheBoardWithoutFive) {
     EXPECT_EQ(game().phase(), GamePhase::over);
     EXPECT_EQ(view().message, "einde spel");
     EXPECT_TRUE(view().winLines.empty());
-    EXPECT_EQ(game().moves.moveCount, 81);
-    game().gameBtnClick();
+    EXPECT_EQ(game().moves().moveCount, 81);
+    h->pressGameButton();
     EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_EQ(stones(), 0);
 }
 
 TEST_F(Flow, TwoPlayersMarkerAdvancesAndRedWins) {
     view().mode = 1;
-    game().modusgroupClick();
-    game().gameBtnClick();
+    game().modusgroupClick(view().settings().mode);
+    h->pressGameButton();
     h->play(3, 3);
     // Red's stone, then the marker on the next empty cell after it, blue.
     EXPECT_EQ(game().phase(), GamePhase::blue);
@@ -269,12 +271,12 @@ TEST_F(Flow, TwoPlayersMarkerAdvancesAndRedWins) {
 
 TEST_F(Flow, LastEmptyCellCompletingFiveIsAWin) {
     view().mode = 1;
-    game().modusgroupClick();
-    game().gameBtnClick();
-    game().board = test::boardFrom(
-        "RRRR.BBRR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/"
-        "RRBBRRBBR");
-    game().moves.moveCount = 80;
+    game().modusgroupClick(view().settings().mode);
+    h->pressGameButton();
+    game().layOutBoardForTest(
+        test::boardFrom("RRRR.BBRR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/RRBBRRBBR/BBRRBBRRB/RRBBRRBBR/"
+                        "BBRRBBRRB/RRBBRRBBR"),
+        80);
     h->play(4, 0);
     EXPECT_EQ(game().phase(), GamePhase::over);
     EXPECT_EQ(view().message, "rood heeft gewonnen");
@@ -282,38 +284,53 @@ TEST_F(Flow, LastEmptyCellCompletingFiveIsAWin) {
 }
 
 TEST_F(Flow, StoneOnAnOccupiedCellIsRefused) {
-    game().gameBtnClick();
+    h->pressGameButton();
     h->play(4, 4, false);
     h->advance(500);
     h->finishComputerMove();
     ASSERT_EQ(game().phase(), GamePhase::human);
-    const MoveRecord before = game().moves;
-    for (Cell c : {Cell{4, 4}, Cell{game().moves.move(2).x, game().moves.move(2).y}}) {
+    const MoveRecord before = game().moves();
+    for (Cell c : {Cell{4, 4}, Cell{game().moves().move(2).x, game().moves().move(2).y}}) {
         h->play(c.x, c.y, false);
-        EXPECT_EQ(game().moves.moveCount, before.moveCount);
+        EXPECT_EQ(game().moves().moveCount, before.moveCount);
         EXPECT_EQ(game().boardInputOpen(), true);
         EXPECT_FALSE(h->timers.timerEnabled(TimerId::delayedEvent));
     }
 }
 
-TEST_F(Flow, GameButtonDuringAWaitOnlyEndsTheWait) {
-    game().gameBtnClick();
-    view().waitPending = true;
-    game().gameBtnClick();
-    EXPECT_EQ(view().waitsEnded, 1);
-    EXPECT_EQ(game().phase(), GamePhase::human);
+TEST_F(Flow, GameButtonDuringALearningPauseOnlyGoesOn) {
+    view().mutations = true;
+    h->pressGameButton();
+    game().layOutBoardForTest(test::boardFrom("BBBB...../........./........./........./"
+                                              "........./........./........./........./RRRR....."),
+                              8);
+    h->play(4, 0);
+    ASSERT_EQ(game().phase(), GamePhase::over);
+    ASSERT_TRUE(game().learningPaused());
+    EXPECT_EQ(view().continueWaits, 1);
+    h->pressGameButton();  // the new pattern is shown, the game stays over
+    EXPECT_EQ(view().message, "toegevoegd: patroon 1 level 1");
+    EXPECT_EQ(view().continueWaits, 2);
+    EXPECT_EQ(game().phase(), GamePhase::over);
+    h->pressGameButton();  // the learning ends
+    EXPECT_FALSE(game().learningPaused());
+    EXPECT_FALSE(view().waitPending);
+    EXPECT_EQ(view().text(Field::levelText), "1");
+    EXPECT_EQ(game().phase(), GamePhase::over);
+    h->pressGameButton();
+    EXPECT_EQ(game().phase(), GamePhase::menu);
 }
 
 TEST_F(Flow, NameFieldFollowsTheRoleInTheMenu) {
-    for (PlayerRole role : {PlayerRole::newPlayer, PlayerRole::user, PlayerRole::owner}) {
+    for (test::Role role : {test::Role::newPlayer, test::Role::user, test::Role::owner}) {
         view().role = role;
-        game().gameBtnClick();
-        game().gameBtnClick();
-        EXPECT_EQ(view().enabled(Control::nameEdit), role != PlayerRole::user) << int(role);
+        h->pressGameButton();
+        h->pressGameButton();
+        EXPECT_EQ(view().enabled(Control::nameEdit), role != test::Role::user) << int(role);
         EXPECT_TRUE(view().enabled(Control::pwEdit));
     }
     view().mode = 1;
-    game().modusgroupClick();
+    game().modusgroupClick(view().settings().mode);
     EXPECT_FALSE(view().enabled(Control::nameEdit));
     EXPECT_FALSE(view().enabled(Control::pwEdit));
     EXPECT_FALSE(view().enabled(Control::move1group));

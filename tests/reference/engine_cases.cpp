@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "tools/headless_view.h"
-
 namespace quintor::reference {
 
 namespace {
@@ -184,11 +182,9 @@ void CaseGenerator::fillTable(KnowledgeTable& table, int count, const Board& sou
 
 std::string LookupComparison::compare(const KnowledgeTable& table, const Board& board,
                                       const BoardCensus& census) {
-    lab::HeadlessView fastView, slowView;
-    fastView.xlabel = slowView.xlabel = "stale";
     MatchResult fastMatch{1, 2, 3, 4, 5, 6}, slowMatch{1, 2, 3, 4, 5, 6};
-    const LookupResult fast = fast_.findPatternMove(table, board, census, fastMatch, &fastView);
-    const LookupResult slow = slow_.findPatternMove(table, board, census, slowMatch, &slowView);
+    const LookupResult fast = fast_.findPatternMove(table, board, census, fastMatch);
+    const LookupResult slow = slow_.findPatternMove(table, board, census, slowMatch);
     ++lookups_;
     ++found_[int(slow) % 3];
     std::ostringstream out;
@@ -198,15 +194,12 @@ std::string LookupComparison::compare(const KnowledgeTable& table, const Board& 
         out << "match " << text(fastMatch) << " instead of " << text(slowMatch);
     } else if (fast_.matchedPattern() != slow_.matchedPattern()) {
         out << "pattern " << fast_.matchedPattern() << " instead of " << slow_.matchedPattern();
-    } else if (fastView.xlabel != slowView.xlabel) {
-        out << "xlabel '" << fastView.xlabel << "' instead of '" << slowView.xlabel << "'";
+    } else if (fast_.attackLevel(table) != slow_.attackLevel(table)) {
+        out << "attack level differs";
     } else if (!(fast_.view().header == slow_.view().header)) {
         out << "view header differs";
     } else if (!(fast_.view().grid == slow_.view().grid)) {
         out << "view grid differs";
-    } else if (!samePlacement(fast_.findPlacement(board), slow_.findPlacement(board))) {
-        // The match mode left behind decides the next placement search with the same view.
-        out << "match mode differs";
     }
     return out.str();
 }
@@ -232,7 +225,7 @@ struct PruneRun {
         recountBoard(board, census);
     }
     LearnContext context() {
-        return LearnContext{*table, matcher, loss, board, census, moves, view, &observer};
+        return LearnContext{*table, matcher, loss, board, census, moves, &observer};
     }
     std::unique_ptr<KnowledgeTable> table;
     PatternMatcher matcher;
@@ -240,7 +233,7 @@ struct PruneRun {
     Board board;
     BoardCensus census;
     MoveRecord moves;
-    lab::HeadlessView view;
+    LearnOutcome outcome;
     RemovalObserver observer{board};
 };
 
@@ -251,16 +244,13 @@ std::string comparePrune(const KnowledgeTable& table, int n, const Board& board,
     // Both matchers start from the same view, as a lookup left it.
     fast.matcher.loadPatternView(table, 1, 3);
     slow.matcher.loadPatternView(table, 1, 3);
-    fast.matcher.setMatchMode(MatchMode::attackOnly);
-    slow.matcher.setMatchMode(MatchMode::attackOnly);
     LearnContext fastContext = fast.context(), slowContext = slow.context();
-    quintor::prunePatterns(fastContext, n);
-    reference::prunePatterns(slowContext, n);
+    quintor::prunePatterns(fastContext, n, fast.outcome);
+    reference::prunePatterns(slowContext, n, slow.outcome);
     if (removed) *removed = int(slow.observer.removed.size());
     if (fast.observer.removed != slow.observer.removed) return "other patterns removed";
     if (fast.table->patternCount != slow.table->patternCount ||
-        fast.table->patterns != slow.table->patterns ||
-        fast.table->knowledgeChanged != slow.table->knowledgeChanged)
+        fast.table->patterns != slow.table->patterns)
         return "tables differ";
     for (std::size_t i = 0; i < slow.observer.boards.size(); ++i)
         if (fast.observer.boards[i] != slow.observer.boards[i])
@@ -271,8 +261,8 @@ std::string comparePrune(const KnowledgeTable& table, int n, const Board& board,
         !(fast.matcher.view().grid == slow.matcher.view().grid))
         return "view left differs";
     if (!samePlacement(fast.matcher.findPlacement(board), slow.matcher.findPlacement(board)))
-        return "match mode differs";
-    if (fast.view.levelText != slow.view.levelText) return "level text differs";
+        return "placement differs";
+    if (fast.outcome.mutationCount != slow.outcome.mutationCount) return "mutations differ";
     return {};
 }
 

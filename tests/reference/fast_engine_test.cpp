@@ -162,9 +162,8 @@ TEST(FastLookup, FindsEverySymmetryAsTheReferenceDoes) {
         PatternMatcher fast;
         Matcher slow;
         MatchResult a, b;
-        ASSERT_EQ(fast.findPatternMove(*table, board, census, a, nullptr), LookupResult::defence)
-            << s;
-        ASSERT_EQ(slow.findPatternMove(*table, board, census, b, nullptr), LookupResult::defence);
+        ASSERT_EQ(fast.findPatternMove(*table, board, census, a), LookupResult::defence) << s;
+        ASSERT_EQ(slow.findPatternMove(*table, board, census, b), LookupResult::defence);
         EXPECT_EQ(a, b) << "symmetry " << s;
         EXPECT_EQ(fast.view().grid, slow.view().grid) << "symmetry " << s;
     }
@@ -201,7 +200,7 @@ TEST(FastLookup, TheOrderOfLevelsDecidesBetweenDefenceAndAttack) {
         ASSERT_EQ(comparison.compare(*c.table, board, census), "");
         PatternMatcher fast;
         MatchResult match;
-        EXPECT_EQ(fast.findPatternMove(*c.table, board, census, match, nullptr), c.result);
+        EXPECT_EQ(fast.findPatternMove(*c.table, board, census, match), c.result);
         EXPECT_EQ(fast.matchedPattern(), c.pattern);
     }
 }

@@ -142,10 +142,8 @@ Placement Matcher::findPlacement(const Board& board) const {
 }
 
 LookupResult Matcher::findPatternMove(const KnowledgeTable& table, const Board& board,
-                                      const BoardCensus& census, MatchResult& result,
-                                      ViewPort* view) {
+                                      const BoardCensus& census, MatchResult& result) {
     setMatchMode(MatchMode::both);
-    if (view) view->setText(Field::xlabel, "");
     LookupResult found = LookupResult::none;
     unsigned defenceLevel = 0;
     bool going = true;
@@ -173,11 +171,6 @@ LookupResult Matcher::findPatternMove(const KnowledgeTable& table, const Board& 
                 found = LookupResult::attack;
                 going = false;
                 matchedPattern_ = n;
-                if (view) {
-                    char text[8];
-                    auto end = std::to_chars(text, text + sizeof text, level).ptr;
-                    view->setText(Field::xlabel, std::string_view(text, end - text));
-                }
             } else {
                 setMatchMode(MatchMode::attackOnly);
                 found = LookupResult::defence;
@@ -197,12 +190,12 @@ LookupResult Matcher::findPatternMove(const KnowledgeTable& table, const Board& 
     result.moveX = static_cast<std::uint8_t>(at.originX + v.header.moveX);
     result.moveY = static_cast<std::uint8_t>(at.originY + v.header.moveY);
     if (found == LookupResult::defence) view_ = saved_;
+    found_ = found;
     return found;
 }
 
-void prunePatterns(LearnContext& ctx, int n) {
+void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
     KnowledgeTable& table = ctx.table;
-    ctx.matcher.setMatchMode(MatchMode::both);
     const PatternHeader added = decodeHeader(table.pattern(n));
     const Board savedBoard = ctx.board;
     const BoardCensus savedCensus = ctx.census;
@@ -228,7 +221,10 @@ void prunePatterns(LearnContext& ctx, int n) {
     for (int m = 1; m <= table.patternCount;) {
         if (patternPruneMark(table.pattern(m)) == pruneMarked) {
             if (ctx.observer) ctx.observer->patternRemoved(m);
-            if (ctx.view.mutationsShown()) showMutation(ctx.view, table, m, MutationKind::removed);
+            // Shown as it was stored, without the removal mark.
+            ErrorPattern removed = table.pattern(m);
+            setPatternPruneMark(removed, 0);
+            outcome.add(MutationKind::removed, m, removed);
             removePattern(table, m);
         } else {
             ++m;
@@ -236,7 +232,6 @@ void prunePatterns(LearnContext& ctx, int n) {
     }
     ctx.board = savedBoard;
     ctx.census = savedCensus;
-    showLevel(ctx.view, table);
 }
 
 void fillScoreTable(const Board& board, const LineTable& lines, bool opening, ScoreTable& scores) {

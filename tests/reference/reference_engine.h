@@ -5,9 +5,9 @@
 // and the self-play bot scanning cell by cell. Kept to compare the fast engine with, in the
 // tests, the long check and the benchmarks.
 #include <cstdint>
+#include <optional>
 
 #include "game/board.h"
-#include "game/ports.h"
 #include "game/random.h"
 #include "game/strategy.h"
 #include "learn/knowledge.h"
@@ -17,17 +17,26 @@
 
 namespace quintor::reference {
 
+// After a defence the step-by-step search looks on for attacks only: a blue stone on a
+// pattern's stone cell then no longer fits.
+enum class MatchMode { both, attackOnly };
+
 class Matcher {
   public:
     void setMatchMode(MatchMode mode) { mode_ = mode; }
     void loadPatternView(const KnowledgeTable& table, int n, int symmetry);
     Placement findPlacement(const Board& board) const;
     LookupResult findPatternMove(const KnowledgeTable& table, const Board& board,
-                                 const BoardCensus& census, MatchResult& result, ViewPort* view);
+                                 const BoardCensus& census, MatchResult& result);
     const PatternView& view() const { return view_; }
     int matchedPattern() const { return matchedPattern_; }
+    std::optional<unsigned> attackLevel(const KnowledgeTable& table) const {
+        if (found_ != LookupResult::attack) return std::nullopt;
+        return patternLevel(table.pattern(matchedPattern_));
+    }
 
   private:
+    LookupResult found_ = LookupResult::none;
     MatchMode mode_ = MatchMode::both;
     PatternView view_;
     PatternView saved_;
@@ -35,7 +44,7 @@ class Matcher {
 };
 
 // Pruning with the context's matcher, one loadPatternView and findPlacement per symmetry.
-void prunePatterns(LearnContext& ctx, int n);
+void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome);
 
 void fillScoreTable(const Board& board, const LineTable& lines, bool opening, ScoreTable& scores);
 void analyseStrategy(const Board& board, const LineTable& lines, std::uint8_t moveCount,

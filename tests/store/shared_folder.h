@@ -52,7 +52,7 @@ struct Copy {
     KnowledgeTable table;
     RecordingStoreView view;
     ScriptedDialogs dialogs;
-    Store store{table, view, dialogs};
+    test::TableStore store{table, view, dialogs};
 };
 
 class SharedFolderTest : public ::testing::Test {

@@ -59,7 +59,7 @@ class StoreTest : public ::testing::Test {
     KnowledgeTable table;
     RecordingStoreView view;
     ScriptedDialogs dialogs;
-    Store store{table, view, dialogs};
+    test::TableStore store{table, view, dialogs};
 };
 
 // ---- Data folder ----
@@ -91,7 +91,7 @@ TEST_F(StoreTest, StartWithOneArgumentOpensThatFileAndUsesItsFolderKeepingCase) 
     EXPECT_EQ(table.patternCount, 3);
 
     // A later save goes to the data folder under the name in the name field.
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     store.saveCommand(true);
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/Elders/Anna.fivo"));
 }
@@ -235,15 +235,16 @@ TEST_F(StoreTest, AccountEventsInEveryRole) {
         view.password = "wrong";
         view.messages.clear();
         table.patternCount = 5;
-        table.knowledgeChanged = 0;
+        store.knowledgeChanged = 0;
         store.accountEvent(c.event);
         EXPECT_EQ(store.playerRole, c.role2) << label;
         EXPECT_EQ(view.roleText, roleWords[int(c.role2)]) << label;
         EXPECT_EQ(view.nameEnabled, c.role2 != PlayerRole::user) << label;
         EXPECT_EQ(view.name, c.name) << label;
         EXPECT_EQ(view.password, c.password) << label;
-        EXPECT_EQ(table.patternCount, c.count) << label;
-        EXPECT_EQ(table.knowledgeChanged, c.changed) << label;
+        // The table is the game's: the store only shows the level of an emptied one.
+        if (c.count == 0) EXPECT_EQ(view.levelText, "0") << label;
+        EXPECT_EQ(store.knowledgeChanged, c.changed) << label;
         if (c.message.empty()) {
             EXPECT_TRUE(view.messages.empty()) << label;
         } else {
@@ -285,11 +286,11 @@ TEST_F(StoreTest, FileSavedWithoutPasswordOpensAsOwnerWhateverIsTyped) {
     EXPECT_EQ(view.password, "anything");
 
     // Saved again, it goes to the data folder, not back where it came from.
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
     EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Free.fivo"));
-    EXPECT_EQ(table.knowledgeChanged, 0);
+    EXPECT_EQ(store.knowledgeChanged, 0);
 }
 
 TEST_F(StoreTest, OwnerEditingTheNameAtLevelZeroBecomesNewWithoutUnsavedKnowledge) {
@@ -297,7 +298,7 @@ TEST_F(StoreTest, OwnerEditingTheNameAtLevelZeroBecomesNewWithoutUnsavedKnowledg
     table.patternCount = 0;
     store.accountEvent(AccountEvent::nameEdited);
     EXPECT_EQ(store.playerRole, PlayerRole::newPlayer);
-    EXPECT_EQ(table.knowledgeChanged, 0);
+    EXPECT_EQ(store.knowledgeChanged, 0);
 }
 
 // ---- Commands ----
@@ -336,12 +337,12 @@ TEST_F(StoreTest, OpenRepaintsWhetherCancelledMissingOrLoaded) {
     ASSERT_TRUE(f.open(QIODevice::Append));
     f.write("\0\0\0\0", 4);
     f.close();
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     dialogs.chosenFile = damaged;
     store.openCommand(true);
     EXPECT_EQ(dialogs.startFolders.back(), dataFolder());
     EXPECT_EQ(lastMessage(), (Message{styleRed, "leesfout"}));
-    EXPECT_EQ(table.knowledgeChanged, 0);
+    EXPECT_EQ(store.knowledgeChanged, 0);
     EXPECT_EQ(table.patternCount, 0);
     EXPECT_EQ(view.repaints, 3);
 }
@@ -355,19 +356,19 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
     ASSERT_EQ(hallOfFame().hallOfFameCount, 1);
 
     table.patternCount = 0;
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     dialogs.answerOk = false;
     store.saveCommand(true);
     EXPECT_EQ(dialogs.questions.back(), "kennis verwijderen?");
     EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Anna.fivo"));
-    EXPECT_EQ(table.knowledgeChanged, 1);
+    EXPECT_EQ(store.knowledgeChanged, 1);
 
     dialogs.answerOk = true;
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennisfile verwijderd"}));
     EXPECT_FALSE(QFileInfo::exists(dataFolder() + "Anna.fivo"));
     EXPECT_TRUE(store.paths.knowledgePath.isEmpty());
-    EXPECT_EQ(table.knowledgeChanged, 0);
+    EXPECT_EQ(store.knowledgeChanged, 0);
     EXPECT_EQ(view.roleText, "nieuw");
     EXPECT_EQ(view.name, "");
     EXPECT_EQ(hallOfFame().hallOfFameCount, 0);
@@ -428,7 +429,7 @@ TEST_F(StoreTest, CloseOffersToSaveOnlyUnsavedKnowledgeOfANamedNewPlayerOrOwner)
     for (const Case& c : cases) {
         store.setPlayerRole(c.role);
         view.name = c.name;
-        table.knowledgeChanged = static_cast<std::uint8_t>(c.changed);
+        store.knowledgeChanged = static_cast<std::uint8_t>(c.changed);
         dialogs.questions.clear();
         EXPECT_EQ(store.closeCommand(), CloseDecision::close);
         EXPECT_EQ(dialogs.questions.size(), c.offered ? 1u : 0u) << int(c.role) << c.name;
@@ -440,7 +441,7 @@ TEST_F(StoreTest, CloseSavesOrKeepsTheWindowOpenWhenTheSaveIsRefusedOrFails) {
     start();
     view.name = "Anna";
     fillTable(table, 3);
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     dialogs.answerOk = true;
     EXPECT_EQ(store.closeCommand(), CloseDecision::closeAfterPause);
     EXPECT_EQ(dialogs.questions.back(), "kennisfile opslaan?");
@@ -451,7 +452,7 @@ TEST_F(StoreTest, CloseSavesOrKeepsTheWindowOpenWhenTheSaveIsRefusedOrFails) {
     start();
     EXPECT_EQ(store.playerRole, PlayerRole::newPlayer);
     fillTable(table, 5);
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     EXPECT_EQ(store.closeCommand(), CloseDecision::keepOpen);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "file bestaat al, kies andere naam"}));
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 3 * 36);
@@ -462,7 +463,7 @@ TEST_F(StoreTest, CloseSavesOrKeepsTheWindowOpenWhenTheSaveIsRefusedOrFails) {
     store.setPlayerRole(PlayerRole::owner);
     EXPECT_EQ(store.closeCommand(), CloseDecision::keepOpen);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"}));
-    EXPECT_EQ(table.knowledgeChanged, 1);
+    EXPECT_EQ(store.knowledgeChanged, 1);
 }
 
 TEST_F(StoreTest, CloseAtLevelZeroWritesAnEmptyFileAndLeavesTheHallOfFame) {
@@ -472,7 +473,7 @@ TEST_F(StoreTest, CloseAtLevelZeroWritesAnEmptyFileAndLeavesTheHallOfFame) {
     store.saveCommand(true);
     ASSERT_EQ(hallOfFame().hallOfFameCount, 1);
     table.patternCount = 0;  // the pattern removed again with "X 1"
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     EXPECT_EQ(store.closeCommand(), CloseDecision::closeAfterPause);
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36);
     EXPECT_EQ(hallOfFame().hallOfFameCount, 0);
@@ -492,20 +493,20 @@ TEST_F(StoreTest, AFailedHallOfFameStillLeavesTheSavedKnowledgeOwned) {
     start();
     view.name = "Anna";
     fillTable(table, 2);
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"}));
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 2 * 36);
     EXPECT_EQ(store.playerRole, PlayerRole::owner);
-    EXPECT_EQ(table.knowledgeChanged, 0);
+    EXPECT_EQ(store.knowledgeChanged, 0);
 
     fillTable(table, 3);
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"})) << "not refused as a taken name";
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 3 * 36);
 
-    table.knowledgeChanged = 1;
+    store.knowledgeChanged = 1;
     EXPECT_EQ(store.closeCommand(), CloseDecision::closeAfterPause);
 }
 

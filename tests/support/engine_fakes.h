@@ -1,6 +1,7 @@
 #pragma once
 // The engine's ports answered for tests: a view that records what the engine shows, and a Game
 // wired to it, to a manual clock and to a seeded random source.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,66 +9,104 @@
 #include "game/random.h"
 #include "play/flow.h"
 #include "play/manual_timers.h"
+#include "tests/support/board_text.h"
 
 namespace quintor::test {
 
-// Remembers every call the engine makes on the screen.
-class RecordingView : public ViewPort {
+// The widgets a game report changes, as the recording view keeps them.
+enum class Field { gameBtn, levelText, xlabel, roleText, patternNumberText, patternLevelText };
+enum class Control { nameEdit, pwEdit, modusgroup, move1group, patternBrowser };
+enum class FrameColour { board, markerRed, markerBlue };
+// The player's role as the window's account logic would answer it.
+enum class Role { newPlayer, user, owner };
+
+// Remembers every report of the engine, kept as the window would show it: the texts and the
+// enabled states of its controls, the board's drawings, the message line. Its settings are
+// what the menu would hand the game.
+class RecordingView : public GameView {
   public:
     struct Frame {
         FrameColour colour;
         Cell cell;
     };
 
-    void showMessage(int style, std::string_view text) override {
+    void messageShown(int style, std::string_view text) override {
         messageStyle = style;
         message = text;
         messages.emplace_back(text);
     }
-    void setText(Field field, std::string_view text) override {
-        texts[static_cast<int>(field)] = std::string(text);
+    void gameStarted() override {
+        texts[static_cast<int>(Field::gameBtn)] = "stop";
+        for (Control c : {Control::nameEdit, Control::pwEdit, Control::modusgroup,
+                          Control::move1group, Control::patternBrowser})
+            enabledState[static_cast<int>(c)] = false;
+        texts[static_cast<int>(Field::patternLevelText)].clear();
+        texts[static_cast<int>(Field::patternNumberText)].clear();
     }
-    void setEnabled(Control control, bool enabled) override {
-        enabledState[static_cast<int>(control)] = enabled;
+    void menuShown(bool selfLearning) override {
+        texts[static_cast<int>(Field::gameBtn)] = "start";
+        enabledState[static_cast<int>(Control::modusgroup)] = true;
+        enabledState[static_cast<int>(Control::nameEdit)] = selfLearning && role != Role::user;
+        enabledState[static_cast<int>(Control::pwEdit)] = selfLearning;
+        enabledState[static_cast<int>(Control::move1group)] = selfLearning;
+        enabledState[static_cast<int>(Control::patternBrowser)] = true;
     }
-    void invalidateBoard() override {}
-    void drawCell(std::uint8_t value, Cell cell) override { drawn.push_back({value, cell}); }
-    void drawCellFrame(FrameColour colour, Cell cell) override {
-        frames.push_back({colour, cell});
-        if (colour == FrameColour::board) {
-            markerShown = false;
-        } else {
-            markerShown = true;
-            markerCell = cell;
-            markerColour = colour;
-        }
+    void modeSelected(bool selfLearning) override {
+        if (selfLearning)
+            ++roleRefreshes;
+        else
+            texts[static_cast<int>(Field::roleText)].clear();
     }
-    void drawWinLine(const WinLine& line) override { winLines.push_back(line); }
-    void setHandCursor(bool) override {}
-    void showPattern(int n) override { shownPatterns.push_back(n); }
-    void repaintBoardCells() override { ++repaints; }
-    void showToMove(std::uint8_t colour) override { toMove = colour; }
-    void clearToMove() override { toMove = 0; }
-    int modeIndex() const override { return mode; }
-    int firstMoveIndex() const override { return firstMove; }
-    bool mutationsShown() const override { return mutations; }
-    void dropFocus() override {}
-    void waitForContinue() override { ++continueWaits; }
-    bool continueWaitPending() const override { return waitPending; }
-    void endContinueWait() override {
-        waitPending = false;
-        ++waitsEnded;
+    void stonePlaced(Cell cell, std::uint8_t colour) override { drawn.push_back({colour, cell}); }
+    void boardShown(const Board& board) override {
+        ++repaints;
+        for (std::uint8_t y = 0; y < boardSize; ++y)
+            for (std::uint8_t x = 0; x < boardSize; ++x) drawn.push_back({board.at(x, y), {x, y}});
     }
-    PlayerRole playerRole() const override { return role; }
-    void refreshPlayerRole() override { ++roleRefreshes; }
+    void markerShown(Cell cell, std::uint8_t colour) override {
+        const FrameColour c = colour == cellRed ? FrameColour::markerRed : FrameColour::markerBlue;
+        frames.push_back({c, cell});
+        markerVisible = true;
+        markerCell = cell;
+        markerColour = c;
+    }
+    void markerHidden(Cell cell) override {
+        frames.push_back({FrameColour::board, cell});
+        markerVisible = false;
+    }
+    void boardInputChanged(bool open) override { inputOpen = open; }
+    void turnShown(std::uint8_t colour) override { toMove = colour; }
+    void turnCleared() override { toMove = 0; }
+    void gameWon(const WinLine& line, std::uint8_t) override { winLines.push_back(line); }
+    void levelShown(unsigned level) override {
+        texts[static_cast<int>(Field::levelText)] = std::to_string(level);
+    }
+    void attackLevelShown(std::optional<unsigned> level) override {
+        texts[static_cast<int>(Field::xlabel)] = level ? std::to_string(*level) : std::string();
+    }
+    void patternShown(int number, const ErrorPattern*) override { shownPatterns.push_back(number); }
+    void mutationShown(const Mutation& mutation) override {
+        shownPatterns.push_back(mutation.number);
+    }
+    void pauseShown(bool waiting) override {
+        if (waiting) ++continueWaits;
+        waitPending = waiting;
+    }
+    void closingPauseOver() override { ++closingPausesOver; }
 
     const std::string& text(Field f) const { return texts[static_cast<int>(f)]; }
     bool enabled(Control c) const { return enabledState[static_cast<int>(c)]; }
+    // What the menu hands the game when its button is pressed.
+    GameSettings settings() const {
+        return GameSettings{mode == 0 ? GameMode::selfLearning : GameMode::twoPlayers,
+                            firstMove == 0 ? FirstTurn::player : FirstTurn::computer,
+                            role != Role::user, mutations};
+    }
 
     int mode = 0;
     int firstMove = 0;
     bool mutations = false;
-    PlayerRole role = PlayerRole::owner;
+    Role role = Role::owner;
 
     int messageStyle = 0;
     std::string message;
@@ -80,23 +119,41 @@ class RecordingView : public ViewPort {
     };
     std::vector<Drawn> drawn;
     std::vector<Frame> frames;
-    bool markerShown = false;
+    bool markerVisible = false;
     Cell markerCell;
     FrameColour markerColour = FrameColour::board;
+    bool inputOpen = false;
     std::vector<WinLine> winLines;
     std::vector<int> shownPatterns;
     int repaints = 0;
     std::uint8_t toMove = 0;
     int continueWaits = 0;
     bool waitPending = false;
-    int waitsEnded = 0;
     int roleRefreshes = 0;
+    int closingPausesOver = 0;
 };
+
+// Adds patterns to the game's table as a test would have learned them (the table is then
+// modified), and sets the table's pattern count as a load would leave it.
+inline void addPatterns(Game& game, std::initializer_list<ErrorPattern> patterns) {
+    KnowledgeTable table = game.knowledge();
+    addPatterns(table, patterns);
+    game.setKnowledgeForTest(table);
+}
+inline void setPatternCount(Game& game, int count) {
+    KnowledgeTable table = game.knowledge();
+    table.patternCount = static_cast<std::uint16_t>(count);
+    const bool modified = game.modified();
+    game.replaceKnowledge(table);
+    game.setModified(modified);
+}
 
 // A Game wired to a recording view, a manual clock and a seeded random source.
 struct Harness {
     explicit Harness(std::uint32_t seed = 1) : random(seed) {}
 
+    // The game button with the menu's settings.
+    void pressGameButton() { game.gameBtnClick(view.settings()); }
     // Start-up and the start-up event: the menu is shown.
     void toMenu() {
         game.initialise();

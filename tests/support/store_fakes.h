@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "learn/knowledge.h"
 #include "store/ports.h"
+#include "store/store.h"
 
 namespace quintor::test {
 
@@ -58,6 +60,43 @@ class ScriptedDialogs : public DialogPort {
     bool answerOk = true;
     std::vector<QString> startFolders;
     std::vector<std::string> questions;
+};
+
+// The store bound to one knowledge table and its "changed" flag, driven as the main window
+// drives it: an opened file's table is installed, a save that is in step with its file clears
+// the flag, an account change that leaves unsaved knowledge sets it.
+class TableStore : public Store {
+  public:
+    TableStore(KnowledgeTable& table, StoreView& view, DialogPort& dialogs)
+        : Store(view, dialogs), table_(table) {}
+
+    void initDataFolder(const QString& program, const QStringList& arguments,
+                        const QString& appData) {
+        install(Store::initDataFolder(program, arguments, appData));
+    }
+    void openCommand(bool inMenu) { install(Store::openCommand(inMenu)); }
+    void saveCommand(bool inMenu) {
+        if (Store::saveCommand(inMenu, table_)) knowledgeChanged = 0;
+    }
+    CloseDecision closeCommand() { return Store::closeCommand(table_, knowledgeChanged != 0); }
+    void accountEvent(AccountEvent event) {
+        if (Store::accountEvent(event, table_.patternCount) == AccountChange::knowledgeUnsaved)
+            knowledgeChanged = 1;
+    }
+    void openKnowledgeFile() { table_ = Store::openKnowledgeFile(); }
+    FileStatus loadKnowledge() { return Store::loadKnowledge(table_); }
+    WriteOutcome saveKnowledge() { return Store::saveKnowledge(table_); }
+    bool updateHallOfFame() { return Store::updateHallOfFame(table_.patternCount); }
+
+    std::uint8_t knowledgeChanged = 0;
+
+  private:
+    void install(const std::optional<KnowledgeTable>& opened) {
+        if (!opened) return;
+        table_ = *opened;
+        knowledgeChanged = 0;
+    }
+    KnowledgeTable& table_;
 };
 
 }  // namespace quintor::test

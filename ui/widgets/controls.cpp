@@ -1,6 +1,5 @@
 #include "ui/widgets/controls.h"
 
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -236,41 +235,6 @@ void Timer::setEnabled(bool on) {
         timer_.start(int(interval_));
     else
         timer_.stop();
-}
-
-// ---- Waits
-
-namespace {
-std::vector<QEventLoop*>& activeLoops() {
-    static std::vector<QEventLoop*> loops;
-    return loops;
-}
-bool& terminatedFlag() {
-    static bool flag = false;
-    return flag;
-}
-}  // namespace
-
-void waitUntil(const std::function<bool()>& done) {
-    while (!terminatedFlag() && !done()) {
-        QEventLoop loop;
-        activeLoops().push_back(&loop);
-        loop.exec();
-        activeLoops().pop_back();
-    }
-}
-
-void wakeWaits() {
-    for (QEventLoop* loop : activeLoops()) loop->quit();
-}
-
-void terminate() {
-    terminatedFlag() = true;
-    wakeWaits();
-}
-
-void resetTerminated() {
-    terminatedFlag() = false;
 }
 
 }  // namespace widgets

@@ -150,12 +150,4 @@ class Timer : public QObject {
     bool enabled_ = false;
 };
 
-// Processes window events until done() holds. Ends at once when the application is closing.
-void waitUntil(const std::function<bool()>& done);
-// Wakes the innermost waits so they test their condition again.
-void wakeWaits();
-// Tells every wait that the application is closing; later waits return at once.
-void terminate();
-void resetTerminated();  // for tests that run several windows in one process
-
 }  // namespace widgets
