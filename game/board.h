@@ -1,6 +1,7 @@
 #pragma once
 // The game in progress: Board, BoardCensus, MoveRecord and the LineTable of all lines of five.
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 #include "game/plane.h"
@@ -40,11 +41,17 @@ class Board {
 
     Board();  // every cell empty
 
-    std::uint8_t at(int x, int y) const { return cells_[cellIndex(x, y)]; }
+    std::uint8_t at(int x, int y) const {
+        assert(x >= 0 && x < boardSize && y >= 0 && y < boardSize);
+        return cells_[cellIndex(x, y)];
+    }
     std::uint8_t at(Cell c) const { return at(c.x, c.y); }
     const Cells& cells() const { return cells_; }
 
-    void set(int x, int y, std::uint8_t value) { setIndex(cellIndex(x, y), value); }
+    void set(int x, int y, std::uint8_t value) {
+        assert(x >= 0 && x < boardSize && y >= 0 && y < boardSize);
+        setIndex(cellIndex(x, y), value);
+    }
     void set(Cell c, std::uint8_t value) { set(c.x, c.y, value); }
     // Cell (x, y) at index x * 9 + y.
     void setIndex(int index, std::uint8_t value);

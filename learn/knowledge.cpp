@@ -1,5 +1,7 @@
 #include "learn/knowledge.h"
 
+#include <cassert>
+
 #include <algorithm>
 
 namespace quintor {
@@ -60,6 +62,7 @@ void insertPatternSlot(KnowledgeTable& table, int n) {
 }
 
 void removePattern(KnowledgeTable& table, int n) {
+    assert(n >= 1 && n <= table.patternCount && table.patternCount <= knowledgeCapacity);
     if (n < table.patternCount) {
         std::copy(table.patterns.begin() + n, table.patterns.begin() + table.patternCount,
                   table.patterns.begin() + (n - 1));

@@ -9,6 +9,7 @@
 //   w6 bits 24-31 redCount    w7 bits 24-31 blueCount    w8 bits 24-31 pruneMark
 // Coordinates are relative to the pattern's box, whose lowest corner is (0, 0).
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 #include "game/types.h"
@@ -53,8 +54,14 @@ struct KnowledgeTable {
     std::array<ErrorPattern, knowledgeCapacity> patterns{};  // pattern n is patterns[n - 1]
     std::uint16_t patternCount = 0;
 
-    ErrorPattern& pattern(int n) { return patterns[n - 1]; }
-    const ErrorPattern& pattern(int n) const { return patterns[n - 1]; }
+    ErrorPattern& pattern(int n) {
+        assert(n >= 1 && n <= knowledgeCapacity);
+        return patterns[static_cast<std::size_t>(n - 1)];
+    }
+    const ErrorPattern& pattern(int n) const {
+        assert(n >= 1 && n <= knowledgeCapacity);
+        return patterns[static_cast<std::size_t>(n - 1)];
+    }
 };
 
 ErrorPattern encodePattern(const CodeGrid& grid, const PatternHeader& header);

@@ -211,6 +211,7 @@ void Game::selectMode() {
 }
 
 void Game::redToMove() {
+    assert(phase_ == GamePhase::menu || phase_ == GamePhase::blue);
     inputLocked_ = false;
     view_.boardInputChanged(true);
     phase_ = GamePhase::red;
@@ -220,6 +221,7 @@ void Game::redToMove() {
 }
 
 void Game::blueToMove() {
+    assert(phase_ == GamePhase::red);
     inputLocked_ = false;
     view_.boardInputChanged(true);
     phase_ = GamePhase::blue;
@@ -229,6 +231,7 @@ void Game::blueToMove() {
 }
 
 void Game::humanToMove() {
+    assert(phase_ == GamePhase::menu || phase_ == GamePhase::computer);
     inputLocked_ = false;
     view_.boardInputChanged(true);
     view_.turnShown(cellBlue);
@@ -238,6 +241,7 @@ void Game::humanToMove() {
 }
 
 void Game::computerToMove() {
+    assert(phase_ == GamePhase::menu || phase_ == GamePhase::human);
     lockInput();
     phase_ = GamePhase::computer;
     view_.turnShown(cellRed);

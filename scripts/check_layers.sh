@@ -74,6 +74,28 @@ for folder in "${!allowed[@]}"; do
   done < <(tr '\n' ' ' <"$cmake" | grep -o 'target_link_libraries([^)]*)' || true)
 done
 
+# learn/ reports to nobody: it returns outcomes. No port or widget header reaches it, not even
+# one of its own layer's ports.
+while IFS= read -r hit; do
+  fail "${hit%%:*} includes a port or widget header: learn/ returns outcomes instead"
+done < <(grep -rnE '^[ \t]*#[ \t]*include[ \t]*[<"]([^">]*/)?(ports\.h|Q[A-Za-z]+|ui/[^">]*)[">]' learn \
+           2>/dev/null || true)
+
+# The flow controller owns its records: Game declares no public data member. Between "class
+# Game" and its "private:", a line ending in ';' that is neither a function nor a type, alias,
+# constant or friend is a data member.
+if [ -f play/flow.h ]; then
+  awk '/^class Game[ {]/ { inGame = 1; next }
+       inGame && /^[ \t]*private:/ { exit }
+       inGame && /^};/ { exit }
+       inGame && /;[ \t]*(\/\/.*)?$/ && !/\(/ && !/^[ \t]*(\/\/|using|friend|static|enum|struct|class|typedef|template|public:|protected:)/ {
+         print FNR ": " $0 }' play/flow.h |
+    while IFS= read -r member; do
+      echo "layer check: play/flow.h:$member: Game's records are private" >&2
+      echo x
+    done | grep -q x && fail "Game has public data members" || true
+fi
+
 if [ "$failures" -gt 0 ]; then
   echo "layer check: $failures upward or sideways uses" >&2
   exit 1

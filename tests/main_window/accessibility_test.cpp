@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "tests/main_window/window_test.h"
 #include "ui/main_window.h"
 
 namespace quintor {
@@ -31,7 +32,7 @@ std::ostream& operator<<(std::ostream& os, const Heard& h) {
     return os << kind << h.name.toStdString();
 }
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public test::WindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
@@ -39,29 +40,20 @@ class AccessibilityTest : public ::testing::Test {
         MainWindowStart start;
         start.programFolder = folder.path();
         start.appDataFolder = folder.path();
-        form = std::make_unique<MainWindow>(std::move(start));
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->gamebox->paintNow();
+        ASSERT_NO_FATAL_FAILURE(open(std::move(start)));
         // What a client on the accessibility bus would hear, read the moment it is sent.
         BoardAccessibility::of(form->gamebox)->eventSink = [this](QAccessibleEvent& e) {
             heard.push_back({e.type(), e.accessibleInterface()->text(QAccessible::Name)});
         };
     }
 
-    Game& game() { return form->game(); }
     QAccessibleInterface* of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
     QAccessibleTableInterface* board() { return of(form->gamebox)->tableInterface(); }
     QString cellName(int column, int row) {
         return board()->cellAt(row, column)->text(QAccessible::Name);
     }
     void fire(TimerId id) {
-        ASSERT_TRUE(form->timerEnabled(id));
-        if (id == TimerId::animation)
-            game().Timer1Timer();
-        else
-            game().Timer2Timer();
-        form->gamebox->paintNow();
+        WindowTest::fire(id);
         QCoreApplication::processEvents();  // the notice goes out from the event loop
     }
     void toMenu() { fire(TimerId::delayedEvent); }
@@ -94,7 +86,6 @@ class AccessibilityTest : public ::testing::Test {
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<MainWindow> form;
     std::vector<Heard> heard;
 };
 

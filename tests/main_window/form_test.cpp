@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/main_window/window_test.h"
 #include "ui/main_window.h"
 
 namespace quintor {
@@ -26,38 +27,16 @@ QColor grey(int g) {
     return QColor(g, g, g);
 }
 
-class FormTest : public ::testing::Test {
+class FormTest : public test::WindowTest {
   protected:
-    void SetUp() override {
-        form = std::make_unique<MainWindow>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->surface->paintNow();
-        form->gamebox->paintNow();
-    }
-
-    Game& game() { return form->game(); }
-    QColor board(int X, int Y) { return form->gamebox->pixel(X, Y); }
+    void SetUp() override { open(); }
     QColor window(int X, int Y) { return form->surface->pixel(X, Y); }
     // The picture as the board shows it, at a pixel of the picture.
     static QColor ballPixel(const widgets::Picture& ball, int x, int y) {
         return ball.masked().pixelColor(x, y);
     }
 
-    // Fires a timer the way the toolkit does when it falls due.
-    void fire(TimerId id) {
-        ASSERT_TRUE(form->timerEnabled(id));
-        if (id == TimerId::animation)
-            game().Timer1Timer();
-        else
-            game().Timer2Timer();
-        form->gamebox->paintNow();
-    }
     void startupDelayOver() { fire(TimerId::delayedEvent); }
-    void clickGameButton() {
-        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-        form->gamebox->paintNow();
-    }
     void chooseTwoPlayers() { QTest::mouseClick(form->modusgroup->item(1), Qt::LeftButton); }
     void hover(QWidget* w, int X, int Y) {
         QMouseEvent e(QEvent::MouseMove, QPointF(X, Y), w->mapToGlobal(QPointF(X, Y)), Qt::NoButton,
@@ -79,7 +58,6 @@ class FormTest : public ::testing::Test {
     }
     Qt::CursorShape boardPointer() const { return form->gamebox->cursor().shape(); }
 
-    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(FormTest, PaintsGridBevelAndIconFrames) {

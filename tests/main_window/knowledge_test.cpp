@@ -26,6 +26,7 @@
 #include "ui/dialogs.h"
 #include "ui/hall_of_fame_window.h"
 #include "ui/help_window.h"
+#include "tests/main_window/window_test.h"
 #include "ui/main_window.h"
 
 namespace quintor {
@@ -48,14 +49,13 @@ ErrorPattern rowPattern(int k) {
     return encodePattern(grid, h);
 }
 
-class KnowledgeWindow : public ::testing::Test {
+class KnowledgeWindow : public test::WindowTest {
   protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("prog")));
         run();
     }
-    void TearDown() override { form.reset(); }
 
     QString programFolder() const { return dir.path() + QStringLiteral("/prog/"); }
     QString dataFolder() const { return programFolder() + QStringLiteral("quintordata/"); }
@@ -79,11 +79,8 @@ class KnowledgeWindow : public ::testing::Test {
                 pauses.push_back({ms, message(), QFileInfo::exists(fileOf("Jan"))});
             };
         }
-        form = std::make_unique<MainWindow>(std::move(start));
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_NO_FATAL_FAILURE(open(std::move(start)));
         QApplication::setActiveWindow(form.get());
-        form->gamebox->paintNow();
     }
     void menu() {
         ASSERT_TRUE(form->timerEnabled(TimerId::delayedEvent));
@@ -92,14 +89,12 @@ class KnowledgeWindow : public ::testing::Test {
         form->gamebox->paintNow();
     }
 
-    Game& game() { return form->game(); }
     std::string message() const { return form->messageLine->text().toStdString(); }
     QColor messageColour() const {
         return form->messageLine->palette().color(QPalette::WindowText);
     }
     std::string text(const QLabel* l) const { return l->text().toStdString(); }
     std::string role() const { return text(form->roleText); }
-    QColor board(int X, int Y) const { return form->gamebox->pixel(X, Y); }
 
     void setPatterns(int count) {
         auto table = std::make_unique<KnowledgeTable>();
@@ -187,7 +182,6 @@ class KnowledgeWindow : public ::testing::Test {
     QTemporaryDir dir;
     ScriptedDialogs dialogs;
     std::vector<Pause> pauses;
-    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {

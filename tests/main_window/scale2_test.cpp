@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "tests/main_window/window_test.h"
 #include "ui/main_window.h"
 
 namespace quintor {
@@ -54,12 +55,10 @@ void expectSharp(const Comparison& c, const std::string& what) {
     EXPECT_LT(c.fromOneX, 1.5) << what;
 }
 
-class ScaleTwoTest : public ::testing::Test {
+class ScaleTwoTest : public test::WindowTest {
   protected:
     void SetUp() override {
-        form = std::make_unique<MainWindow>();
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        ASSERT_NO_FATAL_FAILURE(open());
         ASSERT_EQ(form->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
         form->gamebox->paintNow();
         form->toMoveBox->paintNow();
@@ -73,7 +72,6 @@ class ScaleTwoTest : public ::testing::Test {
         return image;
     }
 
-    std::unique_ptr<MainWindow> form;
 };
 
 TEST_F(ScaleTwoTest, StonesAndLettersAreDrawnAtFullResolution) {

@@ -7,6 +7,7 @@
 
 #include "game/board.h"
 #include "learn/knowledge.h"
+#include "tests/support/printers.h"
 
 namespace quintor::test {
 

@@ -1,0 +1,48 @@
+#pragma once
+// The one fixture of the main-window tests: a window made, shown and painted, and its game
+// driven as the window's own timers and clicks would drive it.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+
+#include "ui/main_window.h"
+
+namespace quintor::test {
+
+class WindowTest : public ::testing::Test {
+  protected:
+    // The window goes before the fixture's other members, which its handlers may still use.
+    void TearDown() override { form.reset(); }
+
+    // A new window; the old one, if any, goes first.
+    void open(MainWindowStart start = {}) {
+        form.reset();
+        form = std::make_unique<MainWindow>(std::move(start));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        form->surface->paintNow();
+        form->gamebox->paintNow();
+    }
+
+    Game& game() { return form->game(); }
+    QColor board(int X, int Y) const { return form->gamebox->pixel(X, Y); }
+
+    // Fires a timer the way the window's timer does when it falls due.
+    void fire(TimerId id) {
+        ASSERT_TRUE(form->timerEnabled(id));
+        if (id == TimerId::animation)
+            game().Timer1Timer();
+        else
+            game().Timer2Timer();
+        form->gamebox->paintNow();
+    }
+    void clickGameButton() {
+        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+        form->gamebox->paintNow();
+    }
+
+    std::unique_ptr<MainWindow> form;
+};
+
+}  // namespace quintor::test
