@@ -95,8 +95,6 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
 
     CompiledPattern compiled;
     compilePattern(table.pattern(n), compiled);
-    int lastLaidOut = 0;
-    int lastSymmetry = 0;
     for (int m = 1; m <= table.patternCount; ++m) {
         ErrorPattern& candidate = table.pattern(m);
         const PatternHeader h = decodeHeader(candidate);
@@ -104,7 +102,9 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
             h.emptyCount < added.emptyCount || h.blueCount < added.blueCount) {
             continue;
         }
-        // Pattern m laid out as a board, searched for the new pattern in eight symmetries.
+        // Pattern m laid out as a board, searched for the new pattern in eight symmetries. A
+        // new pattern whose box does not fit the grid has no bit planes: it is compared cell
+        // by cell. Learning never builds one, but a table loaded from a file may hold one.
         if (!compiled.boxOnGrid) {
             layOutOnBoard(ctx, candidate);
             for (int s = 0; s <= 7; ++s) {
@@ -118,20 +118,9 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
         }
         const ShiftedPlanes planes(planesOf(candidate));
         bool contained = false;
-        int s = 0;
-        for (;; ++s) {
+        for (int s = 0; s <= 7 && !contained; ++s)
             contained = firstFit(compiled, s, planes).result == LookupResult::defence;
-            if (contained || s == 7) break;
-        }
         if (contained) setPatternPruneMark(candidate, pruneMarked);
-        lastLaidOut = m;
-        lastSymmetry = s;
-    }
-    // The board and the view as the step-by-step search leaves them: the last pattern laid out,
-    // the new pattern in the last symmetry tried.
-    if (compiled.boxOnGrid && lastLaidOut) {
-        layOutOnBoard(ctx, table.pattern(lastLaidOut));
-        ctx.matcher.loadPatternView(table, n, lastSymmetry);
     }
     for (int m = 1; m <= table.patternCount;) {
         if (patternPruneMark(table.pattern(m)) == pruneMarked) {

@@ -134,11 +134,10 @@ LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
     Placement defence{};
     matchedPattern_ = 0;
     // The views a step-by-step search over every pattern would leave: the defending pattern
-    // saved, then the attacking one, or the last pattern examined in its last symmetry. The
-    // defending view is read by the flow controller, which merges it into the loss record
-    // (the raw material of the next error pattern); the others keep the matcher in the state
-    // the engine comparison in tests/reference checks, so that one search can replace the
-    // other without any decision changing.
+    // saved, then the attacking one, or the last pattern examined in its last symmetry. They
+    // must stay: the defending view is merged into the loss record by the flow controller (the
+    // raw material of the next error pattern), and the view decides the box of the reported
+    // MatchResult, which the debug view draws, even when no pattern fits.
     if (o.defencePattern) {
         loadPatternView(table, o.defencePattern, o.defenceSymmetry);
         saved_ = view_;

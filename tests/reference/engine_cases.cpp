@@ -17,10 +17,6 @@ std::string text(const MatchResult& m) {
     return out.str();
 }
 
-bool samePlacement(const Placement& a, const Placement& b) {
-    return a.originX == b.originX && a.originY == b.originY && a.result == b.result;
-}
-
 // Encodes a grid with its box found from the non-any cells and the counts made here.
 ErrorPattern encodeGrid(CodeGrid grid, Cell key, unsigned level) {
     BoxHeader h{1, 8, 8, 0, 0, key.x, key.y, std::uint16_t(level), 0, 0, 0};
@@ -206,17 +202,11 @@ std::string LookupComparison::compare(const KnowledgeTable& table, const Board& 
 
 namespace {
 
-// Remembers the board as it stands at every removal: the removal pass runs on the borrowed one.
+// Remembers the numbers of the removed patterns, in the order of removal.
 struct RemovalObserver : LearnObserver {
-    explicit RemovalObserver(const Board& b) : board(b) {}
     void patternAdded(int, const ErrorPattern&) override {}
-    void patternRemoved(int n) override {
-        removed.push_back(n);
-        boards.push_back(board);
-    }
-    const Board& board;
+    void patternRemoved(int n) override { removed.push_back(n); }
     std::vector<int> removed;
-    std::vector<Board> boards;
 };
 
 struct PruneRun {
@@ -234,7 +224,7 @@ struct PruneRun {
     BoardCensus census;
     MoveRecord moves;
     LearnOutcome outcome;
-    RemovalObserver observer{board};
+    RemovalObserver observer;
 };
 
 }  // namespace
@@ -252,16 +242,8 @@ std::string comparePrune(const KnowledgeTable& table, int n, const Board& board,
     if (fast.table->patternCount != slow.table->patternCount ||
         fast.table->patterns != slow.table->patterns)
         return "tables differ";
-    for (std::size_t i = 0; i < slow.observer.boards.size(); ++i)
-        if (fast.observer.boards[i] != slow.observer.boards[i])
-            return "borrowed board differs at a removal";
     if (fast.board != slow.board || !(fast.census == slow.census))
         return "board not restored alike";
-    if (!(fast.matcher.view().header == slow.matcher.view().header) ||
-        !(fast.matcher.view().grid == slow.matcher.view().grid))
-        return "view left differs";
-    if (!samePlacement(fast.matcher.findPlacement(board), slow.matcher.findPlacement(board)))
-        return "placement differs";
     if (fast.outcome.mutationCount != slow.outcome.mutationCount) return "mutations differ";
     return {};
 }

@@ -243,7 +243,9 @@ TEST_F(StoreTest, AccountEventsInEveryRole) {
         EXPECT_EQ(view.name, c.name) << label;
         EXPECT_EQ(view.password, c.password) << label;
         // The table is the game's: the store only shows the level of an emptied one.
-        if (c.count == 0) EXPECT_EQ(view.levelText, "0") << label;
+        if (c.count == 0) {
+            EXPECT_EQ(view.levelText, "0") << label;
+        }
         EXPECT_EQ(store.knowledgeChanged, c.changed) << label;
         if (c.message.empty()) {
             EXPECT_TRUE(view.messages.empty()) << label;
