@@ -46,12 +46,6 @@ def grab(env, window):
         os.remove(path)
 
 
-def shot(env, window, name):
-    image = grab(env, window)
-    image.save_png(name + ".png")
-    return image
-
-
 def poll(what, check, seconds=STEP_SECONDS):
     """Polls for a state of the screen; the program's own timers decide when it comes."""
     deadline = time.monotonic() + seconds
@@ -121,7 +115,7 @@ def main():
             run(env, "xdotool", "click", "1")
 
         grid = (128, 128, 255)
-        first = when("the first paint", "e2e-welcome",
+        first = when("the first paint", "e2e-first-paint",
                      lambda s: s.pixel(BOARD_LEFT + 495, BOARD_TOP + 100) == grid)
         assert first.pixel(20, 300) == (128, 128, 128), "outer bevel"
         # The message line reads the menu text ("start" does nothing before it).

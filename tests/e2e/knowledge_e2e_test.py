@@ -21,8 +21,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import (blue_ball_in_move_box, cell_centre, menu_in_message_line, poll,  # noqa: E402
-                      run, screen_when, stone_at)
+from e2e_test import (STEP_SECONDS, blue_ball_in_move_box, cell_centre,  # noqa: E402
+                      menu_in_message_line, poll, run, screen_when, stone_at)
 
 NAME = "Winnaar1"
 LEVEL_BOX = (664, 16, 705, 40)  # levelText
@@ -140,7 +140,7 @@ class Program:
 
     def close(self):
         close_window(self.env["DISPLAY"], self.window)
-        return self.process.wait(20)
+        return self.process.wait(STEP_SECONDS)
 
 
 def painted(image):
