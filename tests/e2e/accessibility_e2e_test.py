@@ -45,6 +45,10 @@ EXPECTED = [
     ("push button", "dit patroon verwijderen"),
 ]
 CELL = re.compile(r"^[A-I][0-8], (leeg|rood|blauw)$")
+# How long one step may take, and one call on the bus: a busy machine (or the sanitizers) may slow
+# the program many times over.
+STEP_SECONDS = 90.0
+CALL_MILLISECONDS = 30000
 
 
 def free_display():
@@ -62,6 +66,9 @@ class Bus:
         from gi.repository import GLib
 
         self.pyatspi = pyatspi
+        # A call that outlasts the client's default of under a second fails, and an event whose
+        # source cannot be read in time is lost.
+        pyatspi.setTimeout(CALL_MILLISECONDS, CALL_MILLISECONDS)
         self.context = GLib.MainContext.default()
         # (event type, role of the source, name of the source); of the focus changes only the
         # gains.
@@ -84,7 +91,7 @@ class Bus:
         while self.context.iteration(False):
             pass
 
-    def poll(self, what, check, seconds=20.0):
+    def poll(self, what, check, seconds=STEP_SECONDS):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             self.pump()
@@ -126,8 +133,16 @@ class Bus:
 
 
 def x_window(title):
-    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
-                          capture_output=True, text=True, check=True).stdout.split()[0]
+    """The X window of that title once it is mapped, which may come after the bus shows it."""
+    deadline = time.monotonic() + STEP_SECONDS
+    while True:
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                               capture_output=True, text=True).stdout.split()
+        if found:
+            return found[0]
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for the X window " + title)
+        time.sleep(0.1)
 
 
 def cells(table):
@@ -161,9 +176,12 @@ def main():
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
         # Leak reports about the toolkit's own caches do not concern this run.
         env["ASAN_OPTIONS"] = "detect_leaks=0"
-        app = subprocess.Popen([binary], env=env)
+        # The listeners are on the registry before the program starts: the program asks the
+        # registry which events are listened to once, as its bridge comes up, and hears of later
+        # listeners only after that, so one registered in between would never be sent an event.
         bus = Bus()
-        frame = bus.poll("the window on the accessibility bus", bus.window, 30)
+        app = subprocess.Popen([binary], env=env)
+        frame = bus.poll("the window on the accessibility bus", bus.window)
         bus.poll("the menu", lambda: bus.find(frame, "status bar", MENU))
 
         controls = [c for c in bus.controls(frame) if bus.shown(c)]
@@ -230,7 +248,7 @@ def main():
         # What a screen reader heard on the way.
         renamed = "object:property-change:accessible-name"
         bus.poll("the stones announced", lambda: (renamed, "table cell", "E4, blauw") in bus.heard
-                 and (renamed, "table cell", red) in bus.heard, 10)
+                 and (renamed, "table cell", red) in bus.heard)
         focused = [n for kind, role, n in bus.heard
                    if kind.startswith("object:state-changed:focused") and role == "table cell"]
         for cell in ("A0", "B0", "E0", "E3", "E4"):
@@ -241,7 +259,7 @@ def main():
         # cell); the window's notice tells it, with the message of the new turn.
         bus.poll("the notice of the computer's stone", lambda: any(
             kind.startswith("object:state-changed:showing") and role == "notification" and
-            name == red + ". blauw aan zet ..." for kind, role, name in bus.heard), 10)
+            name == red + ". blauw aan zet ..." for kind, role, name in bus.heard))
         print(f"accessibility e2e: E4 blue, the computer's answer {red}, "
               f"{len(bus.heard)} events heard")
     finally:

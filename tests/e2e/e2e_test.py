@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
 """The real program under Xvfb: the menu appears, "start" and a click on a cell put a blue stone
 on the board, and the computer answers with a red one. Screenshots are taken with xwd and read
-here; they are kept as PNG files in the working folder for a look after a failure."""
+here; the one that showed each step (or the last one seen when a step timed out) is kept as a
+PNG file in the working folder for a look after a failure.
+
+Each step waits for the state it needs, read from the screen, with a deadline long enough for a
+busy machine: never for a change from an earlier picture, which a slow first screenshot may
+already have missed."""
 import os
 import subprocess
 import sys
+import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -24,17 +30,23 @@ def run(env, *args):
     return subprocess.run(args, env=env, check=True, capture_output=True, text=True).stdout
 
 
-def shot(env, window, name):
-    path = os.path.abspath(name + ".xwd")
-    with open(path, "wb") as f:
-        subprocess.run(["xwd", "-silent", "-id", window], env=env, check=True, stdout=f)
-    image = Shot(path)
-    image.save_png(name + ".png")
-    os.remove(path)
-    return image
+# How long one step may take: the program's own timers decide when a state comes, and a busy
+# machine (or the sanitizers) may slow it many times over.
+STEP_SECONDS = 90.0
 
 
-def poll(what, check, seconds=45.0):
+def grab(env, window):
+    """A screenshot of the window, read from a scratch xwd file."""
+    fd, path = tempfile.mkstemp(prefix="quintor-e2e-", suffix=".xwd")
+    try:
+        with os.fdopen(fd, "wb") as f:
+            subprocess.run(["xwd", "-silent", "-id", window], env=env, check=True, stdout=f)
+        return Shot(path)
+    finally:
+        os.remove(path)
+
+
+def poll(what, check, seconds=STEP_SECONDS):
     """Polls for a state of the screen; the program's own timers decide when it comes."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
@@ -43,6 +55,23 @@ def poll(what, check, seconds=45.0):
             return result
         time.sleep(0.1)
     raise AssertionError("timed out waiting for " + what)
+
+
+def screen_when(env, window, what, name, predicate, seconds=STEP_SECONDS):
+    """The first screenshot for which predicate holds; it, or the last one taken when the
+    deadline passes, is kept as NAME.png. Only that one is written: writing a PNG takes far
+    longer than taking and reading a screenshot."""
+    last = None
+
+    def check():
+        nonlocal last
+        last = grab(env, window)
+        return last if predicate(last) else None
+    try:
+        return poll(what, check, seconds)
+    finally:
+        if last is not None:
+            last.save_png(name + ".png")
 
 
 def cell_centre(x, y):
@@ -71,17 +100,14 @@ def main():
     env["ASAN_OPTIONS"] = "detect_leaks=0"
     app = None
     try:
-        poll("the X server", lambda: os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"), 10)
+        poll("the X server", lambda: os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"))
         app = subprocess.Popen([binary], env=env)
         window = poll("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,
-            capture_output=True, text=True).stdout.split()[:1], 60)[0]
+            capture_output=True, text=True).stdout.split()[:1])[0]
 
-        def screen_when(what, name, predicate):
-            def check():
-                image = shot(env, window, name)
-                return image if predicate(image) else None
-            return poll(what, check)
+        def when(what, name, predicate):
+            return screen_when(env, window, what, name, predicate)
 
         def click(x, y):
             run(env, "xdotool", "mousemove", "--window", window, str(x - 20), str(y - 20))
@@ -89,20 +115,19 @@ def main():
             run(env, "xdotool", "click", "1")
 
         grid = (128, 128, 255)
-        first = screen_when("the first paint", "e2e-welcome",
-                            lambda s: s.pixel(BOARD_LEFT + 495, BOARD_TOP + 100) == grid)
+        first = when("the first paint", "e2e-first-paint",
+                     lambda s: s.pixel(BOARD_LEFT + 495, BOARD_TOP + 100) == grid)
         assert first.pixel(20, 300) == (128, 128, 128), "outer bevel"
-        # The message line changes from the welcome text to the menu text.
-        line = [(x, y) for x in range(24, 300) for y in range(616, 633)]
-        screen_when("the menu", "e2e-menu", lambda s: any(s.pixel(*p) != first.pixel(*p) for p in line))
+        # The message line reads the menu text ("start" does nothing before it).
+        when("the menu", "e2e-menu", menu_in_message_line)
 
         click(620, 624)  # "start"
-        screen_when("blue to move", "e2e-started", blue_ball_in_move_box)
+        when("blue to move", "e2e-started", blue_ball_in_move_box)
         click(*cell_centre(4, 4))
-        blue = screen_when("the blue stone", "e2e-blue", lambda s: stone_at(s, 4, 4) == 2)
+        blue = when("the blue stone", "e2e-blue", lambda s: stone_at(s, 4, 4) == 2)
         assert not any(stone_at(blue, x, y) == 1 for x in range(9) for y in range(9)), "red too soon"
-        screen_when("the computer's red stone", "e2e-red",
-                    lambda s: any(stone_at(s, x, y) == 1 for x in range(9) for y in range(9)))
+        when("the computer's red stone", "e2e-red",
+             lambda s: any(stone_at(s, x, y) == 1 for x in range(9) for y in range(9)))
         print("e2e: menu, blue stone and the computer's answer seen")
     finally:
         if app:
@@ -110,6 +135,44 @@ def main():
             app.wait(10)
         xvfb.terminate()
         xvfb.wait(10)
+
+
+# The message line's label (x0, y0, x1, y1, the ends exclusive).
+MESSAGE_LINE = (24, 616, 521, 633)
+
+
+def ink_blobs(image, box):
+    """The bounding boxes (x0, y0, x1, y1, inclusive) of the connected dark strokes inside box:
+    on the window's light grey, a glyph's pixels, or a glyph's parts such as the dot of an i."""
+    x0, y0, x1, y1 = box
+    ink = {(x, y) for y in range(y0, y1) for x in range(x0, x1) if sum(image.pixel(x, y)) < 450}
+    blobs = []
+    while ink:
+        stack = [ink.pop()]
+        bx0, by0, bx1, by1 = stack[0] * 2
+        while stack:
+            x, y = stack.pop()
+            bx0, by0, bx1, by1 = min(bx0, x), min(by0, y), max(bx1, x), max(by1, y)
+            for n in ((x + dx, y + dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1)):
+                if n in ink:
+                    ink.remove(n)
+                    stack.append(n)
+        blobs.append((bx0, by0, bx1, by1))
+    return blobs
+
+
+def menu_in_message_line(image):
+    """Whether the message line reads the menu text, "menu: maak selecties en ...start...",
+    rather than the welcome before it, "welkom bij Quintor, een zelflerend spel": told apart by
+    the menu's full stops, small dots on the baseline (the row most strokes end on), of which
+    the welcome has none (its i and j dots stand at the top, its comma reaches below)."""
+    blobs = ink_blobs(image, MESSAGE_LINE)
+    if not blobs:
+        return False
+    bottoms = [b[3] for b in blobs]
+    baseline = max(set(bottoms), key=bottoms.count)
+    stops = [b for b in blobs if b[3] == baseline and b[2] - b[0] < 3 and b[3] - b[1] < 3]
+    return len(stops) >= 6
 
 
 def blue_ball_in_move_box(image):

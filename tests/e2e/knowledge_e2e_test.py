@@ -21,7 +21,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import blue_ball_in_move_box, cell_centre, poll, run, shot, stone_at  # noqa: E402
+from e2e_test import (STEP_SECONDS, blue_ball_in_move_box, cell_centre,  # noqa: E402
+                      menu_in_message_line, poll, run, screen_when, stone_at)
 
 NAME = "Winnaar1"
 LEVEL_BOX = (664, 16, 705, 40)  # levelText
@@ -127,16 +128,10 @@ class Program:
         self.process = subprocess.Popen([*command, *args], env=env)
         self.window = poll("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,
-            capture_output=True, text=True).stdout.split()[:1], 60)[0]
+            capture_output=True, text=True).stdout.split()[:1])[0]
 
-    def shot(self, name):
-        return shot(self.env, self.window, name)
-
-    def when(self, what, name, predicate, seconds=45.0):
-        def check():
-            image = self.shot(name)
-            return image if predicate(image) else None
-        return poll(what, check, seconds)
+    def when(self, what, name, predicate):
+        return screen_when(self.env, self.window, what, name, predicate)
 
     def click(self, x, y):
         run(self.env, "xdotool", "mousemove", "--window", self.window, str(x - 20), str(y - 20))
@@ -145,27 +140,29 @@ class Program:
 
     def close(self):
         close_window(self.env["DISPLAY"], self.window)
-        return self.process.wait(20)
+        return self.process.wait(STEP_SECONDS)
+
+
+def painted(image):
+    return image.pixel(25 + 495, 72 + 100) == (128, 128, 255)  # a grid line of the board
 
 
 def first_paint(program, name):
-    grid = (128, 128, 255)
-    return program.when("the first paint", name,
-                        lambda s: s.pixel(25 + 495, 72 + 100) == grid)
+    return program.when("the first paint", name, painted)
 
 
 def wait_for_menu(program, name):
-    first = first_paint(program, name + "-first")
-    line = [(x, y) for x in range(24, 300) for y in range(616, 633)]
-    program.when("the menu", name, lambda s: any(s.pixel(*p) != first.pixel(*p) for p in line))
-    return first
+    """Until the message line reads the menu text ("start" does nothing before it)."""
+    program.when("the menu", name, lambda s: painted(s) and menu_in_message_line(s))
 
 
 def play_until_won(program, games=4):
     """Plays blue until a game is won; returns the screenshot after the win."""
     for game in range(1, games + 1):
         program.click(*GAME_BUTTON)  # "start"
-        before = program.when("blue to move", f"e2e-k-game{game}", blue_ball_in_move_box)
+        # The new game, not the end of the one before: blue to move on an empty board.
+        before = program.when("blue to move", f"e2e-k-game{game}", lambda s: (
+            blue_ball_in_move_box(s) and not any(read_board(s).values())))
         level_before = region(before, LEVEL_BOX)
         moves = 0
         while True:
@@ -191,7 +188,9 @@ def play_until_won(program, games=4):
                 print(f"e2e: blue won game {game} in {moves} moves")
                 return won
         print(f"e2e: game {game} not won by blue, another one")
-        program.click(*GAME_BUTTON)  # back to the menu
+        program.click(*GAME_BUTTON)  # back to the menu: the board is emptied
+        program.when("the menu", f"e2e-k-menu-after{game}",
+                     lambda s: all(v == 0 for v in read_board(s).values()))
     raise AssertionError("blue did not win")
 
 
@@ -247,15 +246,16 @@ def main():
         won = play_until_won(first)
         level_after_win = region(won, LEVEL_BOX)
         first.click(*GAME_BUTTON)  # back to the menu: the board is emptied
-        first.when("the menu", "e2e-k-menu2",
-                   lambda s: all(v == 0 for v in read_board(s).values()))
+        menu = first.when("the menu", "e2e-k-menu2",
+                          lambda s: all(v == 0 for v in read_board(s).values()))
+        # The role of a player without a file, which neither the menu nor typing a name changes.
+        role_new_player = region(menu, ROLE_BOX)
         first.click(*NAME_FIELD)
         run(env, "xdotool", "type", "--delay", "50", NAME)
-        role_before_save = region(first.shot("e2e-k-named"), ROLE_BOX)
         first.click(*SAVE_ICON)
         poll("the knowledge file", lambda: os.path.exists(knowledge))
         saved = first.when("the role eigenaar", "e2e-k-saved",
-                           lambda s: region(s, ROLE_BOX) != role_before_save)
+                           lambda s: region(s, ROLE_BOX) != role_new_player)
         role_owner = region(saved, ROLE_BOX)
         assert first.close() == 0, "the first run did not end cleanly"
         programs.remove(first)

@@ -15,7 +15,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import poll  # noqa: E402
+from e2e_test import STEP_SECONDS, poll  # noqa: E402
 
 GRID, BOARD, LOGO_BLUE = (128, 128, 255), (255, 255, 240), (30, 60, 130)
 BOARD_LEFT, BOARD_TOP, BOARD_PIXELS = 25, 72, 496
@@ -95,7 +95,7 @@ def main():
         env=env, stdout=weston_log, stderr=subprocess.STDOUT)
     app = None
     try:
-        poll("weston's socket", lambda: os.path.exists(os.path.join(runtime, socket)), 20)
+        poll("weston's socket", lambda: os.path.exists(os.path.join(runtime, socket)))
         env.update(WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland", WAYLAND_DEBUG="client")
         # Leak reports about the toolkit's own caches do not concern this run.
         env["ASAN_OPTIONS"] = "detect_leaks=0"
@@ -109,13 +109,13 @@ def main():
                 if old.startswith("wayland-screenshot"):
                     os.remove(os.path.join(runtime, old))
             subprocess.run(["weston-screenshooter"], env=env, cwd=runtime, check=True,
-                           capture_output=True, timeout=10)
+                           capture_output=True, timeout=STEP_SECONDS)
             shots = [f for f in os.listdir(runtime) if f.startswith("wayland-screenshot")]
             rows = read_png(os.path.join(runtime, shots[0]))
             corner = find_window(rows)
             return (rows, corner) if corner else None
 
-        rows, (left, top) = poll("the window on weston's screen", window_on_screen, 60)
+        rows, (left, top) = poll("the window on weston's screen", window_on_screen)
 
         def at(x, y):
             return rows[top + y][left + x]
@@ -131,7 +131,7 @@ def main():
         assert sizes["min"] and sizes["min"][-1] == sizes["max"][-1], sizes
 
         app.send_signal(signal.SIGTERM)
-        status = app.wait(30)
+        status = app.wait(STEP_SECONDS)
         assert status == 0, f"quintor ended with status {status} after SIGTERM"
         app = None
         print(f"wayland: window drawn at ({left}, {top}) of weston's screen, closed cleanly")
