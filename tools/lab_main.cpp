@@ -20,6 +20,7 @@
 #include "store/knowledge_file.h"
 #include "store/password.h"
 #include "tools/curve.h"
+#include "tools/gomocup.h"
 #include "tools/headless_view.h"
 #include "tools/json.h"
 #include "tools/lab_save.h"
@@ -268,7 +269,12 @@ void writeLogLine(std::ostream& out, const GameLog& log) {
     json.key("moves").beginArray();
     for (const MoveEntry& m : log.moves)
         json.beginArray().value(m.x).value(m.y).value(m.mark).endArray();
-    json.endArray().field("winner", log.winner).key("added");
+    json.endArray().key("winner");
+    if (log.aborted.empty())
+        json.value(log.winner);
+    else
+        json.null().field("aborted", log.aborted);
+    json.key("added");
     if (log.added) {
         json.beginObject().field("number", log.addedNumber).key("words").beginArray();
         for (std::uint32_t w : log.addedWords) json.value(std::int64_t{w});
@@ -291,9 +297,12 @@ FirstMove firstMoveOption(const Arguments& args) {
 }
 
 struct WinCounts {
-    long long blue = 0, red = 0, draws = 0;
-    void add(int winner) {
-        if (winner == 2)
+    long long blue = 0, red = 0, draws = 0, aborted = 0;
+    void add(const GameLog& game) {
+        const int winner = game.winner;
+        if (!game.aborted.empty())
+            ++aborted;
+        else if (winner == 2)
             ++blue;
         else if (winner == 1)
             ++red;
@@ -302,63 +311,125 @@ struct WinCounts {
     }
 };
 
-// The summary line: the totals, the level reached and the wins of every block of 100 games.
-std::string selfplaySummary(long long games, const WinCounts& total,
-                            const std::vector<WinCounts>& blocks, int level) {
-    JsonWriter json;
-    json.beginObject().field("games", games).field("blueWins", total.blue);
-    json.field("redWins", total.red).field("draws", total.draws);
-    json.field("level", level).key("blocks").beginArray();
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const long long from = static_cast<long long>(b) * 100 + 1;
-        const long long to = std::min<long long>(from + 99, games);
-        json.beginObject().field("from", from).field("to", to).field("blueWins", blocks[b].blue);
-        json.field("redWins", blocks[b].red).field("draws", blocks[b].draws).endObject();
-    }
-    return json.endArray().endObject().str();
-}
-
-// The games of a self-play run: the wins in total and per block of 100 games, the points of the
-// learning curve, one log line per game when logging; the progress on a terminal.
+// The games of a self-play run: the wins in total and per block of games, the points of the
+// learning curve, one log line per game when logging; the progress on a terminal. Against an
+// outside engine also the aborted games, and why the run ended early when it did.
 struct SelfplayRun {
+    long long games = 0;
+    long long blockSize = 100;
     WinCounts total;
     std::vector<WinCounts> blocks;
     std::vector<CurveBlock> curve;
+    std::vector<std::pair<int, std::string>> aborted;  // game, reason
+    std::string endedEarly;
 };
 
-SelfplayRun playGames(SelfPlay& play, long long games, std::ofstream& log) {
+// The summary line: the totals, the level reached and the wins of every block; against an
+// outside engine the aborted games too.
+std::string selfplaySummary(const SelfplayRun& run, int level, bool engine) {
+    JsonWriter json;
+    json.beginObject().field("games", run.games).field("blueWins", run.total.blue);
+    json.field("redWins", run.total.red).field("draws", run.total.draws);
+    if (engine) json.field("aborted", run.total.aborted);
+    json.field("level", level).key("blocks").beginArray();
+    for (std::size_t b = 0; b < run.blocks.size(); ++b) {
+        const long long from = static_cast<long long>(b) * run.blockSize + 1;
+        const long long to = std::min<long long>(from + run.blockSize - 1, run.games);
+        const WinCounts& block = run.blocks[b];
+        json.beginObject().field("from", from).field("to", to).field("blueWins", block.blue);
+        json.field("redWins", block.red).field("draws", block.draws);
+        if (engine) json.field("aborted", block.aborted);
+        json.endObject();
+    }
+    json.endArray();
+    if (engine) {
+        json.key("abortedGames").beginArray();
+        for (const auto& [game, reason] : run.aborted)
+            json.beginObject().field("game", game).field("reason", reason).endObject();
+        json.endArray();
+    }
+    return json.endObject().str();
+}
+
+SelfplayRun playGames(SelfPlay& play, long long games, long long blockSize, std::ofstream& log) {
     SelfplayRun run;
+    run.blockSize = blockSize;
     Progress progress(games);
     for (long long g = 0; g < games; ++g) {
         const GameLog result = play.playGame();
-        if (g % 100 == 0) run.blocks.emplace_back();
-        run.total.add(result.winner);
-        run.blocks.back().add(result.winner);
-        if (g % 100 == 99 || g + 1 == games)
-            run.curve.push_back(
-                CurveBlock{g / 100 * 100 + 1, g + 1, run.blocks.back().blue, result.level});
+        run.games = g + 1;
+        if (g % blockSize == 0) run.blocks.emplace_back();
+        run.total.add(result);
+        run.blocks.back().add(result);
+        if (!result.aborted.empty()) run.aborted.emplace_back(result.game, result.aborted);
+        const bool last = g + 1 == games || result.runOver;
+        if (g % blockSize == blockSize - 1 || last)
+            run.curve.push_back(CurveBlock{g / blockSize * blockSize + 1, g + 1,
+                                           run.blocks.back().blue, result.level});
         if (log.is_open()) writeLogLine(log, result);
         progress.played(g + 1, result.level);
+        if (result.runOver) {
+            run.endedEarly = "the engine cannot play on after game " + std::to_string(g + 1) +
+                             ": " + result.aborted;
+            break;
+        }
     }
     progress.finish();
     return run;
 }
 
-std::string selfplayCommand(int argc, char** argv) {
-    Arguments args(argc, argv,
-                   {"--games", "--seed", "--opponent", "--first", "--patterns", "--knowledge",
-                    "--save-patterns", "--log", "--curve"});
-    args.expectPositional(0,
-                          "quintor-lab selfplay --games N --seed S --opponent random|greedy ...");
+Opponent opponentOption(const std::string& name, const char* option) {
+    if (name == "random") return Opponent::random;
+    if (name == "greedy") return Opponent::greedy;
+    throw UsageError(std::string(option) + " must be random or greedy");
+}
+
+int selfplayCommand(int argc, char** argv, std::string& output) {
+    Arguments args(
+        argc, argv,
+        {"--games", "--seed", "--opponent", "--opponent-cmd", "--turn-ms", "--random-opening",
+         "--block", "--first", "--patterns", "--knowledge", "--save-patterns", "--log", "--curve"},
+        {"--verbose"});
+    args.expectPositional(
+        0,
+        "quintor-lab selfplay --games N --seed S --opponent random|greedy|--opponent-cmd CMD ...");
     const auto games = parseCount(args.required("--games"), "--games", 1, 1000000);
-    const auto seed = parseCount(args.required("--seed"), "--seed", 0, UINT32_MAX);
-    const std::string& opponentName = args.required("--opponent");
-    if (opponentName != "random" && opponentName != "greedy")
-        throw UsageError("--opponent must be random or greedy");
+    const auto seed =
+        static_cast<std::uint32_t>(parseCount(args.required("--seed"), "--seed", 0, UINT32_MAX));
+    const std::string* opponentName = args.option("--opponent");
+    const std::string* command = args.option("--opponent-cmd");
+    if (!opponentName == !command) throw UsageError("give --opponent or --opponent-cmd");
+    const long long block =
+        args.option("--block") ? parseCount(*args.option("--block"), "--block", 1, 1000000) : 100;
+    if (!command) {
+        for (const char* engineOnly : {"--turn-ms", "--random-opening"})
+            if (args.option(engineOnly))
+                throw UsageError(std::string(engineOnly) + " needs --opponent-cmd");
+        if (args.flags.count("--verbose")) throw UsageError("--verbose needs --opponent-cmd");
+    }
     const FirstMove first = firstMoveOption(args);
-    auto play = std::make_unique<SelfPlay>(
-        static_cast<std::uint32_t>(seed),
-        opponentName == "random" ? Opponent::random : Opponent::greedy, first);
+    std::unique_ptr<EnginePlayer> engine;
+    std::unique_ptr<SelfPlay> play;
+    if (command) {
+        EngineOptions options;
+        try {
+            options.command = splitCommand(*command);
+        } catch (const std::runtime_error& e) {
+            throw UsageError(std::string("--opponent-cmd: ") + e.what());
+        }
+        if (options.command.empty()) throw UsageError("--opponent-cmd is empty");
+        if (const std::string* t = args.option("--turn-ms"))
+            options.turnMs = static_cast<int>(parseCount(*t, "--turn-ms", 1, 3600000));
+        if (const std::string* k = args.option("--random-opening"))
+            options.randomOpening = static_cast<int>(parseCount(*k, "--random-opening", 0, 40));
+        // The random opening moves draw from a sequence of their own, apart from the game's.
+        options.seed = seed ^ 0x9e3779b9u;
+        options.verbose = args.flags.count("--verbose") > 0;
+        engine = std::make_unique<EnginePlayer>(std::move(options));
+        play = std::make_unique<SelfPlay>(seed, *engine, first);
+    } else {
+        play = std::make_unique<SelfPlay>(seed, opponentOption(*opponentName, "--opponent"), first);
+    }
     if (args.option("--patterns") && args.option("--knowledge"))
         throw UsageError("give --patterns or --knowledge, not both");
     if (const std::string* p = args.option("--patterns")) loadPatternFile(*p, play->knowledge());
@@ -374,13 +445,49 @@ std::string selfplayCommand(int argc, char** argv) {
         curve.open(*c, std::ios::trunc);
         if (!curve) throw UsageError("cannot write curve file " + *c);
     }
-    const SelfplayRun run = playGames(*play, games, log);
+    const SelfplayRun run = playGames(*play, games, block, log);
+    if (engine) engine->finish();
     if (log.is_open() && !log.flush()) throw UsageError("cannot write log file");
     if (const std::string* s = args.option("--save-patterns"))
         savePatternFile(*s, play->knowledge());
     if (curve.is_open() && !(curve << learningCurveSvg(run.curve)).flush())
         throw UsageError("cannot write curve file");
-    return selfplaySummary(games, run.total, run.blocks, play->knowledge().patternCount);
+    output = selfplaySummary(run, play->knowledge().patternCount, engine != nullptr);
+    if (run.endedEarly.empty()) return 0;
+    // The games played so far are summed up, saved and drawn; the run still failed.
+    std::cerr << "quintor-lab: " << run.endedEarly << '\n';
+    return 1;
+}
+
+// Answers the engines' protocol on standard input and output until END.
+int brainCommand(int argc, char** argv) {
+    Arguments args(argc, argv, {"--knowledge", "--bot", "--seed"});
+    args.expectPositional(0,
+                          "quintor-lab brain [--knowledge FILE.fivo] "
+                          "[--bot computer|greedy|random] [--seed S]");
+    BrainOptions options;
+    const std::string* bot = args.option("--bot");
+    if (!bot || *bot == "computer")
+        options.bot = BrainBot::computer;
+    else if (*bot == "greedy")
+        options.bot = BrainBot::greedy;
+    else if (*bot == "random")
+        options.bot = BrainBot::random;
+    else
+        throw UsageError("--bot must be computer, greedy or random");
+    if (const std::string* s = args.option("--seed"))
+        options.seed = static_cast<std::uint32_t>(parseCount(*s, "--seed", 0, UINT32_MAX));
+    else
+        options.seed =
+            static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    auto knowledge = std::make_unique<KnowledgeTable>();
+    if (const std::string* k = args.option("--knowledge")) {
+        if (options.bot != BrainBot::computer)
+            throw UsageError("--knowledge is for --bot computer");
+        loadKnowledgePatterns(*k, *knowledge);
+    }
+    options.knowledge = knowledge.get();
+    return runBrain(std::cin, std::cout, options);
 }
 
 std::string inspectCommand(int argc, char** argv) {
@@ -518,7 +625,11 @@ int main(int argc, char** argv) {
         } else if (command == "lookup") {
             output = lookupCommand(argc, argv);
         } else if (command == "selfplay") {
-            output = selfplayCommand(argc, argv);
+            const int status = selfplayCommand(argc, argv, output);
+            std::cout << output << '\n';
+            return status;
+        } else if (command == "brain") {
+            return brainCommand(argc, argv);
         } else if (command == "inspect") {
             output = inspectCommand(argc, argv);
         } else if (command == "hof") {
@@ -535,6 +646,9 @@ int main(int argc, char** argv) {
         }
         std::cout << output << '\n';
         return 0;
+    } catch (const EngineError& e) {
+        std::cerr << "quintor-lab: engine: " << e.what() << '\n';
+        return 1;
     } catch (const UsageError& e) {
         std::cerr << "quintor-lab: " << e.what() << '\n';
         return 2;
