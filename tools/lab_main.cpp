@@ -36,8 +36,8 @@ constexpr const char* helpText = R"(quintor-lab - the headless face of the Quint
 
 Usage: quintor-lab SUBCOMMAND ARGUMENTS...
 
-Every subcommand prints one JSON object on stdout and exits 0. Bad input exits 2 with a
-one-line message on stderr and prints nothing on stdout.
+Every subcommand but brain prints one JSON object on stdout and exits 0. Bad input exits 2
+with a one-line message on stderr and prints nothing on stdout.
 
 A BOARD is 9 rows separated by '/', row 0 (the top row) first, each row 9 characters with
 column A first: '.' empty, 'R' red, 'B' blue. Example of red five in row 0:
@@ -63,20 +63,55 @@ Subcommands:
 
   selfplay --games N --seed S --opponent random|greedy [--first human|computer|alternate]
            [--patterns FILE | --knowledge FILE.fivo] [--save-patterns FILE] [--log FILE]
-           [--curve FILE.svg]
+           [--curve FILE.svg] [--block N]
+  selfplay --games N --seed S --opponent-cmd "PROGRAM ARGS..." [--turn-ms N]
+           [--random-opening K] [--verbose] [the other options above]
       Plays N games (1..1000000) of the mode "zelflerend" through the game's own engine: the
       computer is red, a bot plays blue and the computer learns from every blue win. --first
       defaults to alternate (blue begins game 1). --patterns starts from a pattern file,
       --knowledge from the patterns of a knowledge file (which must load without error),
       --save-patterns writes the final table as one, --log writes one JSON line per game,
-      --curve writes the learning curve as an SVG plot: blue's wins in each block of 100
-      games and the level after it. When standard error is a terminal, the run shows its
-      progress there (games played, level, games per second).
+      --curve writes the learning curve as an SVG plot: blue's wins in each block of games
+      and the level after it. --block sets the games of a block (default 100) for the summary
+      and the curve. When standard error is a terminal, the run shows its progress there
+      (games played, level, games per second).
       The bot "random" plays a random empty cell; "greedy" completes its own five, else blocks
       red's five, else plays on the red-free lines holding the most blue stones. The same seed
       gives the same games.
       {"games":N,"blueWins":..,"redWins":..,"draws":..,"level":..,
        "blocks":[{"from":1,"to":100,"blueWins":..,"redWins":..,"draws":..},...]}
+      --opponent-cmd plays blue by an outside gomoku engine instead: PROGRAM (searched on
+      PATH) is started once and spoken to in the engines' text protocol on its standard input
+      and output (START 9, INFO rule 0 (five or more in a row), INFO timeout_turn N (--turn-ms,
+      default 1000), INFO timeout_match 0, INFO max_memory 0, ABOUT, then BEGIN, TURN x,y or
+      BOARD ... DONE, RESTART between games, END at the end; x,y is column,row from 0). Before
+      each move it is also told INFO quintor_random_position P, the place in the game's random
+      sequence where a lab bot would draw; "quintor-lab brain" uses it, other engines ignore
+      it. --random-opening K plays the engine's first K moves of every game at random (from
+      the seed), so that a deterministic engine still gives varied games. --verbose passes
+      the engine's MESSAGE and DEBUG lines to stderr as "engine: ...". The summary and every
+      block also count "aborted" games, and "abortedGames" lists [{"game":..,"reason":..}]:
+      an answer that is not a move or a cell off the board or taken aborts that game (nothing
+      is learned from it). No answer within the turn time plus a margin (a quarter of it, at
+      least 250 ms; START may take 5 s), or the engine leaving or crashing, ends the run: the
+      games so far are summed up, logged, saved and drawn, the reason goes to stderr and the
+      exit status is 1. An engine that cannot be started or refuses START 9 exits 1 with a
+      message and no summary. After END the engine has 500 ms to leave before it is killed.
+      Example, the computer against the lab's greedy bot as an engine, in blocks of 25:
+        quintor-lab selfplay --games 300 --seed 1 --block 25 --curve curve.svg \
+          --opponent-cmd "quintor-lab brain --bot greedy --seed 1"
+      gives the same games as --opponent greedy with the same seed.
+
+  brain [--bot computer|greedy|random] [--knowledge FILE.fivo] [--seed S]
+      Answers the gomoku engines' text protocol on stdin and stdout as an engine, for a
+      manager or another program (prints no JSON): START 9 gets OK (any other size, and
+      RECTSTART, ERROR), RESTART OK, BEGIN, TURN x,y and BOARD ... DONE a move "x,y" (column,
+      row from 0), TAKEBACK x,y OK, ABOUT its name, INFO is read, END ends it with exit 0,
+      anything else gets UNKNOWN. "computer" (the default) plays the computer's choice, the
+      pattern lookup with the patterns of --knowledge, then the basic strategy; "greedy" and
+      "random" are the bots of selfplay. --seed fixes its random draws (default: the clock).
+      It never writes the knowledge file: a brain is not told that it lost.
+      Example: printf 'START 9\nBEGIN\nEND\n' | quintor-lab brain --seed 1
 
   inspect FILE.fivo
       Reads a knowledge file as the game loads it and shows what it holds, damaged or not

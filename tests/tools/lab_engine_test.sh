@@ -29,6 +29,16 @@ for run in "2026 alternate" "11 computer" "5 human"; do
     fail "brain run $run: summary $(cat "$work/brain.json")"
 done
 
+# Random opening moves reach the engine as a BOARD; the same seed gives the same games. Blocks of
+# any size.
+for i in 1 2; do
+  "$lab" selfplay --games 60 --seed 9 --random-opening 3 --block 25 --opponent-cmd "$engine good" \
+    --log "$work/open$i.log" >"$work/open$i.json" 2>"$work/err" || fail "random opening: $(cat "$work/err")"
+done
+cmp -s "$work/open1.log" "$work/open2.log" || fail "random opening: the same seed gave other games"
+grep -q '"aborted":0,.*"from":1,"to":25,.*"from":26,"to":50,.*"from":51,"to":60,' "$work/open1.json" ||
+  fail "random opening: $(cat "$work/open1.json")"
+
 # The brain on its own: the board size, a taken cell, a whole board, ABOUT and END.
 printf 'START 15\r\nSTART 9\r\nINFO rule 0\r\nABOUT\r\nTURN 4,4\r\nRESTART\r\nTURN 9,0\r\nTURN 0,0\r\nTURN 0,0\r\nBOARD\r\n0,0,2\r\n1,0,1\r\n8,8,2\r\nDONE\r\nEND\r\nABOUT\r\n' |
   "$lab" brain --bot greedy --seed 3 >"$work/brain.out" 2>"$work/err"
