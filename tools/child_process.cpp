@@ -85,7 +85,14 @@ bool ChildProcess::writeLine(const std::string& line) {
 }
 
 bool ChildProcess::takeLine(std::string& line) {
+    // A line that never ends is cut into pieces rather than read into memory without bound.
+    constexpr std::size_t longestLine = 64 * 1024;
     const std::size_t end = buffer_.find_first_of("\r\n");
+    if (end == std::string::npos && buffer_.size() >= longestLine) {
+        line = buffer_.substr(0, longestLine);
+        buffer_.erase(0, longestLine);
+        return true;
+    }
     if (end == std::string::npos) return false;
     line = buffer_.substr(0, end);
     std::size_t next = end + 1;
