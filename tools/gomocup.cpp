@@ -6,7 +6,6 @@
 #include <cctype>
 #include <charconv>
 #include <iostream>
-#include <sstream>
 
 #include "game/strategy.h"
 #include "learn/match.h"
