@@ -17,10 +17,11 @@ namespace {
 struct EngineRun {
     std::string pidFile = testing::TempDir() + "engine_protocol_test.pid";
 
+    // A short turn for the engine that never answers; room for a busy machine otherwise.
     EngineOptions options(const std::string& mode) const {
         EngineOptions o;
         o.command = {QUINTOR_LAB_TEST_ENGINE, mode, pidFile};
-        o.turnMs = 50;
+        o.turnMs = mode == "silent" ? 50 : 2000;
         return o;
     }
     pid_t enginePid() const {

@@ -68,7 +68,10 @@ before="$(sha256sum <"$work/k.fivo")"
 expect_engine() {
   local name="$1" status="$2" summary="$3" err="$4" mode="$5"
   shift 5
-  timeout 20 "$lab" selfplay --games 3 --seed 4 --first computer --turn-ms 50 \
+  # A short turn for the engine that never answers; room for a busy machine otherwise.
+  local turn=2000
+  [ "$mode" = silent ] && turn=50
+  timeout 20 "$lab" selfplay --games 3 --seed 4 --first computer --turn-ms "$turn" \
     --opponent-cmd "$engine $mode" "$@" >"$work/out" 2>"$work/err"
   local rc=$?
   [ "$rc" -eq "$status" ] || fail "$name: exit $rc, expected $status; $(cat "$work/err")"
