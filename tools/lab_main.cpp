@@ -20,6 +20,7 @@
 #include "store/knowledge_file.h"
 #include "store/password.h"
 #include "tools/curve.h"
+#include "tools/gomocup.h"
 #include "tools/headless_view.h"
 #include "tools/json.h"
 #include "tools/lab_save.h"
@@ -35,8 +36,8 @@ constexpr const char* helpText = R"(quintor-lab - the headless face of the Quint
 
 Usage: quintor-lab SUBCOMMAND ARGUMENTS...
 
-Every subcommand prints one JSON object on stdout and exits 0. Bad input exits 2 with a
-one-line message on stderr and prints nothing on stdout.
+Every subcommand but brain prints one JSON object on stdout and exits 0. Bad input exits 2
+with a one-line message on stderr and prints nothing on stdout.
 
 A BOARD is 9 rows separated by '/', row 0 (the top row) first, each row 9 characters with
 column A first: '.' empty, 'R' red, 'B' blue. Example of red five in row 0:
@@ -62,20 +63,55 @@ Subcommands:
 
   selfplay --games N --seed S --opponent random|greedy [--first human|computer|alternate]
            [--patterns FILE | --knowledge FILE.fivo] [--save-patterns FILE] [--log FILE]
-           [--curve FILE.svg]
+           [--curve FILE.svg] [--block N]
+  selfplay --games N --seed S --opponent-cmd "PROGRAM ARGS..." [--turn-ms N]
+           [--random-opening K] [--verbose] [the other options above]
       Plays N games (1..1000000) of the mode "zelflerend" through the game's own engine: the
       computer is red, a bot plays blue and the computer learns from every blue win. --first
       defaults to alternate (blue begins game 1). --patterns starts from a pattern file,
       --knowledge from the patterns of a knowledge file (which must load without error),
       --save-patterns writes the final table as one, --log writes one JSON line per game,
-      --curve writes the learning curve as an SVG plot: blue's wins in each block of 100
-      games and the level after it. When standard error is a terminal, the run shows its
-      progress there (games played, level, games per second).
+      --curve writes the learning curve as an SVG plot: blue's wins in each block of games
+      and the level after it. --block sets the games of a block (default 100) for the summary
+      and the curve. When standard error is a terminal, the run shows its progress there
+      (games played, level, games per second).
       The bot "random" plays a random empty cell; "greedy" completes its own five, else blocks
       red's five, else plays on the red-free lines holding the most blue stones. The same seed
       gives the same games.
       {"games":N,"blueWins":..,"redWins":..,"draws":..,"level":..,
        "blocks":[{"from":1,"to":100,"blueWins":..,"redWins":..,"draws":..},...]}
+      --opponent-cmd plays blue by an outside gomoku engine instead: PROGRAM (searched on
+      PATH) is started once and spoken to in the engines' text protocol on its standard input
+      and output (START 9, INFO rule 0 (five or more in a row), INFO timeout_turn N (--turn-ms,
+      default 1000), INFO timeout_match 0, INFO max_memory 0, ABOUT, then BEGIN, TURN x,y or
+      BOARD ... DONE, RESTART between games, END at the end; x,y is column,row from 0). Before
+      each move it is also told INFO quintor_random_position P, the place in the game's random
+      sequence where a lab bot would draw; "quintor-lab brain" uses it, other engines ignore
+      it. --random-opening K plays the engine's first K moves of every game at random (from
+      the seed), so that a deterministic engine still gives varied games. --verbose passes
+      the engine's MESSAGE and DEBUG lines to stderr as "engine: ...". The summary and every
+      block also count "aborted" games, and "abortedGames" lists [{"game":..,"reason":..}]:
+      an answer that is not a move or a cell off the board or taken aborts that game (nothing
+      is learned from it). No answer within the turn time plus a margin (a quarter of it, at
+      least 250 ms; START may take 5 s), or the engine leaving or crashing, ends the run: the
+      games so far are summed up, logged, saved and drawn, the reason goes to stderr and the
+      exit status is 1. An engine that cannot be started or refuses START 9 exits 1 with a
+      message and no summary. After END the engine has 500 ms to leave before it is killed.
+      Example, the computer against the lab's greedy bot as an engine, in blocks of 25:
+        quintor-lab selfplay --games 300 --seed 1 --block 25 --curve curve.svg \
+          --opponent-cmd "quintor-lab brain --bot greedy --seed 1"
+      gives the same games as --opponent greedy with the same seed.
+
+  brain [--bot computer|greedy|random] [--knowledge FILE.fivo] [--seed S]
+      Answers the gomoku engines' text protocol on stdin and stdout as an engine, for a
+      manager or another program (prints no JSON): START 9 gets OK (any other size, and
+      RECTSTART, ERROR), RESTART OK, BEGIN, TURN x,y and BOARD ... DONE a move "x,y" (column,
+      row from 0), TAKEBACK x,y OK, ABOUT its name, INFO is read, END ends it with exit 0,
+      anything else gets UNKNOWN. "computer" (the default) plays the computer's choice, the
+      pattern lookup with the patterns of --knowledge, then the basic strategy; "greedy" and
+      "random" are the bots of selfplay. --seed fixes its random draws (default: the clock).
+      It never writes the knowledge file: a brain is not told that it lost.
+      Example: printf 'START 9\nBEGIN\nEND\n' | quintor-lab brain --seed 1
 
   inspect FILE.fivo
       Reads a knowledge file as the game loads it and shows what it holds, damaged or not
@@ -270,7 +306,12 @@ void writeLogLine(std::ostream& out, const GameLog& log) {
     json.key("moves").beginArray();
     for (const MoveEntry& m : log.moves)
         json.beginArray().value(m.x).value(m.y).value(m.mark).endArray();
-    json.endArray().field("winner", log.winner).key("added");
+    json.endArray().key("winner");
+    if (log.aborted.empty())
+        json.value(log.winner);
+    else
+        json.null().field("aborted", log.aborted);
+    json.key("added");
     if (log.added) {
         json.beginObject().field("number", log.addedNumber).key("words").beginArray();
         for (std::uint32_t w : log.addedWords) json.value(std::int64_t{w});
@@ -293,9 +334,12 @@ FirstMove firstMoveOption(const Arguments& args) {
 }
 
 struct WinCounts {
-    long long blue = 0, red = 0, draws = 0;
-    void add(int winner) {
-        if (winner == 2)
+    long long blue = 0, red = 0, draws = 0, aborted = 0;
+    void add(const GameLog& game) {
+        const int winner = game.winner;
+        if (!game.aborted.empty())
+            ++aborted;
+        else if (winner == 2)
             ++blue;
         else if (winner == 1)
             ++red;
@@ -304,63 +348,125 @@ struct WinCounts {
     }
 };
 
-// The summary line: the totals, the level reached and the wins of every block of 100 games.
-std::string selfplaySummary(long long games, const WinCounts& total,
-                            const std::vector<WinCounts>& blocks, int level) {
-    JsonWriter json;
-    json.beginObject().field("games", games).field("blueWins", total.blue);
-    json.field("redWins", total.red).field("draws", total.draws);
-    json.field("level", level).key("blocks").beginArray();
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const long long from = static_cast<long long>(b) * 100 + 1;
-        const long long to = std::min<long long>(from + 99, games);
-        json.beginObject().field("from", from).field("to", to).field("blueWins", blocks[b].blue);
-        json.field("redWins", blocks[b].red).field("draws", blocks[b].draws).endObject();
-    }
-    return json.endArray().endObject().str();
-}
-
-// The games of a self-play run: the wins in total and per block of 100 games, the points of the
-// learning curve, one log line per game when logging; the progress on a terminal.
+// The games of a self-play run: the wins in total and per block of games, the points of the
+// learning curve, one log line per game when logging; the progress on a terminal. Against an
+// outside engine also the aborted games, and why the run ended early when it did.
 struct SelfplayRun {
+    long long games = 0;
+    long long blockSize = 100;
     WinCounts total;
     std::vector<WinCounts> blocks;
     std::vector<CurveBlock> curve;
+    std::vector<std::pair<int, std::string>> aborted;  // game, reason
+    std::string endedEarly;
 };
 
-SelfplayRun playGames(SelfPlay& play, long long games, std::ofstream& log) {
+// The summary line: the totals, the level reached and the wins of every block; against an
+// outside engine the aborted games too.
+std::string selfplaySummary(const SelfplayRun& run, int level, bool engine) {
+    JsonWriter json;
+    json.beginObject().field("games", run.games).field("blueWins", run.total.blue);
+    json.field("redWins", run.total.red).field("draws", run.total.draws);
+    if (engine) json.field("aborted", run.total.aborted);
+    json.field("level", level).key("blocks").beginArray();
+    for (std::size_t b = 0; b < run.blocks.size(); ++b) {
+        const long long from = static_cast<long long>(b) * run.blockSize + 1;
+        const long long to = std::min<long long>(from + run.blockSize - 1, run.games);
+        const WinCounts& block = run.blocks[b];
+        json.beginObject().field("from", from).field("to", to).field("blueWins", block.blue);
+        json.field("redWins", block.red).field("draws", block.draws);
+        if (engine) json.field("aborted", block.aborted);
+        json.endObject();
+    }
+    json.endArray();
+    if (engine) {
+        json.key("abortedGames").beginArray();
+        for (const auto& [game, reason] : run.aborted)
+            json.beginObject().field("game", game).field("reason", reason).endObject();
+        json.endArray();
+    }
+    return json.endObject().str();
+}
+
+SelfplayRun playGames(SelfPlay& play, long long games, long long blockSize, std::ofstream& log) {
     SelfplayRun run;
+    run.blockSize = blockSize;
     Progress progress(games);
     for (long long g = 0; g < games; ++g) {
         const GameLog result = play.playGame();
-        if (g % 100 == 0) run.blocks.emplace_back();
-        run.total.add(result.winner);
-        run.blocks.back().add(result.winner);
-        if (g % 100 == 99 || g + 1 == games)
-            run.curve.push_back(
-                CurveBlock{g / 100 * 100 + 1, g + 1, run.blocks.back().blue, result.level});
+        run.games = g + 1;
+        if (g % blockSize == 0) run.blocks.emplace_back();
+        run.total.add(result);
+        run.blocks.back().add(result);
+        if (!result.aborted.empty()) run.aborted.emplace_back(result.game, result.aborted);
+        const bool last = g + 1 == games || result.runOver;
+        if (g % blockSize == blockSize - 1 || last)
+            run.curve.push_back(CurveBlock{g / blockSize * blockSize + 1, g + 1,
+                                           run.blocks.back().blue, result.level});
         if (log.is_open()) writeLogLine(log, result);
         progress.played(g + 1, result.level);
+        if (result.runOver) {
+            run.endedEarly = "the engine cannot play on after game " + std::to_string(g + 1) +
+                             ": " + result.aborted;
+            break;
+        }
     }
     progress.finish();
     return run;
 }
 
-std::string selfplayCommand(int argc, char** argv) {
-    Arguments args(argc, argv,
-                   {"--games", "--seed", "--opponent", "--first", "--patterns", "--knowledge",
-                    "--save-patterns", "--log", "--curve"});
-    args.expectPositional(0,
-                          "quintor-lab selfplay --games N --seed S --opponent random|greedy ...");
+Opponent opponentOption(const std::string& name, const char* option) {
+    if (name == "random") return Opponent::random;
+    if (name == "greedy") return Opponent::greedy;
+    throw UsageError(std::string(option) + " must be random or greedy");
+}
+
+int selfplayCommand(int argc, char** argv, std::string& output) {
+    Arguments args(
+        argc, argv,
+        {"--games", "--seed", "--opponent", "--opponent-cmd", "--turn-ms", "--random-opening",
+         "--block", "--first", "--patterns", "--knowledge", "--save-patterns", "--log", "--curve"},
+        {"--verbose"});
+    args.expectPositional(
+        0,
+        "quintor-lab selfplay --games N --seed S --opponent random|greedy|--opponent-cmd CMD ...");
     const auto games = parseCount(args.required("--games"), "--games", 1, 1000000);
-    const auto seed = parseCount(args.required("--seed"), "--seed", 0, UINT32_MAX);
-    const std::string& opponentName = args.required("--opponent");
-    if (opponentName != "random" && opponentName != "greedy")
-        throw UsageError("--opponent must be random or greedy");
+    const auto seed =
+        static_cast<std::uint32_t>(parseCount(args.required("--seed"), "--seed", 0, UINT32_MAX));
+    const std::string* opponentName = args.option("--opponent");
+    const std::string* command = args.option("--opponent-cmd");
+    if (!opponentName == !command) throw UsageError("give --opponent or --opponent-cmd");
+    const long long block =
+        args.option("--block") ? parseCount(*args.option("--block"), "--block", 1, 1000000) : 100;
+    if (!command) {
+        for (const char* engineOnly : {"--turn-ms", "--random-opening"})
+            if (args.option(engineOnly))
+                throw UsageError(std::string(engineOnly) + " needs --opponent-cmd");
+        if (args.flags.count("--verbose")) throw UsageError("--verbose needs --opponent-cmd");
+    }
     const FirstMove first = firstMoveOption(args);
-    auto play = std::make_unique<SelfPlay>(
-        static_cast<std::uint32_t>(seed),
-        opponentName == "random" ? Opponent::random : Opponent::greedy, first);
+    std::unique_ptr<EnginePlayer> engine;
+    std::unique_ptr<SelfPlay> play;
+    if (command) {
+        EngineOptions options;
+        try {
+            options.command = splitCommand(*command);
+        } catch (const std::runtime_error& e) {
+            throw UsageError(std::string("--opponent-cmd: ") + e.what());
+        }
+        if (options.command.empty()) throw UsageError("--opponent-cmd is empty");
+        if (const std::string* t = args.option("--turn-ms"))
+            options.turnMs = static_cast<int>(parseCount(*t, "--turn-ms", 1, 3600000));
+        if (const std::string* k = args.option("--random-opening"))
+            options.randomOpening = static_cast<int>(parseCount(*k, "--random-opening", 0, 40));
+        // The random opening moves draw from a sequence of their own, apart from the game's.
+        options.seed = seed ^ 0x9e3779b9u;
+        options.verbose = args.flags.count("--verbose") > 0;
+        engine = std::make_unique<EnginePlayer>(std::move(options));
+        play = std::make_unique<SelfPlay>(seed, *engine, first);
+    } else {
+        play = std::make_unique<SelfPlay>(seed, opponentOption(*opponentName, "--opponent"), first);
+    }
     if (args.option("--patterns") && args.option("--knowledge"))
         throw UsageError("give --patterns or --knowledge, not both");
     auto start = std::make_unique<KnowledgeTable>();
@@ -377,13 +483,49 @@ std::string selfplayCommand(int argc, char** argv) {
         curve.open(*c, std::ios::trunc);
         if (!curve) throw UsageError("cannot write curve file " + *c);
     }
-    const SelfplayRun run = playGames(*play, games, log);
+    const SelfplayRun run = playGames(*play, games, block, log);
+    if (engine) engine->finish();
     if (log.is_open() && !log.flush()) throw UsageError("cannot write log file");
     if (const std::string* s = args.option("--save-patterns"))
         savePatternFile(*s, play->knowledge());
     if (curve.is_open() && !(curve << learningCurveSvg(run.curve)).flush())
         throw UsageError("cannot write curve file");
-    return selfplaySummary(games, run.total, run.blocks, play->knowledge().patternCount);
+    output = selfplaySummary(run, play->knowledge().patternCount, engine != nullptr);
+    if (run.endedEarly.empty()) return 0;
+    // The games played so far are summed up, saved and drawn; the run still failed.
+    std::cerr << "quintor-lab: " << run.endedEarly << '\n';
+    return 1;
+}
+
+// Answers the engines' protocol on standard input and output until END.
+int brainCommand(int argc, char** argv) {
+    Arguments args(argc, argv, {"--knowledge", "--bot", "--seed"});
+    args.expectPositional(0,
+                          "quintor-lab brain [--knowledge FILE.fivo] "
+                          "[--bot computer|greedy|random] [--seed S]");
+    BrainOptions options;
+    const std::string* bot = args.option("--bot");
+    if (!bot || *bot == "computer")
+        options.bot = BrainBot::computer;
+    else if (*bot == "greedy")
+        options.bot = BrainBot::greedy;
+    else if (*bot == "random")
+        options.bot = BrainBot::random;
+    else
+        throw UsageError("--bot must be computer, greedy or random");
+    if (const std::string* s = args.option("--seed"))
+        options.seed = static_cast<std::uint32_t>(parseCount(*s, "--seed", 0, UINT32_MAX));
+    else
+        options.seed =
+            static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    auto knowledge = std::make_unique<KnowledgeTable>();
+    if (const std::string* k = args.option("--knowledge")) {
+        if (options.bot != BrainBot::computer)
+            throw UsageError("--knowledge is for --bot computer");
+        loadKnowledgePatterns(*k, *knowledge);
+    }
+    options.knowledge = knowledge.get();
+    return runBrain(std::cin, std::cout, options);
 }
 
 std::string inspectCommand(int argc, char** argv) {
@@ -521,7 +663,11 @@ int main(int argc, char** argv) {
         } else if (command == "lookup") {
             output = lookupCommand(argc, argv);
         } else if (command == "selfplay") {
-            output = selfplayCommand(argc, argv);
+            const int status = selfplayCommand(argc, argv, output);
+            std::cout << output << '\n';
+            return status;
+        } else if (command == "brain") {
+            return brainCommand(argc, argv);
         } else if (command == "inspect") {
             output = inspectCommand(argc, argv);
         } else if (command == "hof") {
@@ -538,6 +684,9 @@ int main(int argc, char** argv) {
         }
         std::cout << output << '\n';
         return 0;
+    } catch (const EngineError& e) {
+        std::cerr << "quintor-lab: engine: " << e.what() << '\n';
+        return 1;
     } catch (const UsageError& e) {
         std::cerr << "quintor-lab: " << e.what() << '\n';
         return 2;

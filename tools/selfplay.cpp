@@ -67,7 +67,20 @@ Cell botMove(Opponent opponent, const Board& board, const LineTable& lines, Rand
 }
 
 SelfPlay::SelfPlay(std::uint32_t seed, Opponent opponent, FirstMove first)
-    : random_(seed), game_(view_, timers_, random_), opponent_(opponent), first_(first) {
+    : random_(seed),
+      game_(view_, timers_, random_),
+      bot_(std::make_unique<BotPlayer>(opponent)),
+      blue_(*bot_),
+      first_(first) {
+    start();
+}
+
+SelfPlay::SelfPlay(std::uint32_t seed, BluePlayer& blue, FirstMove first)
+    : random_(seed), game_(view_, timers_, random_), blue_(blue), first_(first) {
+    start();
+}
+
+void SelfPlay::start() {
     game_.setLearnObserver(this);
     game_.initialise();
     game_.scheduleEvent(GameEvent::startupOver, startupDelayMs);
@@ -92,23 +105,33 @@ GameLog SelfPlay::playGame() {
     GameSettings settings;
     settings.firstMove = log.humanFirst ? FirstTurn::player : FirstTurn::computer;
     current_ = &log;
+    blue_.gameStarting();
     game_.gameBtnClick(settings);  // start
     while (game_.phase() != GamePhase::over) {
         if (game_.phase() == GamePhase::human && game_.boardInputOpen()) {
-            game_.clickCell(botMove(opponent_, game_.board(), game_.lines(), random_));
+            try {
+                const Cell cell = blue_.move(game_, random_);
+                if (!game_.clickCell(cell)) throw std::logic_error("blue chose a taken cell");
+            } catch (const GameAborted& e) {
+                log.aborted = e.what();
+                log.runOver = e.runOver;
+                break;
+            }
         } else {
             runTimers();
         }
     }
     const MoveRecord& moves = game_.moves();
     log.moves.assign(moves.entries.begin(), moves.entries.begin() + moves.moveCount);
-    WinLine line;
-    const MoveEntry& last = moves.move(moves.moveCount);
-    const std::uint8_t lastColour = last.mark == markBlue ? cellBlue : cellRed;
-    log.winner = findWinLine(game_.board(), lastColour, line) ? lastColour : 0;
+    if (log.aborted.empty()) {
+        WinLine line;
+        const MoveEntry& last = moves.move(moves.moveCount);
+        const std::uint8_t lastColour = last.mark == markBlue ? cellBlue : cellRed;
+        log.winner = findWinLine(game_.board(), lastColour, line) ? lastColour : 0;
+    }
     log.level = game_.knowledge().patternCount;
     current_ = nullptr;
-    game_.gameBtnClick(settings);  // back to the menu
+    game_.gameBtnClick(settings);  // back to the menu; an aborted game stops there unlearned
     return log;
 }
 
