@@ -131,6 +131,7 @@ WriteOutcome Store::saveKnowledge() {
     const bool replace = stored.kind == FileKind::regular;
     if (replace && playerRole != PlayerRole::owner) return WriteOutcome::nameTaken;
     if (replace && !mayReplace(stored, name, code)) return WriteOutcome::notPermitted;
+    reach(SavePoint::checked);
     // Without a file to replace, the name is claimed as the file comes into being.
     switch (writeKnowledgeFileWithCode(paths.knowledgePath, name, *code, table_, date, replace)) {
         case WriteResult::ok:
@@ -140,8 +141,10 @@ WriteOutcome Store::saveKnowledge() {
         case WriteResult::nameTaken:
             return WriteOutcome::nameTaken;
     }
+    reach(SavePoint::written);
     proveOwner(name, *code);
-    return quintor::updateHallOfFame(paths.hallOfFamePath, name, table_.patternCount, date)
+    return quintor::updateHallOfFame(paths.hallOfFamePath, name, table_.patternCount, date,
+                                      lockWaitMs)
                ? WriteOutcome::done
                : WriteOutcome::hallOfFameFailed;
 }
@@ -201,7 +204,9 @@ WriteOutcome Store::deleteKnowledgeFile() {
         return WriteOutcome::notPermitted;
     // Only a regular file is removed. The entry of the name goes only with the player's own
     // file: with no file deleted it may be someone else's ranking.
+    if (removable) reach(SavePoint::checked);
     if (!removable || !QFile::remove(paths.knowledgePath)) return WriteOutcome::failed;
+    reach(SavePoint::written);
     return updateHallOfFame() ? WriteOutcome::done : WriteOutcome::failed;
 }
 

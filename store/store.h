@@ -38,6 +38,13 @@ enum class WriteOutcome : std::uint8_t {
     notPermitted,      // the file holds a password code the player has not proved: nothing changed
 };
 
+// Named points inside a save or a delete, where a test can stop a copy (Store::atSavePoint).
+enum class SavePoint : std::uint8_t {
+    lockBusy,  // another copy holds the data folder's lock: this one starts waiting for it
+    checked,   // the file on disk read and the password checked; nothing changed yet
+    written,   // the knowledge file renamed into place (or unlinked); hall of fame not updated
+};
+
 // What the main window does after the close offer.
 enum class CloseDecision : std::uint8_t {
     close,            // close at once
@@ -121,6 +128,10 @@ class Store {
     std::uint16_t headerLevel = 0;
     // The local calendar date; tests set a fixed one.
     std::function<CalendarDate()> today = localToday;
+    // Called at each SavePoint a save or a delete passes; a test stops the copy there, or runs
+    // another copy's step in between. Empty in the program.
+    std::function<void(SavePoint)> atSavePoint;
+    int lockWaitMs = hallOfFameLockWaitMs;
 
   private:
     void showLevel();
@@ -131,6 +142,9 @@ class Store {
                     const std::optional<std::string>& typedCode) const;
     // The red message of a save that did not write the knowledge file.
     void showSaveFailure(WriteOutcome outcome);
+    void reach(SavePoint point) const {
+        if (atSavePoint) atSavePoint(point);
+    }
 
     KnowledgeTable& table_;
     StoreView& view_;
