@@ -39,9 +39,15 @@ void Store::saveCommand(bool inMenu) {
         return;
     }
     if (!dialogs_.askOkCancel("kennis verwijderen?")) return;
-    switch (deleteKnowledgeFile()) {
+    const WriteOutcome outcome = deleteKnowledgeFile();
+    switch (outcome) {
         case WriteOutcome::done:
-            view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
+        case WriteOutcome::hallOfFameFailed:
+            // The file is gone either way; only the ranking may have stayed behind.
+            if (outcome == WriteOutcome::done)
+                view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
+            else
+                view_.showStoreMessage(styleRed, "schrijffout");
             table_.knowledgeChanged = 0;
             paths.knowledgePath.clear();
             accountEvent(AccountEvent::fileDeleted);

@@ -1,10 +1,13 @@
 #include "store/store.h"
 
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <charconv>
 
 #include "store/password.h"
@@ -121,10 +124,12 @@ bool Store::prepareKnowledgePath() {
 WriteOutcome Store::saveKnowledge() {
     const std::string name = view_.nameText();
     const CalendarDate date = today();
-    std::string password = view_.passwordText();
-    const std::optional<std::string> code = encodePassword(password, name);
-    wipePassword(password);
+    const std::optional<std::string> code = typedPasswordCode(name);
     if (!code) return WriteOutcome::failed;
+    // Nothing that decides or changes a file happens outside this lock.
+    const FileLock lock(dataLockPath(paths.hallOfFamePath), lockWaitMs,
+                        [this] { reach(SavePoint::lockBusy); });
+    if (!lock.held()) return WriteOutcome::failed;
     // The file that is there now decides, not the one that was loaded.
     const StoredOwner stored = readStoredOwner(paths.knowledgePath);
     if (stored.kind == FileKind::other || !stored.readable) return WriteOutcome::failed;
@@ -132,6 +137,8 @@ WriteOutcome Store::saveKnowledge() {
     if (replace && playerRole != PlayerRole::owner) return WriteOutcome::nameTaken;
     if (replace && !mayReplace(stored, name, code)) return WriteOutcome::notPermitted;
     reach(SavePoint::checked);
+    removeStaleTemporaries(paths.knowledgePath);
+    removeStaleTemporaries(paths.hallOfFamePath);
     // Without a file to replace, the name is claimed as the file comes into being.
     switch (writeKnowledgeFileWithCode(paths.knowledgePath, name, *code, table_, date, replace)) {
         case WriteResult::ok:
@@ -143,10 +150,17 @@ WriteOutcome Store::saveKnowledge() {
     }
     reach(SavePoint::written);
     proveOwner(name, *code);
-    return quintor::updateHallOfFame(paths.hallOfFamePath, name, table_.patternCount, date,
-                                      lockWaitMs)
-               ? WriteOutcome::done
-               : WriteOutcome::hallOfFameFailed;
+    // The level of the file just written: the encoder writes at most a full table.
+    const auto level = static_cast<unsigned>(std::min<int>(table_.patternCount, knowledgeCapacity));
+    HallOfFame list;
+    if (readHallOfFameForUpdate(paths.hallOfFamePath, list) != HallOfFameResult::ok)
+        return WriteOutcome::hallOfFameFailed;
+    return rank(list, name, level) ? WriteOutcome::done : WriteOutcome::hallOfFameFailed;
+}
+
+bool Store::rank(HallOfFame& list, std::string_view name, unsigned level) {
+    enterHallOfFame(list, makeHallOfFameEntry(name, level, today()));
+    return writeHallOfFame(paths.hallOfFamePath, list) == HallOfFameResult::ok;
 }
 
 bool Store::mayReplace(const StoredOwner& stored, const std::string& name,
@@ -155,10 +169,19 @@ bool Store::mayReplace(const StoredOwner& stored, const std::string& name,
     if (provenName_ == name && provenCode_ == stored.passwordCode) return true;
     // The code in the file was salted with the owner name stored beside it.
     if (typedCode && stored.ownerName == name) return *typedCode == stored.passwordCode;
+    return typedPasswordGives(stored.passwordCode, stored.ownerName);
+}
+
+std::optional<std::string> Store::typedPasswordCode(std::string_view owner) const {
     std::string password = view_.passwordText();
-    const std::optional<std::string> code = encodePassword(password, stored.ownerName);
+    std::optional<std::string> code = encodePassword(password, owner);
     wipePassword(password);
-    return code && *code == stored.passwordCode;
+    return code;
+}
+
+bool Store::typedPasswordGives(std::string_view code, std::string_view owner) const {
+    const std::optional<std::string> typed = typedPasswordCode(owner);
+    return typed && *typed == code;
 }
 
 void Store::proveOwner(std::string_view name, std::string_view code) {
@@ -196,18 +219,35 @@ void Store::openKnowledgeFile() {
 }
 
 WriteOutcome Store::deleteKnowledgeFile() {
+    const std::string name = view_.nameText();
+    const FileLock lock(dataLockPath(paths.hallOfFamePath), lockWaitMs,
+                        [this] { reach(SavePoint::lockBusy); });
+    if (!lock.held()) return WriteOutcome::failed;
     const StoredOwner stored = readStoredOwner(paths.knowledgePath);
+    // Read before anything goes: a ranking that cannot be read keeps the file as well.
+    HallOfFame list;
+    if (readHallOfFameForUpdate(paths.hallOfFamePath, list) != HallOfFameResult::ok)
+        return WriteOutcome::failed;
+    if (stored.kind == FileKind::absent && !name.empty() && name == unrankedDeletion_) {
+        // The file this copy deleted earlier is still gone: its entry goes now.
+        if (!rank(list, name, 0)) return WriteOutcome::hallOfFameFailed;
+        unrankedDeletion_.clear();
+        return WriteOutcome::done;
+    }
     // A new player has no file of his own: one that another copy has made meanwhile stays.
     const bool removable =
         stored.kind == FileKind::regular && stored.readable && playerRole == PlayerRole::owner;
-    if (removable && !mayReplace(stored, view_.nameText(), std::nullopt))
-        return WriteOutcome::notPermitted;
+    if (removable && !mayReplace(stored, name, std::nullopt)) return WriteOutcome::notPermitted;
     // Only a regular file is removed. The entry of the name goes only with the player's own
     // file: with no file deleted it may be someone else's ranking.
-    if (removable) reach(SavePoint::checked);
-    if (!removable || !QFile::remove(paths.knowledgePath)) return WriteOutcome::failed;
+    if (!removable) return WriteOutcome::failed;
+    reach(SavePoint::checked);
+    if (::unlink(QFile::encodeName(paths.knowledgePath).constData()) != 0)
+        return WriteOutcome::failed;
     reach(SavePoint::written);
-    return updateHallOfFame() ? WriteOutcome::done : WriteOutcome::failed;
+    if (rank(list, name, 0)) return WriteOutcome::done;
+    unrankedDeletion_ = name;
+    return WriteOutcome::hallOfFameFailed;
 }
 
 // ---- Names, roles and passwords ----
@@ -292,10 +332,7 @@ void Store::startNewName() {
 
 bool Store::passwordMatches(std::string_view code) const {
     // The code of a loaded file was salted with its owner name.
-    std::string password = view_.passwordText();
-    const std::optional<std::string> typed = encodePassword(password, ownerName);
-    wipePassword(password);
-    return typed && *typed == code;
+    return typedPasswordGives(code, ownerName);
 }
 
 void Store::showLevel() {
@@ -306,12 +343,7 @@ void Store::showLevel() {
 
 // ---- The hall of fame ----
 
-bool Store::updateHallOfFame() {
-    return quintor::updateHallOfFame(paths.hallOfFamePath, view_.nameText(), table_.patternCount,
-                                     today());
-}
-
-bool Store::loadHallOfFame(HallOfFame& list) const {
+HallOfFameResult Store::loadHallOfFame(HallOfFame& list) const {
     return quintor::loadHallOfFame(paths.hallOfFamePath, list);
 }
 

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <QLockFile>
 
 #include "store/password.h"
 
@@ -26,33 +25,32 @@ using test::SharedFolderTest;
 
 // ---- The hall of fame's lock ----
 
-TEST_F(SharedFolderTest, HallOfFameLockHeldIsAFailureAndALeftOverLockIsTakenOver) {
-    QLockFile held(hallOfFame() + ".lock");
-    ASSERT_TRUE(held.tryLock(0));
-    EXPECT_FALSE(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0));
-    EXPECT_FALSE(QFileInfo::exists(hallOfFame()));
-    held.unlock();
-
-    // A copy that died holding the lock.
+TEST_F(SharedFolderTest, DataFolderLockHeldIsAFailureAndGoesWithItsHolder) {
+    {
+        const FileLock held(dataLockPath(hallOfFame()), 0);
+        ASSERT_TRUE(held.held());
+        EXPECT_EQ(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0),
+                  HallOfFameResult::lockNotTaken);
+        EXPECT_FALSE(QFileInfo::exists(hallOfFame()));
+    }
+    // A copy that ended holding the lock, without releasing it.
     const pid_t pid = fork();
     if (pid == 0) {
-        QLockFile dying(hallOfFame() + ".lock");
-        _exit(dying.tryLock(0) ? 0 : 1);  // ends without unlocking
+        const FileLock dying(dataLockPath(hallOfFame()), 0);
+        _exit(dying.held() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(QFileInfo::exists(hallOfFame() + ".lock"));
-    EXPECT_TRUE(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0));
+    EXPECT_EQ(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0), HallOfFameResult::ok);
     EXPECT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{"Anna"});
-    EXPECT_FALSE(QFileInfo::exists(hallOfFame() + ".lock"));
 }
 
 // ---- Only the password opens the way to a protected file ----
 
 TEST_F(SharedFolderTest, AForgedOwnerFileNeitherReplacesNorDeletesAProtectedFile) {
     writeFile(data + "Bob.fivo", "Bob", "bobsPw", 4);
-    ASSERT_TRUE(updateHallOfFame(hallOfFame(), "Bob", 4, saveDate));
+    ASSERT_EQ(updateHallOfFame(hallOfFame(), "Bob", 4, saveDate), HallOfFameResult::ok);
     const Bytes bobsFile = contents(data + "Bob.fivo");
     const Bytes bobsEntry = contents(hallOfFame());
     // Made elsewhere: Bob as owner, no password. It opens as owner.
@@ -214,7 +212,7 @@ TEST_F(SharedFolderTest, AHallOfFameThatIsNoRegularFileIsNeitherReadNorWritten) 
             SCOPED_TRACE(std::string(intruderName(kind)) + " as " + file);
             QDir(data).removeRecursively();
             QDir().mkpath(data);
-            ASSERT_TRUE(updateHallOfFame(outside, "Bert", 5, saveDate));
+            ASSERT_EQ(updateHallOfFame(outside, "Bert", 5, saveDate), HallOfFameResult::ok);
             QFile::remove(outside + ".lock");
             const Bytes outsideBefore = contents(outside);
             place(kind, data + file, outside);
@@ -222,15 +220,18 @@ TEST_F(SharedFolderTest, AHallOfFameThatIsNoRegularFileIsNeitherReadNorWritten) 
             Copy copy(program);
             HallOfFame list;
             if (std::string_view(file) == "quintor_hall_of_fame") {
-                EXPECT_FALSE(copy.store.loadHallOfFame(list));
+                EXPECT_NE(copy.store.loadHallOfFame(list), HallOfFameResult::ok);
                 EXPECT_EQ(list.hallOfFameCount, 0);
             }
-            // The knowledge file is saved and owned; the hall of fame is a write error.
+            // Without the lock nothing is written; with it, the knowledge file is saved and
+            // owned and the hall of fame is a write error.
+            const bool lockFile = std::string_view(file) != "quintor_hall_of_fame";
             copy.view.name = "Anna";
             fillTable(copy.table, 3);
             copy.save();
             EXPECT_EQ(copy.message(), "schrijffout");
-            EXPECT_EQ(copy.view.roleText, "eigenaar");
+            EXPECT_EQ(copy.view.roleText, lockFile ? "nieuw" : "eigenaar");
+            EXPECT_EQ(QFileInfo::exists(data + "Anna.fivo"), !lockFile);
             EXPECT_EQ(contents(outside), outsideBefore);
             EXPECT_FALSE(QFileInfo::exists(outside + "-missing"));
             EXPECT_EQ(fileKind(data + file), FileKind::other);
