@@ -260,3 +260,107 @@ TEST_F(SharedFolderTest, TheDataFolderItselfMayBeALink) {
 
 }  // namespace
 }  // namespace quintor
+
+namespace quintor {
+namespace {
+
+using test::contents;
+using test::Copy;
+using test::hallOfFameNames;
+using test::saveDate;
+using test::SharedFolderTest;
+
+// A delete changes the file and the ranking both or, when the ranking cannot be read, neither.
+// When the file went but the new ranking could not be written, the message says so, role and
+// flags follow the deletion, and the next delete under that name takes the entry left out.
+TEST_F(SharedFolderTest, ADeleteChangesFileAndRankingTogetherOrSaysWhatStayed) {
+    writeFile(data + "Carl.fivo", "Carl", "", 2);
+    ASSERT_EQ(updateHallOfFame(hallOfFame(), "Carl", 2, saveDate), HallOfFameResult::ok);
+    const Bytes ranking = contents(hallOfFame());
+    const auto restoreRanking = [&] {
+        QDir().rmdir(hallOfFame());
+        QFile file(hallOfFame());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(ranking.data()),
+                   static_cast<qint64>(ranking.size()));
+    };
+    Copy copy(program);
+    copy.open(data + "Carl.fivo");
+    copy.table.patternCount = 0;
+
+    // A ranking that cannot be read: nothing changes.
+    QFile::remove(hallOfFame());
+    QDir().mkdir(hallOfFame());
+    copy.table.knowledgeChanged = 1;
+    copy.save();
+    EXPECT_EQ(copy.message(), "verwijderen KNfile mislukt");
+    EXPECT_TRUE(QFileInfo::exists(data + "Carl.fivo"));
+    EXPECT_EQ(copy.view.roleText, "eigenaar");
+    restoreRanking();
+
+    // The new ranking cannot be written (a folder where it is renamed to, as a full disk
+    // refuses it): the file is gone, the entry stayed.
+    copy.store.atSavePoint = [&](SavePoint point) {
+        if (point != SavePoint::written) return;
+        QFile::remove(hallOfFame());
+        QDir().mkdir(hallOfFame());
+    };
+    copy.save();
+    EXPECT_EQ(copy.message(), "schrijffout");
+    EXPECT_FALSE(QFileInfo::exists(data + "Carl.fivo"));
+    EXPECT_EQ(copy.view.roleText, "nieuw");
+    EXPECT_EQ(copy.table.knowledgeChanged, 0);
+    EXPECT_TRUE(copy.store.paths.knowledgePath.isEmpty());
+    copy.store.atSavePoint = nullptr;
+    restoreRanking();
+    ASSERT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{"Carl"});
+
+    copy.view.name = "Carl";
+    copy.save();
+    EXPECT_EQ(copy.message(), "kennisfile verwijderd");
+    EXPECT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{});
+}
+
+// Under the lock, a save removes the temporaries that interrupted writes of its two files left,
+// once they are a minute old: only regular files of the program's own pattern.
+TEST_F(SharedFolderTest, ASaveRemovesItsFilesTemporariesOlderThanAMinute) {
+    const auto age = [&](const QString& name, int seconds) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(data + name).constData(), times,
+                            AT_SYMLINK_NOFOLLOW),
+                  0);
+    };
+    const auto make = [&](const QString& name, int seconds) {
+        QFile file(data + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        age(name, seconds);
+    };
+    make(".Anna.fivo.k2j9x0abcdefg", 120);
+    make(".quintor_hall_of_fame.3zz", 120);
+    make(".Anna.fivo.abc", 10);              // a write still under way
+    make(".Anna.fivo.ABC", 120);             // not a name the program makes
+    make(".Anna.fivo.k2j9x0abcdefgh", 120);  // a tag too long
+    make(".Bert.fivo.abc", 120);             // another file's
+    QDir().mkdir(data + ".Anna.fivo.dir");
+    age(".Anna.fivo.dir", 120);
+    make("outside", 120);
+    ASSERT_EQ(symlink("outside", QFile::encodeName(data + ".Anna.fivo.lnk").constData()), 0);
+    age(".Anna.fivo.lnk", 120);
+
+    Copy copy(program);
+    copy.view.name = "Anna";
+    test::fillTable(copy.table, 2);
+    copy.save();
+    EXPECT_EQ(copy.message(), "kennis opgeslagen");
+    QStringList left =
+        QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".Anna.fivo.ABC", ".Anna.fivo.abc", ".Anna.fivo.dir",
+                                 ".Anna.fivo.k2j9x0abcdefgh", ".Anna.fivo.lnk", ".Bert.fivo.abc",
+                                 "Anna.fivo", "outside", "quintor_hall_of_fame",
+                                 "quintor_hall_of_fame.lock"}));
+}
+
+}  // namespace
+}  // namespace quintor
