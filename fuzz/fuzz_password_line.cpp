@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string password;
     bool accepted = true;
     try {
-        password = lab::readPasswordLine(fd, emptyAllowed);
+        lab::readPasswordLine(fd, emptyAllowed, password);
     } catch (const lab::UsageError&) {
         accepted = false;
     }

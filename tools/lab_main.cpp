@@ -418,10 +418,10 @@ int verifyCommand(int argc, char** argv, std::string& output) {
     return ok ? 0 : 1;
 }
 
-// The password of --password-stdin; an empty one only with --empty-password.
-std::string passwordOption(const Arguments& args) {
-    if (!args.flags.count("--password-stdin")) return {};
-    return readPasswordLine(STDIN_FILENO, args.flags.count("--empty-password") > 0);
+// The password of --password-stdin into `password`; an empty one only with --empty-password.
+void readPasswordOption(const Arguments& args, std::string& password) {
+    if (args.flags.count("--password-stdin"))
+        readPasswordLine(STDIN_FILENO, args.flags.count("--empty-password") > 0, password);
 }
 
 void checkName(const std::string& name) {
@@ -440,7 +440,8 @@ int writeCommand(int argc, char** argv, std::string& output) {
     auto table = std::make_unique<KnowledgeTable>();
     loadPatternFile(args.required("--patterns"), *table);
     const std::string& out = args.required("--out");
-    std::string password = passwordOption(args);
+    std::string password;
+    readPasswordOption(args, password);
     const bool written =
         writeKnowledgeFile(pathArgument(out), name, password, *table, localToday());
     wipePassword(password);
@@ -491,7 +492,7 @@ int saveCommand(int argc, char** argv, std::string& output) {
         loadPatternFile(*p, *patterns);
         request.patterns = patterns.get();
     }
-    if (args.flags.count("--password-stdin")) request.password = passwordOption(args);
+    if (args.flags.count("--password-stdin")) readPasswordOption(args, request.password.emplace());
     const SaveOutcome outcome = runSave(request);  // wipes the request's password
     JsonWriter json;
     json.beginObject().field("message", outcome.message).field("role", outcome.role);

@@ -119,7 +119,7 @@ void loadPatternFile(const std::string& path, KnowledgeTable& table) {
     parsePatternText(text, table);
 }
 
-std::string readPasswordLine(int fd, bool emptyAllowed) {
+void readPasswordLine(int fd, bool emptyAllowed, std::string& password) {
     // Room for the longest password, a '\r' and one character too many.
     std::array<char, passwordMaxLength + 2> line{};
     std::size_t length = 0;
@@ -139,7 +139,7 @@ std::string readPasswordLine(int fd, bool emptyAllowed) {
     bool valid = !tooLong && length <= static_cast<std::size_t>(passwordMaxLength);
     for (std::size_t i = 0; i < length; ++i)
         valid = valid && line[i] != 8 && filterPasswordKey(char32_t(line[i])).has_value();
-    std::string password;
+    wipePassword(password);
     if (valid) password.assign(line.data(), length);
     wipeBytes(line.data(), line.size());
     if (!valid)
@@ -148,7 +148,6 @@ std::string readPasswordLine(int fd, bool emptyAllowed) {
     if (password.empty() && !emptyAllowed)
         throw UsageError(
             "--password-stdin read an empty password; give --empty-password to save without one");
-    return password;
 }
 
 std::string formatPatterns(const KnowledgeTable& table) {

@@ -28,11 +28,12 @@ void loadPatternFile(const std::string& path, KnowledgeTable& table);
 std::string formatPatterns(const KnowledgeTable& table);
 void savePatternFile(const std::string& path, const KnowledgeTable& table);
 
-// The password from the first line read from `fd`: up to 10 characters the password field
-// accepts, a '\r' before the newline dropped. It is read a byte at a time, so no buffer holds
-// it beyond the returned string, and nothing after the line is read; a refused line is wiped. An
-// empty line or no input at all is refused unless `emptyAllowed`.
-std::string readPasswordLine(int fd, bool emptyAllowed);
+// The password from the first line read from `fd`, into `password` (written in place, so no
+// moved-from copy is left behind): up to 10 characters the password field accepts, a '\r'
+// before the newline dropped. It is read a byte at a time, so no buffer holds it beyond
+// `password`, and nothing after the line is read; a refused line is wiped. An empty line or no
+// input at all is refused unless `emptyAllowed`.
+void readPasswordLine(int fd, bool emptyAllowed, std::string& password);
 
 // A whole decimal number within [low, high].
 long long parseCount(std::string_view text, std::string_view what, long long low, long long high);
