@@ -148,6 +148,7 @@ WriteResult writeFile(const QString& path, std::span<const std::uint8_t> bytes, 
 }
 
 void removeStaleTemporaries(const QString& path, int minAgeSeconds) {
+    if (path.isEmpty()) return;
     const QFileInfo info(path);
     const QByteArray prefix =
         QFile::encodeName(QLatin1String(".") + info.fileName() + QLatin1String("."));
