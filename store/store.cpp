@@ -155,11 +155,12 @@ WriteOutcome Store::saveKnowledge() {
     HallOfFame list;
     if (readHallOfFameForUpdate(paths.hallOfFamePath, list) != HallOfFameResult::ok)
         return WriteOutcome::hallOfFameFailed;
-    return rank(list, name, level) ? WriteOutcome::done : WriteOutcome::hallOfFameFailed;
+    return rank(list, name, level, date) ? WriteOutcome::done : WriteOutcome::hallOfFameFailed;
 }
 
-bool Store::rank(HallOfFame& list, std::string_view name, unsigned level) {
-    enterHallOfFame(list, makeHallOfFameEntry(name, level, today()));
+bool Store::rank(HallOfFame& list, std::string_view name, unsigned level,
+                 const CalendarDate& date) {
+    enterHallOfFame(list, makeHallOfFameEntry(name, level, date));
     return writeHallOfFame(paths.hallOfFamePath, list) == HallOfFameResult::ok;
 }
 
@@ -224,28 +225,31 @@ WriteOutcome Store::deleteKnowledgeFile() {
                         [this] { reach(SavePoint::lockBusy); });
     if (!lock.held()) return WriteOutcome::failed;
     const StoredOwner stored = readStoredOwner(paths.knowledgePath);
-    // Read before anything goes: a ranking that cannot be read keeps the file as well.
-    HallOfFame list;
-    if (readHallOfFameForUpdate(paths.hallOfFamePath, list) != HallOfFameResult::ok)
-        return WriteOutcome::failed;
-    if (stored.kind == FileKind::absent && !name.empty() && name == unrankedDeletion_) {
-        // The file this copy deleted earlier is still gone: its entry goes now.
-        if (!rank(list, name, 0)) return WriteOutcome::hallOfFameFailed;
-        unrankedDeletion_.clear();
-        return WriteOutcome::done;
-    }
+    // The file this copy deleted earlier without its entry going is still gone: the entry goes.
+    const bool repair =
+        stored.kind == FileKind::absent && !name.empty() && name == unrankedDeletion_;
     // A new player has no file of his own: one that another copy has made meanwhile stays.
     const bool removable =
         stored.kind == FileKind::regular && stored.readable && playerRole == PlayerRole::owner;
     if (removable && !mayReplace(stored, name, std::nullopt)) return WriteOutcome::notPermitted;
     // Only a regular file is removed. The entry of the name goes only with the player's own
     // file: with no file deleted it may be someone else's ranking.
-    if (!removable) return WriteOutcome::failed;
+    if (!removable && !repair) return WriteOutcome::failed;
+    // Read before anything goes: a ranking that cannot be read keeps the file as well.
+    HallOfFame list;
+    if (readHallOfFameForUpdate(paths.hallOfFamePath, list) != HallOfFameResult::ok)
+        return WriteOutcome::failed;
+    const CalendarDate date = today();
+    if (repair) {
+        if (!rank(list, name, 0, date)) return WriteOutcome::hallOfFameFailed;
+        unrankedDeletion_.clear();
+        return WriteOutcome::done;
+    }
     reach(SavePoint::checked);
     if (::unlink(QFile::encodeName(paths.knowledgePath).constData()) != 0)
         return WriteOutcome::failed;
     reach(SavePoint::written);
-    if (rank(list, name, 0)) return WriteOutcome::done;
+    if (rank(list, name, 0, date)) return WriteOutcome::done;
     unrankedDeletion_ = name;
     return WriteOutcome::hallOfFameFailed;
 }

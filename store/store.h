@@ -154,7 +154,7 @@ class Store {
     bool typedPasswordGives(std::string_view code, std::string_view owner) const;
     // Writes the hall of fame with the entry of `name` at `level` (0 takes it out), under the
     // lock the caller holds.
-    bool rank(HallOfFame& list, std::string_view name, unsigned level);
+    bool rank(HallOfFame& list, std::string_view name, unsigned level, const CalendarDate& date);
     // The red message of a save that did not write the knowledge file.
     void showSaveFailure(WriteOutcome outcome);
     void reach(SavePoint point) const {
