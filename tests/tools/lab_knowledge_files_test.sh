@@ -161,4 +161,6 @@ expect "$(timeout 20 "$lab" save --data d --name Bert --patterns p.txt)" '{"mess
 # Two copies saving at the same instant, a few runs of each race.
 expect "$("$races" "$lab" players 4 10)" '"failures":0}'
 expect "$("$races" "$lab" name 2 10)" '"failures":0}'
+expect "$("$races" "$lab" owner 2 10)" '"failures":0}'
+expect "$("$races" "$lab" protect 2 10)" '"failures":0}'
 echo "lab knowledge file subcommands ok"
