@@ -38,7 +38,8 @@ head -n 3 p.txt >p3.txt
 head -n 5 p.txt >p5.txt
 # An empty password line is refused unless asked for explicitly (copies that know the option).
 empty_pw=()
-if "$lab" --help | grep -q -- --empty-password; then empty_pw=(--empty-password); fi
+help="$("$lab" --help)"
+if [[ "$help" == *--empty-password* ]]; then empty_pw=(--empty-password); fi
 
 # Both processes are blocked reading their stdin (a FIFO) once their wait channel is a pipe read.
 waiting() { [[ "$(cat "/proc/$1/wchan" 2>/dev/null)" == *pipe_read* ]]; }
