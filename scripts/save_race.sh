@@ -70,7 +70,9 @@ race_pair() {
     printf '%s\n' "$pwa" >&3
     printf '%s\n' "$pwb" >&4
     exec 3>&- 4>&-
-    wait "$pa" "$pb"
+    # A copy may fail (a file the other copy deleted before it was opened): the files decide.
+    wait "$pa" || true
+    wait "$pb" || true
 }
 
 # The knowledge files of level > 0 and the hall of fame, each as sorted "name:level" words.
