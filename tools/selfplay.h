@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "game/random.h"
 #include "play/flow.h"
 #include "play/manual_timers.h"
+#include "game/random.h"
 #include "tools/headless_view.h"
 
 namespace quintor::lab {
