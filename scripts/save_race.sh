@@ -20,8 +20,8 @@
 #   protect  the owner Carl (no password) saves at level 3 in one copy while another copy
 #            protects the file with a password at level 5. A run fails when the file ends
 #            without the password (the first copy replaced a file it may no longer replace).
-#   protectdelete  the same with the first copy deleting at level 0: fails when the file is
-#            gone or unprotected.
+#   protectdelete  the same with the first copy deleting at level 0: fails when the second
+#            copy was told "kennis opgeslagen" and the file is then gone or unprotected.
 #
 # Prints {"race":"..","runs":N,"failures":K} and exits 1 when a run failed.
 set -euo pipefail
@@ -150,7 +150,10 @@ while [ "$done_runs" -lt "$runs" ]; do
         make_carl
         race_pair "" "geheim" -- --data d --open d/Carl.fivo --patterns empty.txt \
             -- --data d --open d/Carl.fivo --patterns p5.txt
-        if ! carl_protected; then failures=$((failures + 1)); fi
+        # The second copy may find the file gone before it opens it; then it protects nothing.
+        if grep -q '"kennis opgeslagen"' b.json && ! carl_protected; then
+            failures=$((failures + 1))
+        fi
         ;;
     *)
         echo "unknown race $race" >&2
