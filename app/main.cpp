@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/close_request.h"
+#include "store/password.h"
 #include "ui/debug_window.h"
 #include "ui/dialogs.h"
 #include "ui/hall_of_fame_window.h"
@@ -24,6 +25,8 @@ std::optional<std::uint32_t> seedFromEnvironment() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    // A typed password passes through memory: it never ends up in a core file.
+    quintor::disableCoreDumps();
     QApplication app(argc, argv);
     // On Wayland the compositor finds the launcher entry, and so the name and icon, by this id.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quintor.Quintor"));

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang in build-fuzz/ and runs each for a bounded time
+# Builds the libFuzzer targets (the file readers and quintor-lab's pattern and password
+# readers) with clang in build-fuzz/ and runs each for a bounded time
 # (QUINTOR_FUZZ_SECONDS, default 30; 0 skips), side by side. The corpus grows in fuzz-corpus/,
 # starting from the seeds in fuzz/seeds/. Any crash, leak or sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${QUINTOR_FUZZ_SECONDS:-30}"
 [ "$seconds" -gt 0 ] || { echo "fuzzing skipped"; exit 0; }
-targets=(knowledge_file hall_of_fame)
-seeds=(knowledge hall_of_fame)
+targets=(knowledge_file hall_of_fame pattern_text password_line)
+seeds=(knowledge hall_of_fame pattern_text password_line)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBUILD_TESTING=OFF -DQUINTOR_FUZZ=ON >/dev/null

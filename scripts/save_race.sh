@@ -12,6 +12,16 @@
 #            fails when both were told "kennis opgeslagen" (two owners of one file).
 #   delete   the owner Carl deletes his file at level 0 while the new player Anna saves. A run
 #            fails when the hall of fame does not afterwards hold Anna alone.
+#   owner    the owner Carl saves from two copies, at levels 3 and 5.
+#   savedelete  the owner Carl saves at level 5 in one copy and deletes at level 0 in another.
+#   freed    the owner Carl deletes at level 0 while a new player saves under the name Carl.
+#            These three fail when a knowledge file and the hall of fame disagree: a file of
+#            level L > 0 without the entry of level L, or an entry without its file.
+#   protect  the owner Carl (no password) saves at level 3 in one copy while another copy
+#            protects the file with a password at level 5. A run fails when the file ends
+#            without the password (the first copy replaced a file it may no longer replace).
+#   protectdelete  the same with the first copy deleting at level 0: fails when the second
+#            copy was told "kennis opgeslagen" and the file is then gone or unprotected.
 #
 # Prints {"race":"..","runs":N,"failures":K} and exits 1 when a run failed.
 set -euo pipefail
@@ -24,6 +34,12 @@ trap 'exec 3>&- 4>&- 2>/dev/null || true; rm -rf "$work"' EXIT
 cd "$work"
 "$lab" selfplay --games 40 --seed 7 --opponent greedy --save-patterns p.txt >/dev/null
 : >empty.txt
+head -n 3 p.txt >p3.txt
+head -n 5 p.txt >p5.txt
+# An empty password line is refused unless asked for explicitly (copies that know the option).
+empty_pw=()
+help="$("$lab" --help)"
+if [[ "$help" == *--empty-password* ]]; then empty_pw=(--empty-password); fi
 
 # Both processes are blocked reading their stdin (a FIFO) once their wait channel is a pipe read.
 waiting() { [[ "$(cat "/proc/$1/wchan" 2>/dev/null)" == *pipe_read* ]]; }
@@ -38,9 +54,12 @@ race_pair() {
     b=("$@")
     rm -f fa fb
     mkfifo fa fb
-    "$lab" save "${a[@]}" --password-stdin <fa >a.json &
+    local -a ea=() eb=()
+    [ -n "$pwa" ] || ea=("${empty_pw[@]}")
+    [ -n "$pwb" ] || eb=("${empty_pw[@]}")
+    "$lab" save "${a[@]}" --password-stdin "${ea[@]}" <fa >a.json &
     local pa=$!
-    "$lab" save "${b[@]}" --password-stdin <fb >b.json &
+    "$lab" save "${b[@]}" --password-stdin "${eb[@]}" <fb >b.json &
     local pb=$!
     exec 3>fa 4>fb
     local tries=0
@@ -51,8 +70,30 @@ race_pair() {
     printf '%s\n' "$pwa" >&3
     printf '%s\n' "$pwb" >&4
     exec 3>&- 4>&-
-    wait "$pa" "$pb"
+    # A copy may fail (a file the other copy deleted before it was opened): the files decide.
+    wait "$pa" || true
+    wait "$pb" || true
 }
+
+# The knowledge files of level > 0 and the hall of fame, each as sorted "name:level" words.
+file_levels() {
+    local f
+    for f in d/*.fivo; do
+        [ -e "$f" ] || continue
+        local level
+        level=$("$lab" verify "$f" | grep -o '"level":[0-9]*' | grep -o '[0-9]*$')
+        [ "$level" -gt 0 ] && echo "$(basename "$f" .fivo):$level"
+    done | sort | tr '\n' ' '
+}
+hof_levels() {
+    "$lab" hof d/quintor_hall_of_fame | grep -o '"name":"[^"]*","level":[0-9]*' |
+        sed 's/"name":"\([^"]*\)","level":/\1:/' | sort | tr '\n' ' '
+}
+disagree() { [ "$(file_levels)" != "$(hof_levels)" ]; }
+make_carl() {
+    echo | "$lab" save --data d --name Carl --patterns p.txt --password-stdin "${empty_pw[@]}" >/dev/null
+}
+carl_protected() { "$lab" inspect d/Carl.fivo 2>/dev/null | grep -q '"passwordSet":true'; }
 
 hof_names() { "$lab" hof d/quintor_hall_of_fame | grep -o '"name":"[^"]*"' | sort | tr '\n' ' '; }
 
@@ -76,10 +117,43 @@ while [ "$done_runs" -lt "$runs" ]; do
         fi
         ;;
     delete)
-        echo | "$lab" save --data d --name Carl --patterns p.txt --password-stdin >/dev/null
+        make_carl
         race_pair "" "" -- --data d --open d/Carl.fivo --patterns empty.txt \
             -- --data d --name Anna --patterns p.txt
         [ "$(hof_names)" = '"name":"Anna" ' ] || failures=$((failures + 1))
+        ;;
+    owner)
+        make_carl
+        race_pair "" "" -- --data d --open d/Carl.fivo --patterns p3.txt \
+            -- --data d --open d/Carl.fivo --patterns p5.txt
+        if disagree; then failures=$((failures + 1)); fi
+        ;;
+    savedelete)
+        make_carl
+        race_pair "" "" -- --data d --open d/Carl.fivo --patterns empty.txt \
+            -- --data d --open d/Carl.fivo --patterns p5.txt
+        if disagree; then failures=$((failures + 1)); fi
+        ;;
+    freed)
+        make_carl
+        race_pair "" "" -- --data d --open d/Carl.fivo --patterns empty.txt \
+            -- --data d --name Carl --patterns p5.txt
+        if disagree; then failures=$((failures + 1)); fi
+        ;;
+    protect)
+        make_carl
+        race_pair "" "geheim" -- --data d --open d/Carl.fivo --patterns p3.txt \
+            -- --data d --open d/Carl.fivo --patterns p5.txt
+        if ! carl_protected; then failures=$((failures + 1)); fi
+        ;;
+    protectdelete)
+        make_carl
+        race_pair "" "geheim" -- --data d --open d/Carl.fivo --patterns empty.txt \
+            -- --data d --open d/Carl.fivo --patterns p5.txt
+        # The second copy may find the file gone before it opens it; then it protects nothing.
+        if grep -q '"kennis opgeslagen"' b.json && ! carl_protected; then
+            failures=$((failures + 1))
+        fi
         ;;
     *)
         echo "unknown race $race" >&2

@@ -40,9 +40,15 @@ bool Store::saveCommand(bool inMenu, const KnowledgeTable& table) {
         return false;
     }
     if (!dialogs_.askOkCancel("kennis verwijderen?")) return false;
-    switch (deleteKnowledgeFile()) {
+    const WriteOutcome outcome = deleteKnowledgeFile();
+    switch (outcome) {
         case WriteOutcome::done:
-            view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
+        case WriteOutcome::hallOfFameFailed:
+            // The file is gone either way; only the ranking may have stayed behind.
+            if (outcome == WriteOutcome::done)
+                view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
+            else
+                view_.showStoreMessage(styleRed, "schrijffout");
             paths.knowledgePath.clear();
             accountEvent(AccountEvent::fileDeleted, table.patternCount);
             return true;

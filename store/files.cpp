@@ -1,5 +1,6 @@
 #include "store/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +10,11 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <string_view>
+#include <thread>
 
 namespace quintor {
 
@@ -25,6 +30,12 @@ class Descriptor {
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    // Hands the descriptor over: it is no longer closed here.
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
     bool close() {
         const int fd = fd_;
         fd_ = -1;
@@ -134,6 +145,71 @@ WriteResult writeFile(const QString& path, std::span<const std::uint8_t> bytes, 
     }
     if (result != WriteResult::ok) ::unlink(temporary.constData());
     return result;
+}
+
+void removeStaleTemporaries(const QString& path, int minAgeSeconds) {
+    if (path.isEmpty()) return;
+    const QFileInfo info(path);
+    const QByteArray prefix =
+        QFile::encodeName(QLatin1String(".") + info.fileName() + QLatin1String("."));
+    DIR* folder = ::opendir(QFile::encodeName(info.path()).constData());
+    if (!folder) return;
+    const std::time_t before = std::time(nullptr) - minAgeSeconds;
+    const int folderFd = ::dirfd(folder);
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(std::string_view(prefix.constData(), prefix.size()))) continue;
+        const std::string_view tag = name.substr(static_cast<std::size_t>(prefix.size()));
+        const bool ownPattern =
+            !tag.empty() && tag.size() <= 13 &&
+            tag.find_first_not_of("0123456789abcdefghijklmnopqrstuvwxyz") == std::string_view::npos;
+        struct stat st {};
+        if (!ownPattern || ::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || st.st_mtime >= before)
+            continue;
+        ::unlinkat(folderFd, entry->d_name, 0);
+    }
+    ::closedir(folder);
+}
+
+FileLock::FileLock(const QString& path, int waitMs, const std::function<void()>& onBusy) {
+    if (path.isEmpty()) return;
+    const QByteArray name = QFile::encodeName(path);
+    // Looked at first, so that no device is opened; the open neither follows a link nor waits.
+    struct stat before {};
+    const bool existed = ::lstat(name.constData(), &before) == 0;
+    if (existed ? !S_ISREG(before.st_mode) : errno != ENOENT) return;
+    Descriptor file(
+        ::open(name.constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666));
+    struct stat opened {};
+    if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        (existed && (opened.st_dev != before.st_dev || opened.st_ino != before.st_ino)))
+        return;
+    struct flock whole {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;  // from the start to the end, whatever its length
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    bool told = false;
+    for (;;) {
+        if (::fcntl(file.get(), F_OFD_SETLK, &whole) == 0) {
+            fd_ = file.release();
+            return;
+        }
+        if (errno == EINTR) continue;
+        // Anything but "held by another" (no locks on this file system, no lock records left
+        // on the server) is a failure at once.
+        if (errno != EAGAIN && errno != EACCES) return;
+        if (std::chrono::steady_clock::now() >= deadline) return;
+        if (!told && onBusy) {
+            told = true;
+            onBusy();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+FileLock::~FileLock() {
+    if (fd_ >= 0) ::close(fd_);  // releases the lock
 }
 
 CalendarDate localToday() {

@@ -6,6 +6,7 @@
 // open blocks. The folders on the way to a file may be links.
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -43,6 +44,32 @@ WriteResult writeFile(const QString& path, std::span<const std::uint8_t> bytes, 
 inline bool writeFileAtomically(const QString& path, std::span<const std::uint8_t> bytes) {
     return writeFile(path, bytes, true) == WriteResult::ok;
 }
+
+// Removes what interrupted writes of `path` left behind: the hidden temporary files beside it
+// (".NAME.TAG", TAG one to thirteen of the characters 0-9 and a-z) that are regular files last
+// changed more than `minAgeSeconds` ago. A younger one may belong to a write under way in a
+// process that does not take the data folder's lock.
+void removeStaleTemporaries(const QString& path, int minAgeSeconds = 60);
+
+// An exclusive lock on the file at `path`, held from construction until destruction. It is a
+// record lock of the open file (fcntl F_OFD_SETLK) over the whole file, which the kernel
+// releases when the file is closed, however its holder ends: a crash or a kill leaves no lock
+// behind, so nothing stale is ever detected or removed. The lock file is made when missing and
+// never removed; it must be a regular file (no link is followed, a FIFO or device is refused,
+// nothing blocks). A lock held elsewhere is tried again until `waitMs` milliseconds have passed,
+// `onBusy` being called once when the first try finds it held. A file system that keeps no
+// locks refuses at once: the lock is then not held, never silently skipped.
+class FileLock {
+  public:
+    FileLock(const QString& path, int waitMs, const std::function<void()>& onBusy = {});
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+    bool held() const { return fd_ >= 0; }
+
+  private:
+    int fd_ = -1;
+};
 
 // Little-endian words inside a byte buffer, whatever the host's byte order.
 inline std::uint32_t loadWord(const std::uint8_t* p) {

@@ -1,6 +1,5 @@
 #include "store/hall_of_fame.h"
 
-#include <QLockFile>
 #include <algorithm>
 
 #include "store/checksum.h"
@@ -115,39 +114,50 @@ Bytes encodeHallOfFame(const HallOfFame& list) {
     return bytes;
 }
 
-bool loadHallOfFame(const QString& path, HallOfFame& list) {
+HallOfFameResult loadHallOfFame(const QString& path, HallOfFame& list) {
     bool readToEnd = true;
     const std::optional<Bytes> bytes = readFileStart(path, hallOfFameReadLimit, &readToEnd);
     if (!bytes) {
         list = HallOfFame{};
-        return false;
+        return HallOfFameResult::unreadable;
     }
     // After a read error the entries read so far are still checked and kept.
     readHallOfFame(*bytes, list);
-    return readToEnd;
+    return readToEnd ? HallOfFameResult::ok : HallOfFameResult::unreadable;
 }
 
-bool updateHallOfFame(const QString& path, std::string_view name, unsigned level,
-                      const CalendarDate& date, int lockWaitMs) {
-    if (path.isEmpty()) return false;
-    // The lock file is read when it looks stale: it must be a regular file too.
-    const QString lockPath = path + QLatin1String(".lock");
-    if (fileKind(lockPath) == FileKind::other) return false;
-    QLockFile lock(lockPath);
-    lock.setStaleLockTime(hallOfFameLockStaleMs);
-    if (!lock.tryLock(lockWaitMs)) return false;
-    HallOfFame list;
+QString dataLockPath(const QString& hallOfFamePath) {
+    return hallOfFamePath.isEmpty() ? QString() : hallOfFamePath + QLatin1String(".lock");
+}
+
+HallOfFameResult readHallOfFameForUpdate(const QString& path, HallOfFame& list) {
+    list = HallOfFame{};
     switch (fileKind(path)) {
         case FileKind::absent:
-            break;
+            return path.isEmpty() ? HallOfFameResult::unreadable : HallOfFameResult::ok;
         case FileKind::regular:
-            if (!loadHallOfFame(path, list)) return false;
-            break;
+            return loadHallOfFame(path, list);
         case FileKind::other:
-            return false;
+            break;
     }
+    return HallOfFameResult::unreadable;
+}
+
+HallOfFameResult writeHallOfFame(const QString& path, const HallOfFame& list) {
+    return writeFileAtomically(path, encodeHallOfFame(list)) ? HallOfFameResult::ok
+                                                             : HallOfFameResult::writeFailed;
+}
+
+HallOfFameResult updateHallOfFame(const QString& path, std::string_view name, unsigned level,
+                                  const CalendarDate& date, int lockWaitMs) {
+    const FileLock lock(dataLockPath(path), lockWaitMs);
+    if (!lock.held()) return HallOfFameResult::lockNotTaken;
+    HallOfFame list;
+    if (const HallOfFameResult read = readHallOfFameForUpdate(path, list);
+        read != HallOfFameResult::ok)
+        return read;
     enterHallOfFame(list, makeHallOfFameEntry(name, level, date));
-    return writeFileAtomically(path, encodeHallOfFame(list));
+    return writeHallOfFame(path, list);
 }
 
 }  // namespace quintor

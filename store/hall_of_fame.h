@@ -76,21 +76,33 @@ void enterHallOfFame(HallOfFame& list, const HallOfFameEntry& entry);
 
 Bytes encodeHallOfFame(const HallOfFame& list);
 
-// Reads the file into the list; false when it does not exist or cannot be read, the list then
-// holding what could be read.
-bool loadHallOfFame(const QString& path, HallOfFame& list);
+// How reading or updating the file ended.
+enum class HallOfFameResult : std::uint8_t {
+    ok,
+    lockNotTaken,  // the data folder's lock was held elsewhere too long, its lock file is no
+                   // regular file, or the file system keeps no locks: nothing read or written
+    unreadable,    // the file is missing (for a plain read), no regular file, or cannot be read
+    writeFailed,   // the new list could not be written: the file stays as it was
+};
 
-// Several running copies of the game share the file: each update holds an exclusive lock on
-// "quintor_hall_of_fame.lock" beside it for its read-modify-write. A lock left by a copy that
-// died is taken over at once, one held longer than the stale time after a while.
-inline constexpr int hallOfFameLockWaitMs = 3000;
-inline constexpr int hallOfFameLockStaleMs = 10000;
+// Reads the file into the list; unreadable when it does not exist or cannot be read, the list
+// then holding what could be read.
+HallOfFameResult loadHallOfFame(const QString& path, HallOfFame& list);
 
-// Enters the player with the level and date into the file at `path` and rewrites it
-// atomically, under the lock. A missing file counts as an empty list; one that cannot be read
-// or written, or a lock not taken within `lockWaitMs`, is a failure and the file stays as it
-// was.
-bool updateHallOfFame(const QString& path, std::string_view name, unsigned level,
-                      const CalendarDate& date, int lockWaitMs = hallOfFameLockWaitMs);
+// The data folder's lock: an exclusive lock (FileLock) on "quintor_hall_of_fame.lock" beside the
+// file. Every change of the hall of fame or of a knowledge file in the folder happens under it.
+inline constexpr int dataLockWaitMs = 3000;
+QString dataLockPath(const QString& hallOfFamePath);
+
+// For a read-modify-write under the data folder's lock, held by the caller: a missing file is
+// an empty list; anything else that cannot be read is unreadable.
+HallOfFameResult readHallOfFameForUpdate(const QString& path, HallOfFame& list);
+// Rewrites the file atomically with the list (under the caller's lock): ok or writeFailed.
+HallOfFameResult writeHallOfFame(const QString& path, const HallOfFame& list);
+
+// Enters the player with the level and date into the file at `path` under the data folder's
+// lock, taken within `lockWaitMs`.
+HallOfFameResult updateHallOfFame(const QString& path, std::string_view name, unsigned level,
+                                  const CalendarDate& date, int lockWaitMs = dataLockWaitMs);
 
 }  // namespace quintor

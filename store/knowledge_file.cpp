@@ -126,7 +126,7 @@ KnowledgeFileContents decodeKnowledgeFile(std::span<const std::uint8_t> bytes,
         contents.status = FileStatus::checksumError;
     else if (contents.records != contents.headerLevel)
         contents.status = FileStatus::formatError;
-    else if (!nameCharactersValid(contents.ownerName) ||
+    else if (contents.ownerName.empty() || !nameCharactersValid(contents.ownerName) ||
              contents.ownerName.size() > static_cast<std::size_t>(ownerNameMaxLength))
         contents.status = FileStatus::formatError;
     else

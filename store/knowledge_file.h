@@ -67,9 +67,9 @@ Bytes encodeKnowledgeFile(std::string_view ownerName, std::string_view passwordC
 // or ending inside a record is a read error, up to 3 bytes after the last whole word are
 // ignored. The checksum is tested before the record count. A file with more whole records than
 // the table holds fills the table, is read no further and is a format error, as is an owner name
-// with characters other than letters and digits or longer than 10 characters (it becomes the
-// name field's text and so the name of the file a save writes). A pattern's removal mark
-// (pruneMark) is cleared in the table; the encoder never writes one.
+// that is empty, has characters other than letters and digits or is longer than 10 characters (it
+// becomes the name field's text and so the name of the file a save writes). A pattern's removal
+// mark (pruneMark) is cleared in the table; the encoder never writes one.
 KnowledgeFileContents decodeKnowledgeFile(std::span<const std::uint8_t> bytes,
                                           KnowledgeTable& table);
 

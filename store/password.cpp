@@ -1,6 +1,7 @@
 #include "store/password.h"
 
 #include <sodium.h>
+#include <sys/resource.h>
 
 #include <array>
 
@@ -49,6 +50,15 @@ std::optional<std::string> encodePassword(std::string_view password, std::string
 void wipePassword(std::string& text) {
     if (!text.empty()) sodium_memzero(text.data(), text.size());
     text.clear();
+}
+
+void wipeBytes(void* data, std::size_t size) {
+    sodium_memzero(data, size);
+}
+
+void disableCoreDumps() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
 }
 
 std::optional<char32_t> filterPasswordKey(char32_t key) {

@@ -1,6 +1,7 @@
 #pragma once
 // The password code: a one-way form of the owner's password, stored in the knowledge file's
 // header. The typed password itself is never stored, logged or shown.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,12 @@ std::optional<std::string> encodePassword(std::string_view password, std::string
 
 // Overwrites a copy of a typed password before it is released.
 void wipePassword(std::string& text);
+// Overwrites bytes that held a password, in a way the compiler does not drop.
+void wipeBytes(void* data, std::size_t size);
+
+// Keeps passwords out of core files: this process makes none (its core size limit is set to
+// 0, the hard limit too, so nothing it runs can raise it again).
+void disableCoreDumps();
 
 // Keys the password field accepts: backspace, '!', '#', '$', '%', '&', '*', '-', '/', digits
 // and ASCII letters. Every other key is swallowed (nothing).

@@ -1,8 +1,11 @@
 #include "store/store.h"
 
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <charconv>
 
 #include "store/password.h"
@@ -115,16 +118,21 @@ bool Store::prepareKnowledgePath() {
 WriteOutcome Store::saveKnowledge(const KnowledgeTable& table) {
     const std::string name = view_.nameText();
     const CalendarDate date = today();
-    std::string password = view_.passwordText();
-    const std::optional<std::string> code = encodePassword(password, name);
-    wipePassword(password);
+    const std::optional<std::string> code = typedPasswordCode(name);
     if (!code) return WriteOutcome::failed;
+    // Nothing that decides or changes a file happens outside this lock.
+    const FileLock lock(dataLockPath(paths.hallOfFamePath), lockWaitMs,
+                        [this] { reach(SavePoint::lockBusy); });
+    if (!lock.held()) return WriteOutcome::failed;
     // The file that is there now decides, not the one that was loaded.
     const StoredOwner stored = readStoredOwner(paths.knowledgePath);
     if (stored.kind == FileKind::other || !stored.readable) return WriteOutcome::failed;
     const bool replace = stored.kind == FileKind::regular;
     if (replace && playerRole != PlayerRole::owner) return WriteOutcome::nameTaken;
     if (replace && !mayReplace(stored, name, code)) return WriteOutcome::notPermitted;
+    reach(SavePoint::checked);
+    removeStaleTemporaries(paths.knowledgePath);
+    removeStaleTemporaries(paths.hallOfFamePath);
     // Without a file to replace, the name is claimed as the file comes into being.
     switch (writeKnowledgeFileWithCode(paths.knowledgePath, name, *code, table, date, replace)) {
         case WriteResult::ok:
@@ -134,10 +142,20 @@ WriteOutcome Store::saveKnowledge(const KnowledgeTable& table) {
         case WriteResult::nameTaken:
             return WriteOutcome::nameTaken;
     }
+    reach(SavePoint::written);
     proveOwner(name, *code);
-    return quintor::updateHallOfFame(paths.hallOfFamePath, name, table.patternCount, date)
-               ? WriteOutcome::done
-               : WriteOutcome::hallOfFameFailed;
+    // The level of the file just written: the encoder writes at most a full table.
+    const auto level = static_cast<unsigned>(std::min<int>(table.patternCount, knowledgeCapacity));
+    HallOfFame list;
+    if (readHallOfFameForUpdate(paths.hallOfFamePath, list) != HallOfFameResult::ok)
+        return WriteOutcome::hallOfFameFailed;
+    return rank(list, name, level, date) ? WriteOutcome::done : WriteOutcome::hallOfFameFailed;
+}
+
+bool Store::rank(HallOfFame& list, std::string_view name, unsigned level,
+                 const CalendarDate& date) {
+    enterHallOfFame(list, makeHallOfFameEntry(name, level, date));
+    return writeHallOfFame(paths.hallOfFamePath, list) == HallOfFameResult::ok;
 }
 
 bool Store::mayReplace(const StoredOwner& stored, const std::string& name,
@@ -146,10 +164,19 @@ bool Store::mayReplace(const StoredOwner& stored, const std::string& name,
     if (provenName_ == name && provenCode_ == stored.passwordCode) return true;
     // The code in the file was salted with the owner name stored beside it.
     if (typedCode && stored.ownerName == name) return *typedCode == stored.passwordCode;
+    return typedPasswordGives(stored.passwordCode, stored.ownerName);
+}
+
+std::optional<std::string> Store::typedPasswordCode(std::string_view owner) const {
     std::string password = view_.passwordText();
-    const std::optional<std::string> code = encodePassword(password, stored.ownerName);
+    std::optional<std::string> code = encodePassword(password, owner);
     wipePassword(password);
-    return code && *code == stored.passwordCode;
+    return code;
+}
+
+bool Store::typedPasswordGives(std::string_view code, std::string_view owner) const {
+    const std::optional<std::string> typed = typedPasswordCode(owner);
+    return typed && *typed == code;
 }
 
 void Store::proveOwner(std::string_view name, std::string_view code) {
@@ -191,16 +218,38 @@ KnowledgeTable Store::openKnowledgeFile() {
 }
 
 WriteOutcome Store::deleteKnowledgeFile() {
+    const std::string name = view_.nameText();
+    const FileLock lock(dataLockPath(paths.hallOfFamePath), lockWaitMs,
+                        [this] { reach(SavePoint::lockBusy); });
+    if (!lock.held()) return WriteOutcome::failed;
     const StoredOwner stored = readStoredOwner(paths.knowledgePath);
+    // The file this copy deleted earlier without its entry going is still gone: the entry goes.
+    const bool repair =
+        stored.kind == FileKind::absent && !name.empty() && name == unrankedDeletion_;
     // A new player has no file of his own: one that another copy has made meanwhile stays.
     const bool removable =
         stored.kind == FileKind::regular && stored.readable && playerRole == PlayerRole::owner;
-    if (removable && !mayReplace(stored, view_.nameText(), std::nullopt))
-        return WriteOutcome::notPermitted;
+    if (removable && !mayReplace(stored, name, std::nullopt)) return WriteOutcome::notPermitted;
     // Only a regular file is removed. The entry of the name goes only with the player's own
     // file: with no file deleted it may be someone else's ranking.
-    if (!removable || !QFile::remove(paths.knowledgePath)) return WriteOutcome::failed;
-    return updateHallOfFame(0) ? WriteOutcome::done : WriteOutcome::failed;
+    if (!removable && !repair) return WriteOutcome::failed;
+    // Read before anything goes: a ranking that cannot be read keeps the file as well.
+    HallOfFame list;
+    if (readHallOfFameForUpdate(paths.hallOfFamePath, list) != HallOfFameResult::ok)
+        return WriteOutcome::failed;
+    const CalendarDate date = today();
+    if (repair) {
+        if (!rank(list, name, 0, date)) return WriteOutcome::hallOfFameFailed;
+        unrankedDeletion_.clear();
+        return WriteOutcome::done;
+    }
+    reach(SavePoint::checked);
+    if (::unlink(QFile::encodeName(paths.knowledgePath).constData()) != 0)
+        return WriteOutcome::failed;
+    reach(SavePoint::written);
+    if (rank(list, name, 0, date)) return WriteOutcome::done;
+    unrankedDeletion_ = name;
+    return WriteOutcome::hallOfFameFailed;
 }
 
 // ---- Names, roles and passwords ----
@@ -287,10 +336,7 @@ AccountChange Store::startNewName(unsigned level) {
 
 bool Store::passwordMatches(std::string_view code) const {
     // The code of a loaded file was salted with its owner name.
-    std::string password = view_.passwordText();
-    const std::optional<std::string> typed = encodePassword(password, ownerName);
-    wipePassword(password);
-    return typed && *typed == code;
+    return typedPasswordGives(code, ownerName);
 }
 
 void Store::showLevel(unsigned level) {
@@ -301,11 +347,7 @@ void Store::showLevel(unsigned level) {
 
 // ---- The hall of fame ----
 
-bool Store::updateHallOfFame(unsigned level) {
-    return quintor::updateHallOfFame(paths.hallOfFamePath, view_.nameText(), level, today());
-}
-
-bool Store::loadHallOfFame(HallOfFame& list) const {
+HallOfFameResult Store::loadHallOfFame(HallOfFame& list) const {
     return quintor::loadHallOfFame(paths.hallOfFamePath, list);
 }
 

@@ -34,9 +34,17 @@ enum class AccountEvent : std::uint8_t {
 enum class WriteOutcome : std::uint8_t {
     done,              // the knowledge file written (or deleted) and the hall of fame updated
     hallOfFameFailed,  // the knowledge file written (or deleted), the hall of fame not
-    failed,            // nothing written or deleted: "schrijffout"
+    failed,            // nothing written or deleted (the lock not taken within lockWaitMs
+                       // included): "schrijffout"
     nameTaken,         // another copy made the new name's file first: nothing written
     notPermitted,      // the file holds a password code the player has not proved: nothing changed
+};
+
+// Named points inside a save or a delete, where a test can stop a copy (Store::atSavePoint).
+enum class SavePoint : std::uint8_t {
+    lockBusy,  // another copy holds the data folder's lock: this one starts waiting for it
+    checked,   // the file on disk read and the password checked; nothing changed yet
+    written,   // the knowledge file renamed into place (or unlinked); hall of fame not updated
 };
 
 // What the main window does after the close offer.
@@ -92,11 +100,17 @@ class Store {
                                                  const QString& appDataFolder);
     bool prepareKnowledgePath();
 
-    // The knowledge file. A save or delete that would replace or remove a file protected by a
-    // password code checks the file actually there first: the code must be the one the player
-    // proved in this run (by opening that owner's file with its password, or by saving it), or
-    // the password field must give it. A new player's save claims the name only if no other
-    // copy has made that file in the meantime.
+    // The knowledge file. A save or a delete is one step under the data folder's lock: the
+    // file actually there is read, the password checked against it, the file written and
+    // renamed (or unlinked) and the hall of fame updated with the level of the file written;
+    // only then is the lock released, so no other copy acts in between. A file protected by a
+    // password code is replaced or removed only when the code is the one the player proved in
+    // this run (by opening that owner's file with its password, or by saving it), or the
+    // password field gives it. A new player's save claims the name only if no other copy has
+    // made that file. A delete reads the hall of fame before it unlinks: when it cannot be
+    // read, the file stays too. When the file was deleted but the hall of fame could not be
+    // written, a later delete under that name in this run removes the entry left behind (a
+    // save under it writes the entry anyway).
     WriteOutcome saveKnowledge(const KnowledgeTable& table);
     // Reads the file at paths.knowledgePath into `table`; on any error the table is left empty.
     FileStatus loadKnowledge(KnowledgeTable& table);
@@ -114,9 +128,8 @@ class Store {
     AccountChange startNewName(unsigned level);
     bool passwordMatches(std::string_view code) const;
 
-    // The hall of fame: the player of the name field with the level and today's date.
-    bool updateHallOfFame(unsigned level);
-    bool loadHallOfFame(HallOfFame& list) const;
+    // The hall of fame, as the hall-of-fame window shows it.
+    HallOfFameResult loadHallOfFame(HallOfFame& list) const;
 
     // The knowledge file commands of the main window: "openen" (OpenImageClick), "bewaren"
     // (saveImageClick) and the offer to save on closing (FormClose). The first two act only
@@ -135,6 +148,11 @@ class Store {
     std::string storedPasswordCode;  // of the last file loaded
     // The local calendar date; tests set a fixed one.
     std::function<CalendarDate()> today = localToday;
+    // Called at each SavePoint a save or a delete passes; a test stops the copy there, or runs
+    // another copy's step in between. Empty in the program.
+    std::function<void(SavePoint)> atSavePoint;
+    // How long a save or a delete waits for another copy to release the data folder's lock.
+    int lockWaitMs = dataLockWaitMs;
 
   private:
     void showLevel(unsigned level);
@@ -143,8 +161,19 @@ class Store {
     // the password field's code for the owner `name` when already computed.
     bool mayReplace(const StoredOwner& stored, const std::string& name,
                     const std::optional<std::string>& typedCode) const;
+    // The code the password field gives for the owner `owner` (salted with that name); the
+    // field's text is wiped once the code is made. Nothing when it could not be computed.
+    std::optional<std::string> typedPasswordCode(std::string_view owner) const;
+    // Whether the password field gives `code` for the owner `owner`.
+    bool typedPasswordGives(std::string_view code, std::string_view owner) const;
+    // Writes the hall of fame with the entry of `name` at `level` (0 takes it out), under the
+    // lock the caller holds.
+    bool rank(HallOfFame& list, std::string_view name, unsigned level, const CalendarDate& date);
     // The red message of a save that did not write the knowledge file.
     void showSaveFailure(WriteOutcome outcome);
+    void reach(SavePoint point) const {
+        if (atSavePoint) atSavePoint(point);
+    }
 
     StoreView& view_;
     DialogPort& dialogs_;
@@ -152,6 +181,8 @@ class Store {
     // The owner name and password code the player has proved in this run.
     std::string provenName_;
     std::string provenCode_;
+    // The name whose file this copy deleted without its hall-of-fame entry going.
+    std::string unrankedDeletion_;
 };
 
 }  // namespace quintor

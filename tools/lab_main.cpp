@@ -124,27 +124,32 @@ Subcommands:
       {"status":..,"level":..}: the level the game plays with after loading it (0 unless
       the status is ok). Exits 0 when the status is ok, 1 otherwise.
 
-  write --patterns FILE --name NAME --out FILE.fivo [--password-stdin]
+  write --patterns FILE --name NAME --out FILE.fivo [--password-stdin [--empty-password]]
       Writes a knowledge file dated today from a pattern file, through the game's own save;
       the hall of fame is not touched. NAME: 1 to 10 letters and digits. --password-stdin
       reads the password (up to 10 characters the password field accepts) from the first
-      line of stdin; without it the file has no password.
+      line of stdin; an empty line (or none) is refused unless --empty-password is given.
+      Without --password-stdin the file has no password. A pattern file must be a regular
+      file of at most 1 MiB.
       {"status":"ok","level":..,"bytes":..}, or {"status":"failed"} and exit 1.
 
   hof FILE
       The hall of fame as the game reads it, best first:
       {"entries":[{"rank":1,"name":"..","level":..,"date":"D-M-YYYY"},...]}
 
-  save --data DIR [--open FILE.fivo] [--name NAME] [--password-stdin] [--patterns FILE]
+  save --data DIR [--open FILE.fivo] [--name NAME] [--password-stdin [--empty-password]]
+       [--patterns FILE]
       Plays the main window's part in a save, in the menu of "zelflerend", with the existing
       folder DIR as the data folder: opens FILE.fivo as the program opens a file named on its
       command line (role, name field, knowledge), types NAME into the name field (ignored
       while the field is disabled, as for a user; an owner becomes a new player), types the
       password from the first line of stdin and presses OK, replaces the knowledge by the
       patterns of FILE, then presses "bewaren" and answers OK to "kennis verwijderen?".
-      Refusals, the hall of fame and its lock are the game's own.
+      Refusals, the hall of fame and its lock are the game's own. The password and pattern
+      file are taken as by write. When FILE.fivo does not open ("leesfout", "checksum error",
+      "format error"), nothing is saved and the exit status is 1.
       {"message":"..","role":"nieuw"|"gebruiker"|"eigenaar","level":..}: the message line and
-      the role and level after the save.
+      the role and level after the save (or after the failed open).
 
   --help
       This text.
@@ -558,19 +563,10 @@ int verifyCommand(int argc, char** argv, std::string& output) {
     return ok ? 0 : 1;
 }
 
-// The password from the first line of stdin: up to 10 characters the password field accepts.
-std::string readPasswordLine() {
-    std::string password;
-    std::getline(std::cin, password);
-    if (!password.empty() && password.back() == '\r') password.pop_back();
-    bool valid = password.size() <= static_cast<std::size_t>(passwordMaxLength);
-    for (char c : password) valid = valid && c != 8 && filterPasswordKey(char32_t(c));
-    if (!valid) {
-        wipePassword(password);
-        throw UsageError(
-            "the password must be up to 10 of the characters !#$%&*-/, digits and letters");
-    }
-    return password;
+// The password of --password-stdin into `password`; an empty one only with --empty-password.
+void readPasswordOption(const Arguments& args, std::string& password) {
+    if (args.flags.count("--password-stdin"))
+        readPasswordLine(STDIN_FILENO, args.flags.count("--empty-password") > 0, password);
 }
 
 void checkName(const std::string& name) {
@@ -579,16 +575,18 @@ void checkName(const std::string& name) {
 }
 
 int writeCommand(int argc, char** argv, std::string& output) {
-    Arguments args(argc, argv, {"--patterns", "--name", "--out"}, {"--password-stdin"});
-    args.expectPositional(
-        0, "quintor-lab write --patterns FILE --name NAME --out FILE.fivo [--password-stdin]");
+    Arguments args(argc, argv, {"--patterns", "--name", "--out"},
+                   {"--password-stdin", "--empty-password"});
+    args.expectPositional(0,
+                          "quintor-lab write --patterns FILE --name NAME --out FILE.fivo "
+                          "[--password-stdin [--empty-password]]");
     const std::string& name = args.required("--name");
     checkName(name);
     auto table = std::make_unique<KnowledgeTable>();
     loadPatternFile(args.required("--patterns"), *table);
     const std::string& out = args.required("--out");
     std::string password;
-    if (args.flags.count("--password-stdin")) password = readPasswordLine();
+    readPasswordOption(args, password);
     const bool written =
         writeKnowledgeFile(pathArgument(out), name, password, *table, localToday());
     wipePassword(password);
@@ -619,11 +617,12 @@ std::string hofCommand(int argc, char** argv) {
     return json.endArray().endObject().str();
 }
 
-std::string saveCommand(int argc, char** argv) {
-    Arguments args(argc, argv, {"--data", "--open", "--name", "--patterns"}, {"--password-stdin"});
+int saveCommand(int argc, char** argv, std::string& output) {
+    Arguments args(argc, argv, {"--data", "--open", "--name", "--patterns"},
+                   {"--password-stdin", "--empty-password"});
     args.expectPositional(0,
                           "quintor-lab save --data DIR [--open FILE.fivo] [--name NAME] "
-                          "[--password-stdin] [--patterns FILE]");
+                          "[--password-stdin [--empty-password]] [--patterns FILE]");
     SaveRequest request;
     const std::string& data = args.required("--data");
     request.dataFolder = pathArgument(data);
@@ -638,17 +637,18 @@ std::string saveCommand(int argc, char** argv) {
         loadPatternFile(*p, *patterns);
         request.patterns = patterns.get();
     }
-    if (args.flags.count("--password-stdin")) request.password = readPasswordLine();
-    const SaveOutcome outcome = runSave(request);
-    if (request.password) wipePassword(*request.password);
+    if (args.flags.count("--password-stdin")) readPasswordOption(args, request.password.emplace());
+    const SaveOutcome outcome = runSave(request);  // wipes the request's password
     JsonWriter json;
     json.beginObject().field("message", outcome.message).field("role", outcome.role);
-    return json.field("level", outcome.level).endObject().str();
+    output = json.field("level", outcome.level).endObject().str();
+    return outcome.openFailed ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    disableCoreDumps();  // a password read from stdin never ends up in a core file
     try {
         if (argc < 2) throw UsageError("no subcommand; see quintor-lab --help");
         const std::string command = argv[1];
@@ -672,11 +672,10 @@ int main(int argc, char** argv) {
             output = inspectCommand(argc, argv);
         } else if (command == "hof") {
             output = hofCommand(argc, argv);
-        } else if (command == "save") {
-            output = saveCommand(argc, argv);
-        } else if (command == "verify" || command == "write") {
-            const int status = command == "verify" ? verifyCommand(argc, argv, output)
-                                                   : writeCommand(argc, argv, output);
+        } else if (command == "verify" || command == "write" || command == "save") {
+            const int status = command == "verify"  ? verifyCommand(argc, argv, output)
+                               : command == "write" ? writeCommand(argc, argv, output)
+                                                    : saveCommand(argc, argv, output);
             std::cout << output << '\n';
             return status;
         } else {

@@ -12,6 +12,10 @@ namespace {
 // The account controls and the message line of the main window, without a screen.
 class HeadlessStoreView : public StoreView {
   public:
+    HeadlessStoreView() = default;
+    HeadlessStoreView(const HeadlessStoreView&) = delete;
+    HeadlessStoreView& operator=(const HeadlessStoreView&) = delete;
+    ~HeadlessStoreView() override { wipePassword(password); }
     void showStoreMessage(int, std::string_view text) override { message = text; }
     std::string nameText() const override { return name; }
     void setNameText(std::string_view text) override { name = text; }
@@ -41,7 +45,7 @@ class OkDialogs : public DialogPort {
 
 }  // namespace
 
-SaveOutcome runSave(const SaveRequest& request) {
+SaveOutcome runSave(SaveRequest& request) {
     auto table = std::make_unique<KnowledgeTable>();
     HeadlessStoreView view;
     OkDialogs dialogs;
@@ -55,6 +59,12 @@ SaveOutcome runSave(const SaveRequest& request) {
     if (request.openFile) {
         store.paths.knowledgePath = *request.openFile;
         *table = store.openKnowledgeFile();
+        // The open's own message ("leesfout", "checksum error", ...) is the answer; saving
+        // after it would save as a new player under whatever name came next.
+        if (view.message != "kennis geladen") {
+            if (request.password) wipePassword(*request.password);
+            return {view.message, view.roleText, table->patternCount, true};
+        }
     }
     // Typed keys reach the field only while it is enabled; an owner's first key makes him new.
     if (request.name && view.nameEnabled) {
@@ -63,6 +73,7 @@ SaveOutcome runSave(const SaveRequest& request) {
     }
     if (request.password) {
         view.setPasswordText(*request.password);
+        wipePassword(*request.password);
         store.accountEvent(AccountEvent::passwordConfirmed, table->patternCount);
     }
     if (request.patterns) *table = *request.patterns;

@@ -18,11 +18,14 @@ struct SaveRequest {
 };
 
 struct SaveOutcome {
-    std::string message;  // the message line's text after "bewaren"
+    std::string message;  // the message line's text after "bewaren" (or after a failed open)
     std::string role;     // "nieuw", "gebruiker" or "eigenaar"
     int level = 0;
+    bool openFailed = false;  // the file to open did not load: nothing was saved
 };
 
-SaveOutcome runSave(const SaveRequest& request);
+// Wipes the request's password once it is typed into the (headless) password field; the
+// field's copy is wiped when the save is over.
+SaveOutcome runSave(SaveRequest& request);
 
 }  // namespace quintor::lab

@@ -1,10 +1,18 @@
 #include "tools/parse.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "store/password.h"
 
 namespace quintor::lab {
 
@@ -83,11 +91,63 @@ void parsePatternText(std::string_view text, KnowledgeTable& table) {
 }
 
 void loadPatternFile(const std::string& path, KnowledgeTable& table) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw UsageError("cannot read pattern file " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    parsePatternText(text.str(), table);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) throw UsageError("cannot read pattern file " + path);
+    struct stat st {};
+    std::string text;
+    bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    bool small = regular && st.st_size <= patternFileMaxBytes;
+    bool read = small;
+    if (small) {
+        // One byte more than allowed tells a file that grew since it was looked at.
+        text.resize(static_cast<std::size_t>(patternFileMaxBytes) + 1);
+        std::size_t filled = 0;
+        while (filled < text.size()) {
+            const ssize_t n = ::read(fd, text.data() + filled, text.size() - filled);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) read = false;
+            if (n <= 0) break;
+            filled += static_cast<std::size_t>(n);
+        }
+        small = filled <= static_cast<std::size_t>(patternFileMaxBytes);
+        text.resize(filled);
+    }
+    ::close(fd);
+    if (!regular) throw UsageError("pattern file " + path + " is not a regular file");
+    if (!small) throw UsageError("pattern file " + path + " is larger than 1 MiB");
+    if (!read) throw UsageError("cannot read pattern file " + path);
+    parsePatternText(text, table);
+}
+
+void readPasswordLine(int fd, bool emptyAllowed, std::string& password) {
+    // Room for the longest password, a '\r' and one character too many.
+    std::array<char, passwordMaxLength + 2> line{};
+    std::size_t length = 0;
+    bool tooLong = false;
+    for (;;) {
+        char c = 0;
+        const ssize_t n = ::read(fd, &c, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || c == '\n') break;
+        if (length == line.size()) {
+            tooLong = true;  // and no more is read: the input may never end
+            break;
+        }
+        line[length++] = c;
+    }
+    if (length > 0 && !tooLong && line[length - 1] == '\r') --length;
+    bool valid = !tooLong && length <= static_cast<std::size_t>(passwordMaxLength);
+    for (std::size_t i = 0; i < length; ++i)
+        valid = valid && line[i] != 8 && filterPasswordKey(char32_t(line[i])).has_value();
+    wipePassword(password);
+    if (valid) password.assign(line.data(), length);
+    wipeBytes(line.data(), line.size());
+    if (!valid)
+        throw UsageError(
+            "the password must be up to 10 of the characters !#$%&*-/, digits and letters");
+    if (password.empty() && !emptyAllowed)
+        throw UsageError(
+            "--password-stdin read an empty password; give --empty-password to save without one");
 }
 
 std::string formatPatterns(const KnowledgeTable& table) {

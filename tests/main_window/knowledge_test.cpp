@@ -599,7 +599,7 @@ TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFi
         for (int n = 1; n <= 4; ++n)  // the top byte of each record's last word: no removal mark
             EXPECT_EQ(static_cast<unsigned char>(bytes[36 * n + 35]), 0) << n;
         HallOfFame list;
-        ASSERT_TRUE(loadHallOfFame(dataFolder() + QStringLiteral("quintor_hall_of_fame"), list));
+        ASSERT_EQ(loadHallOfFame(dataFolder() + QStringLiteral("quintor_hall_of_fame"), list), HallOfFameResult::ok);
         ASSERT_EQ(list.hallOfFameCount, 1);
         EXPECT_EQ(list.entries[0].level(), 4u);
         QFile::remove(fileOf("Jan"));

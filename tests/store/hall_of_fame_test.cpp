@@ -132,19 +132,19 @@ TEST(HallOfFameFile, UpdateCreatesReplacesAndRemoves) {
     QTemporaryDir dir;
     const QString path = dir.filePath("quintor_hall_of_fame");
     HallOfFame list;
-    EXPECT_FALSE(loadHallOfFame(path, list));
-    ASSERT_TRUE(updateHallOfFame(path, "Anna", 3, day(1)));
-    ASSERT_TRUE(updateHallOfFame(path, "Bert", 5, day(1)));
-    ASSERT_TRUE(updateHallOfFame(path, "Anna", 8, day(2)));
-    ASSERT_TRUE(loadHallOfFame(path, list));
+    EXPECT_NE(loadHallOfFame(path, list), HallOfFameResult::ok);
+    ASSERT_EQ(updateHallOfFame(path, "Anna", 3, day(1)), HallOfFameResult::ok);
+    ASSERT_EQ(updateHallOfFame(path, "Bert", 5, day(1)), HallOfFameResult::ok);
+    ASSERT_EQ(updateHallOfFame(path, "Anna", 8, day(2)), HallOfFameResult::ok);
+    ASSERT_EQ(loadHallOfFame(path, list), HallOfFameResult::ok);
     EXPECT_EQ(names(list), (std::vector<std::string>{"Anna", "Bert"}));
     EXPECT_EQ(list.entries[0].level(), 8u);
-    ASSERT_TRUE(updateHallOfFame(path, "Anna", 0, day(3)));
-    ASSERT_TRUE(loadHallOfFame(path, list));
+    ASSERT_EQ(updateHallOfFame(path, "Anna", 0, day(3)), HallOfFameResult::ok);
+    ASSERT_EQ(loadHallOfFame(path, list), HallOfFameResult::ok);
     EXPECT_EQ(names(list), (std::vector<std::string>{"Bert"}));
     EXPECT_EQ(QFileInfo(path).size(), 20);
     // A path that cannot be read as a file fails and is left alone.
-    EXPECT_FALSE(updateHallOfFame(dir.path(), "Anna", 1, day(1)));
+    EXPECT_NE(updateHallOfFame(dir.path(), "Anna", 1, day(1)), HallOfFameResult::ok);
 }
 
 }  // namespace

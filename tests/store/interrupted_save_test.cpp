@@ -81,11 +81,13 @@ TEST(InterruptedSave, HallOfFameKeepsTheOldVersion) {
     QTemporaryDir dir;
     const QString path = dir.filePath("quintor_hall_of_fame");
     for (int i = 0; i < hallOfFameCapacity; ++i)
-        ASSERT_TRUE(updateHallOfFame(path, "P" + std::to_string(i), 10 + i, saveDate));
+        ASSERT_EQ(updateHallOfFame(path, "P" + std::to_string(i), 10 + i, saveDate),
+                  HallOfFameResult::ok);
     const Bytes before = contents(path);
     ASSERT_EQ(before.size(), 2000u);
-    saveInChild(Interruption::writeRefused, 1000,
-                [&] { return updateHallOfFame(path, "Nieuw", 500, saveDate); });
+    saveInChild(Interruption::writeRefused, 1000, [&] {
+        return updateHallOfFame(path, "Nieuw", 500, saveDate) == HallOfFameResult::ok;
+    });
     EXPECT_EQ(contents(path), before);
 }
 

@@ -165,9 +165,9 @@ TEST_F(KnowledgeFileTest, MoreRecordsThanTheTableHoldsFillItAndAreAFormatError) 
 // The owner name becomes the name field's text (10 characters) and the name of the next save's
 // file: anything the program could not have written is refused.
 TEST_F(KnowledgeFileTest, OwnerNameOtherThanUpToTenLettersAndDigitsIsAFormatError) {
-    for (std::string_view name : {"../etc", "a b", "x/y", "Elf11abcdef", "Twaalf12abcd"})
+    for (std::string_view name : {"", "../etc", "a b", "x/y", "Elf11abcdef", "Twaalf12abcd"})
         EXPECT_EQ(load(saved(1, name)).status, FileStatus::formatError) << name;
-    for (std::string_view name : {"", "Tien10abcd"})
+    for (std::string_view name : {"A", "Tien10abcd"})
         EXPECT_EQ(load(saved(1, name)).status, FileStatus::ok) << name;
 }
 

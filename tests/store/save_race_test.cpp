@@ -136,7 +136,7 @@ TEST_F(SaveRace, ASaveAndADeleteTogetherBothReachTheHallOfFame) {
         QDir(data).removeRecursively();
         QDir().mkpath(data);
         writeFile(data + "Carl.fivo", "Carl", "", 2);
-        ASSERT_TRUE(updateHallOfFame(hallOfFame(), "Carl", 2, saveDate));
+        ASSERT_EQ(updateHallOfFame(hallOfFame(), "Carl", 2, saveDate), HallOfFameResult::ok);
         raceTwoCopies(
             [&](int i) {
                 auto copy = std::make_unique<Copy>(program);

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <QFileInfo>
-#include <QLockFile>
 
 #include "store/password.h"
 
@@ -26,33 +25,32 @@ using test::SharedFolderTest;
 
 // ---- The hall of fame's lock ----
 
-TEST_F(SharedFolderTest, HallOfFameLockHeldIsAFailureAndALeftOverLockIsTakenOver) {
-    QLockFile held(hallOfFame() + ".lock");
-    ASSERT_TRUE(held.tryLock(0));
-    EXPECT_FALSE(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0));
-    EXPECT_FALSE(QFileInfo::exists(hallOfFame()));
-    held.unlock();
-
-    // A copy that died holding the lock.
+TEST_F(SharedFolderTest, DataFolderLockHeldIsAFailureAndGoesWithItsHolder) {
+    {
+        const FileLock held(dataLockPath(hallOfFame()), 0);
+        ASSERT_TRUE(held.held());
+        EXPECT_EQ(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0),
+                  HallOfFameResult::lockNotTaken);
+        EXPECT_FALSE(QFileInfo::exists(hallOfFame()));
+    }
+    // A copy that ended holding the lock, without releasing it.
     const pid_t pid = fork();
     if (pid == 0) {
-        QLockFile dying(hallOfFame() + ".lock");
-        _exit(dying.tryLock(0) ? 0 : 1);  // ends without unlocking
+        const FileLock dying(dataLockPath(hallOfFame()), 0);
+        _exit(dying.held() ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(QFileInfo::exists(hallOfFame() + ".lock"));
-    EXPECT_TRUE(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0));
+    EXPECT_EQ(updateHallOfFame(hallOfFame(), "Anna", 1, saveDate, 0), HallOfFameResult::ok);
     EXPECT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{"Anna"});
-    EXPECT_FALSE(QFileInfo::exists(hallOfFame() + ".lock"));
 }
 
 // ---- Only the password opens the way to a protected file ----
 
 TEST_F(SharedFolderTest, AForgedOwnerFileNeitherReplacesNorDeletesAProtectedFile) {
     writeFile(data + "Bob.fivo", "Bob", "bobsPw", 4);
-    ASSERT_TRUE(updateHallOfFame(hallOfFame(), "Bob", 4, saveDate));
+    ASSERT_EQ(updateHallOfFame(hallOfFame(), "Bob", 4, saveDate), HallOfFameResult::ok);
     const Bytes bobsFile = contents(data + "Bob.fivo");
     const Bytes bobsEntry = contents(hallOfFame());
     // Made elsewhere: Bob as owner, no password. It opens as owner.
@@ -214,7 +212,7 @@ TEST_F(SharedFolderTest, AHallOfFameThatIsNoRegularFileIsNeitherReadNorWritten) 
             SCOPED_TRACE(std::string(intruderName(kind)) + " as " + file);
             QDir(data).removeRecursively();
             QDir().mkpath(data);
-            ASSERT_TRUE(updateHallOfFame(outside, "Bert", 5, saveDate));
+            ASSERT_EQ(updateHallOfFame(outside, "Bert", 5, saveDate), HallOfFameResult::ok);
             QFile::remove(outside + ".lock");
             const Bytes outsideBefore = contents(outside);
             place(kind, data + file, outside);
@@ -222,15 +220,18 @@ TEST_F(SharedFolderTest, AHallOfFameThatIsNoRegularFileIsNeitherReadNorWritten) 
             Copy copy(program);
             HallOfFame list;
             if (std::string_view(file) == "quintor_hall_of_fame") {
-                EXPECT_FALSE(copy.store.loadHallOfFame(list));
+                EXPECT_NE(copy.store.loadHallOfFame(list), HallOfFameResult::ok);
                 EXPECT_EQ(list.hallOfFameCount, 0);
             }
-            // The knowledge file is saved and owned; the hall of fame is a write error.
+            // Without the lock nothing is written; with it, the knowledge file is saved and
+            // owned and the hall of fame is a write error.
+            const bool lockFile = std::string_view(file) != "quintor_hall_of_fame";
             copy.view.name = "Anna";
             fillTable(copy.table, 3);
             copy.save();
             EXPECT_EQ(copy.message(), "schrijffout");
-            EXPECT_EQ(copy.view.roleText, "eigenaar");
+            EXPECT_EQ(copy.view.roleText, lockFile ? "nieuw" : "eigenaar");
+            EXPECT_EQ(QFileInfo::exists(data + "Anna.fivo"), !lockFile);
             EXPECT_EQ(contents(outside), outsideBefore);
             EXPECT_FALSE(QFileInfo::exists(outside + "-missing"));
             EXPECT_EQ(fileKind(data + file), FileKind::other);
@@ -255,6 +256,110 @@ TEST_F(SharedFolderTest, TheDataFolderItselfMayBeALink) {
     Copy again(program);
     again.open(data + "Anna.fivo");
     EXPECT_EQ(again.message(), "kennis geladen");
+}
+
+}  // namespace
+}  // namespace quintor
+
+namespace quintor {
+namespace {
+
+using test::contents;
+using test::Copy;
+using test::hallOfFameNames;
+using test::saveDate;
+using test::SharedFolderTest;
+
+// A delete changes the file and the ranking both or, when the ranking cannot be read, neither.
+// When the file went but the new ranking could not be written, the message says so, role and
+// flags follow the deletion, and the next delete under that name takes the entry left out.
+TEST_F(SharedFolderTest, ADeleteChangesFileAndRankingTogetherOrSaysWhatStayed) {
+    writeFile(data + "Carl.fivo", "Carl", "", 2);
+    ASSERT_EQ(updateHallOfFame(hallOfFame(), "Carl", 2, saveDate), HallOfFameResult::ok);
+    const Bytes ranking = contents(hallOfFame());
+    const auto restoreRanking = [&] {
+        QDir().rmdir(hallOfFame());
+        QFile file(hallOfFame());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(ranking.data()),
+                   static_cast<qint64>(ranking.size()));
+    };
+    Copy copy(program);
+    copy.open(data + "Carl.fivo");
+    copy.table.patternCount = 0;
+
+    // A ranking that cannot be read: nothing changes.
+    QFile::remove(hallOfFame());
+    QDir().mkdir(hallOfFame());
+    copy.store.knowledgeChanged = 1;
+    copy.save();
+    EXPECT_EQ(copy.message(), "verwijderen KNfile mislukt");
+    EXPECT_TRUE(QFileInfo::exists(data + "Carl.fivo"));
+    EXPECT_EQ(copy.view.roleText, "eigenaar");
+    restoreRanking();
+
+    // The new ranking cannot be written (a folder where it is renamed to, as a full disk
+    // refuses it): the file is gone, the entry stayed.
+    copy.store.atSavePoint = [&](SavePoint point) {
+        if (point != SavePoint::written) return;
+        QFile::remove(hallOfFame());
+        QDir().mkdir(hallOfFame());
+    };
+    copy.save();
+    EXPECT_EQ(copy.message(), "schrijffout");
+    EXPECT_FALSE(QFileInfo::exists(data + "Carl.fivo"));
+    EXPECT_EQ(copy.view.roleText, "nieuw");
+    EXPECT_EQ(copy.store.knowledgeChanged, 0);
+    EXPECT_TRUE(copy.store.paths.knowledgePath.isEmpty());
+    copy.store.atSavePoint = nullptr;
+    restoreRanking();
+    ASSERT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{"Carl"});
+
+    copy.view.name = "Carl";
+    copy.save();
+    EXPECT_EQ(copy.message(), "kennisfile verwijderd");
+    EXPECT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{});
+}
+
+// Under the lock, a save removes the temporaries that interrupted writes of its two files left,
+// once they are a minute old: only regular files of the program's own pattern.
+TEST_F(SharedFolderTest, ASaveRemovesItsFilesTemporariesOlderThanAMinute) {
+    const auto age = [&](const QString& name, int seconds) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(data + name).constData(), times,
+                            AT_SYMLINK_NOFOLLOW),
+                  0);
+    };
+    const auto make = [&](const QString& name, int seconds) {
+        QFile file(data + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        age(name, seconds);
+    };
+    make(".Anna.fivo.k2j9x0abcdefg", 120);
+    make(".quintor_hall_of_fame.3zz", 120);
+    make(".Anna.fivo.abc", 10);              // a write still under way
+    make(".Anna.fivo.ABC", 120);             // not a name the program makes
+    make(".Anna.fivo.k2j9x0abcdefgh", 120);  // a tag too long
+    make(".Bert.fivo.abc", 120);             // another file's
+    QDir().mkdir(data + ".Anna.fivo.dir");
+    age(".Anna.fivo.dir", 120);
+    make("outside", 120);
+    ASSERT_EQ(symlink("outside", QFile::encodeName(data + ".Anna.fivo.lnk").constData()), 0);
+    age(".Anna.fivo.lnk", 120);
+
+    Copy copy(program);
+    copy.view.name = "Anna";
+    test::fillTable(copy.table, 2);
+    copy.save();
+    EXPECT_EQ(copy.message(), "kennis opgeslagen");
+    QStringList left =
+        QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, (QStringList{".Anna.fivo.ABC", ".Anna.fivo.abc", ".Anna.fivo.dir",
+                                 ".Anna.fivo.k2j9x0abcdefgh", ".Anna.fivo.lnk", ".Bert.fivo.abc",
+                                 "Anna.fivo", "outside", "quintor_hall_of_fame",
+                                 "quintor_hall_of_fame.lock"}));
 }
 
 }  // namespace

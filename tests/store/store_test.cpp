@@ -377,7 +377,8 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
 
     // A new player has no file to delete, and the ranking of the name typed (whose file was
     // removed by hand) stays: it is someone else's.
-    ASSERT_TRUE(updateHallOfFame(store.paths.hallOfFamePath, "Bert", 3, saveDate));
+    ASSERT_EQ(updateHallOfFame(store.paths.hallOfFamePath, "Bert", 3, saveDate),
+              HallOfFameResult::ok);
     view.name = "Bert";
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "verwijderen KNfile mislukt"}));

@@ -86,7 +86,6 @@ class TableStore : public Store {
     void openKnowledgeFile() { table_ = Store::openKnowledgeFile(); }
     FileStatus loadKnowledge() { return Store::loadKnowledge(table_); }
     WriteOutcome saveKnowledge() { return Store::saveKnowledge(table_); }
-    bool updateHallOfFame() { return Store::updateHallOfFame(table_.patternCount); }
 
     std::uint8_t knowledgeChanged = 0;
 

@@ -101,6 +101,56 @@ for bad in "--name Anna" "--data d --name a-b" "--data nowhere" "--data d extra"
     set +e; "$lab" save $bad >/dev/null 2>&1; [ $? -eq 2 ] || fail "exit status for: $bad"; set -e
 done
 
+# save takes only input it can read: a pattern file that is a folder, FIFO, device or larger
+# than 1 MiB, or an empty password line without --empty-password, is refused (exit 2) before
+# anything is saved; a file to open that does not load says why and exits 1.
+"$lab" save --data d --name Olga --patterns p.txt >/dev/null
+olga="$(cksum <d/Olga.fivo)"
+mkdir folder.txt
+mkfifo fifo.txt
+truncate -s 300M big.txt
+for bad in folder.txt fifo.txt /dev/zero big.txt; do
+    set +e
+    timeout 20 "$lab" save --data d --open d/Olga.fivo --patterns "$bad" >/dev/null 2>&1
+    status=$?
+    set -e
+    [ "$status" -eq 2 ] || fail "--patterns $bad: exit $status"
+done
+[ "$(cksum <d/Olga.fivo)" = "$olga" ] || fail "a refused pattern file changed the owner's file"
+rm -rf folder.txt fifo.txt big.txt
+set +e
+echo | "$lab" save --data d --name Pia --password-stdin --patterns p.txt >/dev/null 2>&1
+status=$?
+set -e
+[ "$status" -eq 2 ] || fail "empty password line: exit $status"
+[ ! -e d/Pia.fivo ] || fail "an empty password line saved a file"
+expect "$(echo | "$lab" save --data d --name Pia --password-stdin --empty-password --patterns p.txt)" \
+    '{"message":"kennis opgeslagen","role":"eigenaar"'
+expect "$("$lab" inspect d/Pia.fivo)" '"passwordSet":false'
+set +e
+out=$("$lab" save --data d --open d/nothing.fivo --name Rob --patterns p.txt)
+status=$?
+set -e
+expect "$out" '{"message":"leesfout","role":"nieuw","level":0}'
+[ "$status" -eq 1 ] || fail "--open of a missing file: exit $status"
+[ ! -e d/Rob.fivo ] || fail "a failed open went on to save"
+
+# No core file can hold a password read from stdin: the core size limit is 0 from the start.
+mkfifo pw
+exec 5<>pw
+"$lab" save --data d --name Quin --password-stdin --patterns p.txt <pw >/dev/null &
+quin=$!
+tries=0
+until [[ "$(cat "/proc/$quin/wchan" 2>/dev/null)" == *pipe_read* ]]; do
+    tries=$((tries + 1))
+    [ "$tries" -lt 100000 ] || break
+done
+grep -q '^Max core file size *0 *0 ' "/proc/$quin/limits" || fail "core files are not disabled"
+echo 'q1' >&5
+exec 5>&-
+wait "$quin"
+rm pw
+
 # A FIFO in place of a file is a read error at once, never a wait for a writer.
 rm d/quintor_hall_of_fame
 mkfifo d/quintor_hall_of_fame fifo.fivo
@@ -111,4 +161,6 @@ expect "$(timeout 20 "$lab" save --data d --name Bert --patterns p.txt)" '{"mess
 # Two copies saving at the same instant, a few runs of each race.
 expect "$("$races" "$lab" players 4 10)" '"failures":0}'
 expect "$("$races" "$lab" name 2 10)" '"failures":0}'
+expect "$("$races" "$lab" owner 2 10)" '"failures":0}'
+expect "$("$races" "$lab" protect 2 10)" '"failures":0}'
 echo "lab knowledge file subcommands ok"
