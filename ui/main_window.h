@@ -145,6 +145,9 @@ class MainWindow : public QWidget, public ViewPort, public TimerPort, public Sto
     bool FormKeyDown(int key);
     // Returns the character the focused control is to receive, 0 for none.
     int FormKeyPress(int ch);
+    // The desktop's keys for the toolbar, the close button and the game button (F1 help,
+    // Ctrl+O open, Ctrl+S save, Ctrl+Q close, F2 or Ctrl+N the game button); true when taken.
+    bool shortcutKey(int key, Qt::KeyboardModifiers modifiers);
     void korvelClick();
     void pwBtnClick();
     void OpenImageClick();

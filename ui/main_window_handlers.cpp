@@ -28,6 +28,7 @@ constexpr int keyUp = 38;
 constexpr int keyRight = 39;
 constexpr int keyDown = 40;
 constexpr int keyDelete = 46;
+constexpr int keySpace = 32;
 constexpr int keyOther = 0;
 
 int keyCode(int qtKey) {
@@ -45,6 +46,8 @@ int keyCode(int qtKey) {
             return keyDown;
         case Qt::Key_Delete:
             return keyDelete;
+        case Qt::Key_Space:
+            return keySpace;
         default:
             // Qt names printable keys by their character ('.' is 46, like Delete): every other
             // key gets a code that no handler acts on.
@@ -267,10 +270,23 @@ bool MainWindow::FormKeyDown(int key) {
     if (game_.inMenu()) {
         switch (key) {
             case keyEnter:
-                if (pwEdit->hasFocus()) pwBtnClick();
+                if (pwEdit->hasFocus()) {
+                    pwBtnClick();
+                } else if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+                           button && !qobject_cast<widgets::SpeedButton*>(button)) {
+                    // Return toggles the check box and picks a radio item, as Space does; the
+                    // window's own buttons take Return themselves.
+                    button->click();
+                    return true;
+                }
                 return false;
             case keyLeft:
             case keyRight:
+            case keyUp:
+            case keyDown:
+            case keySpace:
+                // The focused control's own keys: arrows move within a radio group, Space
+                // presses a button or toggles the check box.
                 return false;
             case keyDelete:
                 // Puts the owner's name back for a user; any other role's name changes only
@@ -307,6 +323,29 @@ int MainWindow::filterPasswordKey(int ch) {
     return static_cast<int>(quintor::filterPasswordKey(static_cast<char32_t>(ch)).value_or(0));
 }
 
+bool MainWindow::shortcutKey(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool plain = held == Qt::NoModifier;
+    const bool control = held == Qt::ControlModifier;
+    if (plain && key == Qt::Key_F1) {
+        HelpImageClick();
+    } else if (control && key == Qt::Key_O) {
+        OpenImageClick();
+    } else if (control && key == Qt::Key_S) {
+        saveImageClick();
+    } else if (control && key == Qt::Key_Q) {
+        // The close button's road: the offer to save, the pause after it.
+        close();
+    } else if ((plain && key == Qt::Key_F2) || (control && key == Qt::Key_N)) {
+        // Whatever the game button reads; a disabled button does nothing.
+        gameBtn->click();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     // A second close while the pause after saving runs reaches only the native window (the
     // widget is already closing): it ends the pause, and the program, at once.
@@ -337,6 +376,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         showDebugView();
         return true;
     }
+    if (shortcutKey(key->key(), key->modifiers())) return true;
     const bool swallowed = FormKeyDown(keyCode(key->key()));
     int typed = 0;
     const QString text = key->text();

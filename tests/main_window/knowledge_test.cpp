@@ -667,7 +667,10 @@ TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);
 
     EXPECT_FALSE(debug.isVisible());
-    QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    // The keys go where the keyboard sends them: to the focused control, or the window.
+    QWidget* focused = form->focusWidget();
+    QTest::keyClick(focused ? focused : form.get(), Qt::Key_D,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(debug.isVisible());
 }
 
