@@ -49,6 +49,9 @@ enum class CloseDecision : std::uint8_t {
 inline constexpr unsigned closingPauseMs = 2000;
 
 inline constexpr std::string_view dataFolderName = "quintordata/";
+// The file the build puts beside the program it builds and no install copies: only a program
+// run from its own build folder keeps its data folder beside it.
+inline constexpr std::string_view buildFolderMarker = "quintor-build-folder";
 inline constexpr int nameMaxLength = 10;
 
 // The data paths; a folder path ends in '/', so a file name can be appended. Paths keep the
@@ -77,8 +80,9 @@ class Store {
 
     // Data folder and file names.
     // Start-up with the program's folder and command-line arguments (without the program).
-    // The data folder lives beside the program when its folder is writable, otherwise in
-    // `appDataFolder` (the user's application data location).
+    // The data folder lives beside the program when it runs from its own build folder (the
+    // build's marker file beside it) and that folder is writable, otherwise in `appDataFolder`
+    // (the user's application data location): an installed program never writes beside itself.
     void initDataFolder(const QString& executableFolder, const QStringList& arguments,
                         const QString& appDataFolder);
     void initDataFolder();  // from QCoreApplication and QStandardPaths

@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -100,10 +102,12 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
 };
 
 // The board box as a table of 9 rows (0..8 from the top) by 9 columns (A..I); child i is the
-// cell in row i / 9, column i % 9.
+// cell in row i / 9, column i % 9. Its role is a grouping, not a table: a screen reader reads a
+// whole row of a table when the focus changes rows (Orca by default), and the marker's cell is
+// all a player should hear on every arrow key. The table interface stays for reading the board.
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
-    explicit BoardAccessible(QWidget* board) : QAccessibleWidget(board, QAccessible::Table) {}
+    explicit BoardAccessible(QWidget* board) : QAccessibleWidget(board, QAccessible::Grouping) {}
     ~BoardAccessible() override {
         for (QAccessible::Id id : cellIds_) {
             if (id) QAccessible::deleteAccessibleInterface(id);
@@ -470,7 +474,57 @@ void caption(QLabel* label, const QString& text) {
     useOwnInterface(label);
 }
 
+// The platform's own delivery of an event (to the accessibility bus), past the handler that
+// masks password text.
+void deliverToPlatform(QAccessibleEvent* event) {
+    const QAccessible::UpdateHandler masking = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(masking);
+}
+
+void maskingUpdateHandler(QAccessibleEvent* event) {
+    deliverMasked(event, deliverToPlatform);
+}
+
 }  // namespace
+
+void deliverMasked(QAccessibleEvent* event, void (*deliver)(QAccessibleEvent*)) {
+    auto* field = qobject_cast<QLineEdit*>(event->object());
+    if (!field || field->echoMode() == QLineEdit::Normal) {
+        deliver(event);
+        return;
+    }
+    const auto mask = [field](const QString& text) {
+        if (field->echoMode() == QLineEdit::NoEcho) return QString();
+        const int character =
+            field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field);
+        return QString(text.size(), QChar(character));
+    };
+    switch (event->type()) {
+        case QAccessible::TextInserted: {
+            auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+            QAccessibleTextInsertEvent masked(field, e->changePosition(), mask(e->textInserted()));
+            deliver(&masked);
+            return;
+        }
+        case QAccessible::TextRemoved: {
+            auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+            QAccessibleTextRemoveEvent masked(field, e->changePosition(), mask(e->textRemoved()));
+            deliver(&masked);
+            return;
+        }
+        case QAccessible::TextUpdated: {
+            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+            QAccessibleTextUpdateEvent masked(field, e->changePosition(), mask(e->textRemoved()),
+                                              mask(e->textInserted()));
+            deliver(&masked);
+            return;
+        }
+        default:
+            deliver(event);
+            return;
+    }
+}
 
 QString cellAccessibleName(Cell cell, std::uint8_t value) {
     const QString content = value == cellRed    ? QStringLiteral("rood")
@@ -487,6 +541,14 @@ BoardAccessibility* BoardAccessibility::of(const QObject* board) {
     if (!board) return nullptr;
     return board->findChild<BoardAccessibility*>(QStringLiteral("boardAccessibility"),
                                                  Qt::FindDirectChildrenOnly);
+}
+
+void BoardAccessibility::winLineDrawn(Cell from, Cell to) {
+    if (!listened()) return;
+    winLine_ = cellAccessibleName(from, cellEmpty).section(QLatin1Char(','), 0, 0) +
+               QStringLiteral(" tot ") +
+               cellAccessibleName(to, cellEmpty).section(QLatin1Char(','), 0, 0);
+    scheduleNotice();
 }
 
 void BoardAccessibility::cellDrawn(std::uint8_t value, Cell cell) {
@@ -524,12 +586,18 @@ void BoardAccessibility::scheduleNotice() {
 void BoardAccessibility::sendNotice() {
     noticeScheduled_ = false;
     QStringList parts;
-    // A stone on the focused cell has been heard already: its cell renamed itself.
-    if (stonePending_ && !(focusSent_ && focused_ == placedStone_))
-        parts << cellAccessibleName(placedStone_, value(placedStone_));
+    // Screen readers do not speak a table cell's new name, so the stone is told here wherever
+    // it lies.
+    if (stonePending_) parts << cellAccessibleName(placedStone_, value(placedStone_));
+    // The end of a game names the five: "de computer heeft gewonnen: C5 tot G5".
+    if (!winLine_.isEmpty())
+        pendingMessage_ = pendingMessage_.isEmpty()
+                              ? winLine_
+                              : pendingMessage_ + QStringLiteral(": ") + winLine_;
     if (!pendingMessage_.isEmpty()) parts << pendingMessage_;
     stonePending_ = false;
     pendingMessage_.clear();
+    winLine_.clear();
     if (parts.isEmpty()) return;
     notice_ = parts.join(QStringLiteral(". "));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(board_->window());
@@ -544,6 +612,8 @@ void BoardAccessibility::turnStarted() {
 }
 
 void BoardAccessibility::markerDrawn(bool shown, Cell cell) {
+    // The marker is the focus only where the player moves it.
+    if (shown && takesInput && !takesInput()) return;
     markerShown_ = shown;
     if (!shown) return;
     marker_ = cell;
@@ -575,10 +645,16 @@ QAccessibleInterface* BoardAccessibility::cellInterface(Cell cell) const {
 
 void makeAccessible(MainWindow& form) {
     QAccessible::installFactory(accessibleFactory);
+    // The password field reports its typing in clear; the masking handler goes in front of the
+    // platform's delivery (once, and not over a handler someone else installed).
+    const QAccessible::UpdateHandler before =
+        QAccessible::installUpdateHandler(maskingUpdateHandler);
+    if (before && before != maskingUpdateHandler) QAccessible::installUpdateHandler(before);
 
     useOwnInterface(&form);
 
-    new BoardAccessibility(form.gamebox);
+    auto* board = new BoardAccessibility(form.gamebox);
+    board->takesInput = [&form] { return form.game().boardInputOpen(); };
     useOwnInterface(form.gamebox);
 
     // The toolbar pictures by the words under them; their hints describe them.

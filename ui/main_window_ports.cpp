@@ -58,6 +58,8 @@ void MainWindow::drawWinLine(const WinLine& line) {
         c.ellipse(X + 6, Y + 6, X + 49, Y + 49);
     }
     c.brush.clear = false;
+    if (auto* a = BoardAccessibility::of(gamebox))
+        a->winLineDrawn({line.startX, line.startY}, {line.endX, line.endY});
 }
 
 void MainWindow::showPattern(int n) {

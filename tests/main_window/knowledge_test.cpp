@@ -53,6 +53,9 @@ class KnowledgeWindow : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("prog")));
+        // A program run from its build folder, which keeps its data folder beside it.
+        QFile mark(programFolder() + QString::fromLatin1(buildFolderMarker));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
         run();
     }
     void TearDown() override {
