@@ -24,7 +24,8 @@ EXPECTED = [
     ("push button", "ere-galerij"),
     ("push button", "help"),
     ("link", "bezoek website"),
-    ("table", "speelbord"),
+    # A grouping with the table interface: a screen reader speaks the one cell on every move.
+    ("panel", "speelbord"),
     ("status bar", MENU),
     ("push button", "start"),
     ("label", "kennisfile: nieuw"),
@@ -125,7 +126,7 @@ class Bus:
         while stack:
             obj = stack.pop()
             found.append(obj)
-            if obj.getRole() != self.pyatspi.ROLE_TABLE:
+            if "Table" not in self.pyatspi.listInterfaces(obj):
                 stack.extend(c for c in obj if c is not None)
         return found
 
@@ -185,7 +186,7 @@ def main():
         assert not missing, f"not on the bus: {missing}\nall: {listing}"
         help_button = bus.find(frame, "push button", "help")
         assert help_button.description == "help / info", help_button.description
-        table = bus.find(frame, "table", "speelbord")
+        table = bus.find(frame, "panel", "speelbord")
         t = table.queryTable()
         assert (t.nRows, t.nColumns, table.childCount) == (9, 9, 81)
         assert t.getColumnDescription(1) == "B" and t.getRowDescription(3) == "3"

@@ -58,7 +58,7 @@ int textWidth(const QString& text) {
         .horizontalAdvance(text);
 }
 
-class HallOfFameWindow : public ::testing::Test {
+class HallOfFameWindowTest : public ::testing::Test {
   protected:
     void open(const HallOfFameList& list) {
         form.prepareHallOfFame([list] { return list; });
@@ -87,7 +87,7 @@ class HallOfFameWindow : public ::testing::Test {
     HallOfFameWindow form;
 };
 
-TEST_F(HallOfFameWindow, FrameRingsRunFromYellowToOrange) {
+TEST_F(HallOfFameWindowTest, FrameRingsRunFromYellowToOrange) {
     form.FormPaint();
     // Ring i runs along x = 9 + i (left), y = 33 + i (top), x = 487 - i (right), y = 686 - i.
     struct Ring {
@@ -112,7 +112,7 @@ TEST_F(HallOfFameWindow, FrameRingsRunFromYellowToOrange) {
     }
 }
 
-TEST_F(HallOfFameWindow, WipeDrawsBandsAndTexts) {
+TEST_F(HallOfFameWindowTest, WipeDrawsBandsAndTexts) {
     HallOfFameList list = entries(2);
     list[1] = {"WWWWWWWWWW", rankWord(5, 2010, 1, 1)};
     form.prepareHallOfFame([list] { return list; });
@@ -147,7 +147,7 @@ TEST_F(HallOfFameWindow, WipeDrawsBandsAndTexts) {
     EXPECT_TRUE(ink(form, 3, 0, 450).empty());
 }
 
-TEST_F(HallOfFameWindow, ControlCharactersOfANameShowAsNothing) {
+TEST_F(HallOfFameWindowTest, ControlCharactersOfANameShowAsNothing) {
     // Names from a damaged file: control characters (C0, DEL and the C1 range of Latin-1) take
     // no room and leave no box; other Latin-1 characters are drawn.
     const std::uint32_t word = rankWord(5, 2026, 3, 7);
@@ -159,7 +159,7 @@ TEST_F(HallOfFameWindow, ControlCharactersOfANameShowAsNothing) {
     EXPECT_NEAR(accented.right, 80 + textWidth(QString::fromLatin1("W\xe9")), 2);
 }
 
-TEST_F(HallOfFameWindow, ScrollPositionsChooseTheRanks) {
+TEST_F(HallOfFameWindowTest, ScrollPositionsChooseTheRanks) {
     open(entries(30));
     expectEntry(1, 1);
     expectEntry(25, 25);
@@ -176,7 +176,7 @@ TEST_F(HallOfFameWindow, ScrollPositionsChooseTheRanks) {
     for (int row = 1; row <= 25; ++row) EXPECT_TRUE(ink(form, row, 0, 450).empty()) << row;
 }
 
-TEST_F(HallOfFameWindow, AllHundredEntriesCanBeReached) {
+TEST_F(HallOfFameWindowTest, AllHundredEntriesCanBeReached) {
     EXPECT_EQ(form.ScrollBar1->maximum(), 75);
     open(entries(100));
     form.ScrollBar1->setValue(form.ScrollBar1->maximum());
@@ -185,7 +185,7 @@ TEST_F(HallOfFameWindow, AllHundredEntriesCanBeReached) {
     expectEntry(25, 100);
 }
 
-TEST_F(HallOfFameWindow, EscapeDuringTheWipeClosesAndTheNextOpeningStartsAfresh) {
+TEST_F(HallOfFameWindowTest, EscapeDuringTheWipeClosesAndTheNextOpeningStartsAfresh) {
     form.show();
     open(entries(30));
     form.scorebox->invalidate();
