@@ -374,13 +374,14 @@ QString TextLineAccessible::lineText() const {
     return TextListAccessible::lineText(box_, line_);
 }
 
-// The main window's live notice: what the message line says and a stone placed out of the
-// focus, told to assistive technology as a notification each time it changes (the toolkit has
-// no announcements of its own here). Nothing on screen: it is the window's last child.
+// A window's live notice, told to assistive technology as a notification each time it changes
+// (the toolkit has no announcements of its own here). Nothing on screen: it is the window's last
+// child. The main window's tells what the message line says, the stones and the won five; the
+// help window's reads the page just turned.
 class NoticeAccessible : public QAccessibleInterface {
   public:
     explicit NoticeAccessible(QWidget* form) : form_(form) {}
-    bool isValid() const override { return form_ && model(); }
+    bool isValid() const override { return form_ && (help() || model()); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return form_ ? form_->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -391,7 +392,7 @@ class NoticeAccessible : public QAccessibleInterface {
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && model() ? model()->notice() : QString();
+        return t == QAccessible::Name ? notice() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
@@ -399,11 +400,23 @@ class NoticeAccessible : public QAccessibleInterface {
     QAccessible::State state() const override {
         QAccessible::State s;
         s.readOnly = true;
-        s.invisible = !model() || model()->notice().isEmpty() || !form_->isVisible();
+        s.invisible = notice().isEmpty() || !form_ || !form_->isVisible();
         return s;
     }
 
   private:
+    QString notice() const {
+        if (HelpWindow* h = help()) {
+            // The page's title and its lines, as the page box reads them.
+            QStringList lines{h->subtitle->text()};
+            for (int i = 0; i < TextListAccessible::lineCount(h->helpbox); ++i)
+                lines << TextListAccessible::lineText(h->helpbox, i).simplified();
+            lines.removeAll(QString());
+            return lines.join(QStringLiteral(". "));
+        }
+        return model() ? model()->notice() : QString();
+    }
+    HelpWindow* help() const { return qobject_cast<HelpWindow*>(form_.data()); }
     const BoardAccessibility* model() const {
         auto* form = qobject_cast<MainWindow*>(form_.data());
         return form ? BoardAccessibility::of(form->gamebox) : nullptr;
@@ -413,7 +426,7 @@ class NoticeAccessible : public QAccessibleInterface {
 
 class WindowAccessible : public QAccessibleWidget {
   public:
-    explicit WindowAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+    WindowAccessible(QWidget* form, QAccessible::Role role) : QAccessibleWidget(form, role) {}
     ~WindowAccessible() override {
         if (noticeId_) QAccessible::deleteAccessibleInterface(noticeId_);
     }
@@ -442,7 +455,9 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
         return new TextListAccessible(widget, QAccessible::List, QAccessible::ListItem);
     if (object->property(helpPageProperty).toBool())
         return new TextListAccessible(widget, QAccessible::Grouping, QAccessible::StaticText);
-    if (qobject_cast<MainWindow*>(object)) return new WindowAccessible(widget);
+    if (qobject_cast<MainWindow*>(object))
+        return new WindowAccessible(widget, QAccessible::Window);
+    if (qobject_cast<HelpWindow*>(object)) return new WindowAccessible(widget, QAccessible::Dialog);
     if (auto* button = qobject_cast<widgets::PictureButton*>(object)) {
         const bool link = button->property(linkProperty).toBool();
         return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
@@ -707,6 +722,7 @@ void makeAccessible(HallOfFameWindow& form) {
 
 void makeAccessible(HelpWindow& form) {
     QAccessible::installFactory(accessibleFactory);
+    useOwnInterface(&form);
     form.helpbox->setProperty(helpPageProperty, true);
     form.helpbox->setAccessibleName(QStringLiteral("helptekst"));
     useOwnInterface(form.helpbox);
@@ -718,6 +734,13 @@ void accessibleContentChanged(QWidget* box) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent changed(box, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&changed);
+    // A page turned is read out: the help window's notice shows it.
+    if (!box->property(helpPageProperty).toBool()) return;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(box->window());
+    QAccessibleInterface* notice = window ? window->child(window->childCount() - 1) : nullptr;
+    if (!notice || notice->role() != QAccessible::Notification) return;
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 }  // namespace quintor

@@ -223,6 +223,25 @@ def main():
         assert not told, f"the password was spoken: {said}"
         print(f"orca e2e: the password typed and deleted, Orca said {said}")
 
+        # Item 8: F1 opens the help, which reads its page; a page turned is read out.
+        mark = orca_log.mark()
+        key("F1")
+        bus.poll("the help window", lambda: bus.window("quintor - help"))
+        xhelp = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^quintor - help$"], capture_output=True, text=True,
+                               check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", xhelp], check=True)
+        orca_log.hear_text("Quintor - inhoud", mark)
+        mark = orca_log.mark()
+        key("Next")
+        said = orca_log.hear_text("De spelregels", mark)
+        page = next(x for x in said if "De spelregels" in x)
+        assert "vijf stenen op een rij" in page, page
+        key("Escape")
+        bus.poll("the help closed", lambda: bus.window("quintor - help") is None)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        print(f"orca e2e: a help page turned is read: {page[:80]}...")
+
         # A game with the keyboard: F2 starts it, the arrows walk the marker, Return places.
         board_obj = bus.find(frame, "panel", "speelbord")
         table = board_obj.queryTable()

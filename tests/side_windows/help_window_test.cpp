@@ -33,7 +33,7 @@ QRect inkBox(const HelpWindow& form, const QRect& area) {
     return box;
 }
 
-class HelpWindow : public ::testing::Test {
+class HelpWindowTest : public ::testing::Test {
   protected:
     void open(const std::vector<std::string>& plainLines) {
         std::vector<std::string> stored;
@@ -44,7 +44,7 @@ class HelpWindow : public ::testing::Test {
     HelpWindow form;
 };
 
-TEST_F(HelpWindow, OpensAtPageOneOfTheShippedContent) {
+TEST_F(HelpWindowTest, OpensAtPageOneOfTheShippedContent) {
     // The title of page 1 is the first "= " line of the source.
     QFile source(QStringLiteral(QUINTOR_HELP_SOURCE));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -67,7 +67,7 @@ TEST_F(HelpWindow, OpensAtPageOneOfTheShippedContent) {
     EXPECT_EQ(form.size(), QSize(823, 681));
 }
 
-TEST_F(HelpWindow, DrawsFrameMarkerBoxesAndFontSizes) {
+TEST_F(HelpWindowTest, DrawsFrameMarkerBoxesAndFontSizes) {
     open({"titel", "\\Maaa\\Naaa", "\\[X\\[", "\\BH", "H"});
     // The sunken frame: dark top and left rings, light bottom and right ones.
     EXPECT_EQ(form.helpbox->pixel(0, 300), QColor(0, 0, 0));
@@ -109,7 +109,7 @@ TEST_F(HelpWindow, DrawsFrameMarkerBoxesAndFontSizes) {
     EXPECT_NEAR(normal.bottom() + 1, 96 + ascent(20), 1);
 }
 
-TEST_F(HelpWindow, LinkBandIsRemovedExactlyAndFollowsTheLink) {
+TEST_F(HelpWindowTest, LinkBandIsRemovedExactlyAndFollowsTheLink) {
     std::vector<std::string> lines(30, "tekst");
     lines[3] = "\\K2zie pagina 2";
     lines[25] = "tweede";
@@ -128,7 +128,7 @@ TEST_F(HelpWindow, LinkBandIsRemovedExactlyAndFollowsTheLink) {
     EXPECT_EQ(form.subtitle->text(), QStringLiteral("tweede"));
 }
 
-TEST_F(HelpWindow, KeysButtonAndPageNumberTurnPages) {
+TEST_F(HelpWindowTest, KeysButtonAndPageNumberTurnPages) {
     std::vector<std::string> lines(80, "tekst");  // four pages
     form.show();
     open(lines);
