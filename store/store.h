@@ -15,6 +15,7 @@
 #include "store/files.h"
 #include "store/hall_of_fame.h"
 #include "store/knowledge_file.h"
+#include "store/password.h"
 #include "store/ports.h"
 
 namespace quintor {
@@ -125,6 +126,10 @@ class Store {
     std::uint16_t headerLevel = 0;
     // The local calendar date; tests set a fixed one.
     std::function<CalendarDate()> today = localToday;
+    // How a typed password becomes its code (encodePassword); the window runs it off its
+    // thread.
+    std::function<std::optional<std::string>(std::string_view password, std::string_view owner)>
+        encodePassword = quintor::encodePassword;
 
   private:
     void showLevel();

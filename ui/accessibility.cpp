@@ -279,7 +279,15 @@ class TextLineAccessible : public QAccessibleInterface {
         QAccessible::State s;
         s.readOnly = true;
         s.invisible = !box_ || !box_->isVisible();
+        s.focusable = role_ == QAccessible::ListItem;
+        s.focused = s.focusable && readEntry(box_) == line_;
         return s;
+    }
+
+    // The hall of fame's entry the arrow keys read, or -1.
+    static int readEntry(QWidget* box) {
+        auto* hof = box ? qobject_cast<HallOfFameWindow*>(box->window()) : nullptr;
+        return hof && box->property(rankingProperty).toBool() ? hof->readEntry() : -1;
     }
 
   private:
@@ -317,6 +325,10 @@ class TextListAccessible : public QAccessibleWidget {
         return -1;
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override {
+        const int entry = TextLineAccessible::readEntry(widget());
+        return entry >= 0 ? child(entry) : nullptr;
+    }
 
     static int lineCount(QWidget* box);
     static QString lineText(QWidget* box, int line);
@@ -381,6 +393,9 @@ QString TextLineAccessible::lineText() const {
 class NoticeAccessible : public QAccessibleInterface {
   public:
     explicit NoticeAccessible(QWidget* form) : form_(form) {}
+    // A notice as it went out: a screen reader may read its event's source late, when the
+    // window's notice already tells the next one.
+    NoticeAccessible(QWidget* form, const QString& sent) : form_(form), sent_(sent) {}
     bool isValid() const override { return form_ && (help() || model()); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return form_ ? form_->windowHandle() : nullptr; }
@@ -406,6 +421,7 @@ class NoticeAccessible : public QAccessibleInterface {
 
   private:
     QString notice() const {
+        if (!sent_.isNull()) return sent_;
         if (HelpWindow* h = help()) {
             // The page's title and its lines, as the page box reads them.
             QStringList lines{h->subtitle->text()};
@@ -422,6 +438,7 @@ class NoticeAccessible : public QAccessibleInterface {
         return form ? BoardAccessibility::of(form->gamebox) : nullptr;
     }
     QPointer<QWidget> form_;
+    QString sent_;
 };
 
 class WindowAccessible : public QAccessibleWidget {
@@ -455,8 +472,7 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
         return new TextListAccessible(widget, QAccessible::List, QAccessible::ListItem);
     if (object->property(helpPageProperty).toBool())
         return new TextListAccessible(widget, QAccessible::Grouping, QAccessible::StaticText);
-    if (qobject_cast<MainWindow*>(object))
-        return new WindowAccessible(widget, QAccessible::Window);
+    if (qobject_cast<MainWindow*>(object)) return new WindowAccessible(widget, QAccessible::Window);
     if (qobject_cast<HelpWindow*>(object)) return new WindowAccessible(widget, QAccessible::Dialog);
     if (auto* button = qobject_cast<widgets::PictureButton*>(object)) {
         const bool link = button->property(linkProperty).toBool();
@@ -552,6 +568,10 @@ BoardAccessibility::BoardAccessibility(QWidget* board) : QObject(board), board_(
     setObjectName(QStringLiteral("boardAccessibility"));
 }
 
+BoardAccessibility::~BoardAccessibility() {
+    for (const QAccessible::Id id : sentNotices_) QAccessible::deleteAccessibleInterface(id);
+}
+
 BoardAccessibility* BoardAccessibility::of(const QObject* board) {
     if (!board) return nullptr;
     return board->findChild<BoardAccessibility*>(QStringLiteral("boardAccessibility"),
@@ -618,7 +638,15 @@ void BoardAccessibility::sendNotice() {
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(board_->window());
     QAccessibleInterface* notice = window ? window->child(window->childCount() - 1) : nullptr;
     if (!notice || notice->role() != QAccessible::Notification) return;
-    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    // The event's source keeps this notice's text; the last few stay readable.
+    const QAccessible::Id sent =
+        QAccessible::registerAccessibleInterface(new NoticeAccessible(board_->window(), notice_));
+    sentNotices_.push_back(sent);
+    if (sentNotices_.size() > 16) {
+        QAccessible::deleteAccessibleInterface(sentNotices_.front());
+        sentNotices_.erase(sentNotices_.begin());
+    }
+    QAccessibleEvent shown(QAccessible::accessibleInterface(sent), QAccessible::ObjectShow);
     send(shown);
 }
 
@@ -728,6 +756,15 @@ void makeAccessible(HelpWindow& form) {
     useOwnInterface(form.helpbox);
     caption(form.pagenrdisplay, form.pageLabel->text());
     form.page1btn->setAccessibleName(form.page1btn->toolTip());
+}
+
+void accessibleItemFocused(QWidget* box, int item) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box);
+    QAccessibleInterface* entry = list ? list->child(item) : nullptr;
+    if (!entry) return;
+    QAccessibleEvent focus(entry, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
 }
 
 void accessibleContentChanged(QWidget* box) {

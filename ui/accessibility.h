@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "game/types.h"
 
@@ -39,6 +40,7 @@ class BoardAccessibility : public QObject {
     Q_OBJECT
   public:
     explicit BoardAccessibility(QWidget* board);
+    ~BoardAccessibility() override;
     // The one that belongs to a board box, or none.
     static BoardAccessibility* of(const QObject* board);
 
@@ -88,6 +90,7 @@ class BoardAccessibility : public QObject {
     QString pendingMessage_;
     bool noticeScheduled_ = false;
     QString notice_;
+    std::vector<unsigned> sentNotices_;  // the interfaces of the last notices sent
 };
 
 // Names the main window's controls and exposes its board box; called once, after the controls
@@ -99,6 +102,8 @@ void makeAccessible(HallOfFameWindow& form);
 void makeAccessible(HelpWindow& form);
 // What a list or page box shows has changed (a ranking loaded, a page turned).
 void accessibleContentChanged(QWidget* box);
+// The keys went to an item of a list box (the hall of fame's entry `item`, from 0).
+void accessibleItemFocused(QWidget* box, int item);
 
 // A masked field's text never reaches assistive technology: a text event of a password field
 // (typed, deleted or replaced text, which the toolkit sends in clear) goes to `deliver` with

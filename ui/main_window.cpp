@@ -61,6 +61,10 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
     setPalette(pal);
     setFont(arial(13).toQFont());
     setMouseTracking(true);
+    // The password hash takes a good part of a second: it runs off the window's thread.
+    store_.encodePassword = [this](std::string_view password, std::string_view owner) {
+        return encodePasswordAside(password, owner);
+    };
     createControls();
     makeAccessible(*this);
     animationTimer_.onTimer = [this] { game_.Timer1Timer(); };

@@ -145,6 +145,11 @@ class MainWindow : public QWidget, public ViewPort, public TimerPort, public Sto
     bool FormKeyDown(int key);
     // Returns the character the focused control is to receive, 0 for none.
     int FormKeyPress(int ch);
+    // A password's code, computed on a worker thread while the window keeps painting and its
+    // input is locked; the result arrives as an event. The store's encodePassword.
+    std::optional<std::string> encodePasswordAside(std::string_view password,
+                                                   std::string_view owner);
+    bool passwordBeingEncoded() const { return encodingPasswords_ > 0; }
     // The desktop's keys for the toolbar, the close button and the game button (F1 help,
     // Ctrl+O open, Ctrl+S save, Ctrl+Q close, F2 or Ctrl+N the game button); true when taken.
     bool shortcutKey(int key, Qt::KeyboardModifiers modifiers);
@@ -241,6 +246,7 @@ class MainWindow : public QWidget, public ViewPort, public TimerPort, public Sto
     bool waitFlag_ = false;
     bool inContinueWait_ = false;  // waitForContinue's nested loop is running
     QString nameBeforeEdit_;       // the name field's text before the key being handled
+    int encodingPasswords_ = 0;    // password codes being computed aside: input is locked
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
 };

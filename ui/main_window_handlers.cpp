@@ -6,6 +6,8 @@
 #include <QKeyEvent>
 #include <QUrl>
 #include <QWindow>
+#include <memory>
+#include <thread>
 
 #include "store/password.h"
 #include "ui/debug_window.h"
@@ -83,6 +85,43 @@ void MainWindow::accountEvent(AccountEvent event) {
 
 void MainWindow::resetBrowserOnRoleChange(PlayerRole roleBefore) {
     if (store_.playerRole != roleBefore) game_.resetPatternBrowser();
+}
+
+std::optional<std::string> MainWindow::encodePasswordAside(std::string_view password,
+                                                           std::string_view owner) {
+    // What the worker needs and gives back, owned by both: the worker may outlive a wait that
+    // the application's closing ended.
+    struct Job {
+        std::string password;
+        std::string owner;
+        std::optional<std::string> code;
+        bool arrived = false;
+    };
+    auto job = std::make_shared<Job>();
+    job->password = password;
+    job->owner = owner;
+    ++encodingPasswords_;
+    std::thread worker([this, job] {
+        std::optional<std::string> code = encodePassword(job->password, job->owner);
+        wipePassword(job->password);
+        // The result comes back as an event on the window's thread.
+        QMetaObject::invokeMethod(
+            this,
+            [job, code = std::move(code)] {
+                job->code = code;
+                job->arrived = true;
+                widgets::wakeWaits();
+            },
+            Qt::QueuedConnection);
+    });
+    widgets::waitUntil([&job] { return job->arrived; });
+    worker.join();
+    --encodingPasswords_;
+    if (!job->arrived) {
+        // The wait ended with the application: the event is still queued, the code is ready.
+        return encodePassword(password, owner);
+    }
+    return job->code;
 }
 
 void MainWindow::OpenImageClick() {
@@ -353,6 +392,26 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         watched == static_cast<QObject*>(windowHandle())) {
         widgets::terminate();
         return false;
+    }
+    // While a password is being encoded the window paints but takes no input, and no close: the
+    // store is in the middle of a command.
+    if (encodingPasswords_ > 0) {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                return true;
+            case QEvent::Close:
+                if (watched != this) break;
+                event->ignore();
+                return true;
+            default:
+                break;
+        }
     }
     // The middle button pastes the selection on X11; the name takes typed keys only.
     if (watched == nameEdit &&

@@ -341,6 +341,29 @@ def main():
         orca_log.hear_text("kennis opgeslagen", mark)
         assert os.path.exists(os.path.join(folder, "quintordata", NAME + ".fivo"))
         print("orca e2e: the knowledge saved with Ctrl+S")
+
+        # Item 8: the hall of fame, reached with Tab and opened with Return, reads its entries
+        # one by one with the arrow keys.
+        hof_button = bus.find(frame, "push button", "ere-galerij")
+        for _ in range(30):
+            if focused(hof_button):
+                break
+            before = orca_log.mark()
+            key("Tab")
+            orca_log.hear("the next control", before, lambda s: len(s) > 1)
+        assert focused(hof_button), "Tab did not reach ere-galerij"
+        key("Return")
+        bus.poll("the hall of fame", lambda: bus.window("Quintor : ranglijst"))
+        xhof = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                               "^Quintor : ranglijst$"], capture_output=True, text=True,
+                              check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", xhof], check=True)
+        mark = orca_log.mark()
+        key("Down")
+        said = orca_log.hear_text(f"1, {NAME}, level", mark)
+        print(f"orca e2e: the hall of fame read: {[x for x in said if NAME in x]}")
+        key("Escape")
+        bus.poll("the hall of fame closed", lambda: bus.window("Quintor : ranglijst") is None)
         print("orca e2e: Orca's speech:\n  " + "\n  ".join(orca_log.said()))
     finally:
         for proc in (app,):

@@ -758,6 +758,28 @@ TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
     EXPECT_TRUE(form->nameEdit->isEnabled());
 }
 
+// The password's code is computed off the window's thread: during "OK", the window goes on
+// handling its events (a timer due fires), but its input is locked (a click on "start" in the
+// meantime does nothing) and the check ends as before.
+TEST_F(KnowledgeWindow, ThePasswordHashLeavesTheWindowRunningWithItsInputLocked) {
+    ASSERT_NO_FATAL_FAILURE(openAsUser());
+    type(form->pwEdit, QStringLiteral("geheim"));
+    std::string roleDuringHash;
+    bool locked = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        roleDuringHash = role();
+        locked = form->passwordBeingEncoded();
+        QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // taken by no one
+    });
+    click(form->pwBtn);
+    EXPECT_EQ(roleDuringHash, "gebruiker") << "the timer fired only after the check";
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(role(), "eigenaar");
+    EXPECT_EQ(message(), "password OK");
+    EXPECT_EQ(game().phase(), GamePhase::menu);
+    EXPECT_FALSE(form->passwordBeingEncoded());
+}
+
 // The real pause after saving on close: it ends, and a second close (the window manager's close
 // box, which reaches only the native window) cuts it short.
 TEST_F(KnowledgeWindow, TheClosingPauseEndsAndASecondCloseCutsItShort) {
