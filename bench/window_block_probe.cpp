@@ -71,8 +71,10 @@ int main(int argc, char** argv) {
         const QString file = program + QStringLiteral("quintordata/") + name + ".fivo";
         typeInto(form.nameEdit, qPrintable(name));
         typeInto(form.pwEdit, "geheim7");
+        form.game().knowledge.patternCount = 1;  // something to save (an empty table deletes)
         form.game().knowledge.knowledgeChanged = 1;
         const double save = longestBlock([&] { form.saveImageClick(); });
+        const std::string saved = form.messageLine->text().toStdString();
         // A wrong password in the field: opening computes its code and finds it wrong.
         typeInto(form.pwEdit, "fout");
         dialogs.file = file;
@@ -81,9 +83,9 @@ int main(int argc, char** argv) {
         const double open = longestBlock([&] { form.OpenImageClick(); });
         typeInto(form.pwEdit, "geheim7");
         const double ok = longestBlock([&] { form.pwBtnClick(); });
-        std::printf("%-28s save %7.1f ms   open %7.1f ms   OK %7.1f ms   (%s)\n",
+        std::printf("%-24s save %7.1f ms   open %7.1f ms   OK %7.1f ms   (%s; %s)\n",
                     aside ? "off the window thread:" : "on the window thread:", save, open, ok,
-                    form.messageLine->text().toUtf8().constData());
+                    saved.c_str(), form.messageLine->text().toUtf8().constData());
     }
     return 0;
 }
