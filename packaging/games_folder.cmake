@@ -7,3 +7,9 @@ file(GLOB left "${usr}/bin/*")
 if(NOT left)
   file(REMOVE_RECURSE "${usr}/bin")
 endif()
+# The launcher names the program where it now lies.
+set(entry_file "${usr}/share/applications/org.quintor.Quintor.desktop")
+file(READ "${entry_file}" entry)
+string(REPLACE "Exec=${CPACK_PACKAGING_INSTALL_PREFIX}/bin/quintor " "Exec=${CPACK_PACKAGING_INSTALL_PREFIX}/games/quintor "
+  entry "${entry}")
+file(WRITE "${entry_file}" "${entry}")

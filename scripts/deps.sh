@@ -8,10 +8,11 @@ set -euo pipefail
 quintor_packages_build=(cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev
   fonts-liberation qt6-translations-l10n libgl-dev qt6-wayland dpkg-dev file)
 # weston: a headless Wayland compositor for the Wayland run; lintian checks the Debian package;
-# python3-pyatspi, at-spi2-core, dbus-daemon: the run read through the accessibility bus.
+# python3-pyatspi, at-spi2-core, dbus-daemon: the run read through the accessibility bus;
+# orca, speech-dispatcher: the run heard through a screen reader (its dummy speech module).
 quintor_packages_test=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xdotool x11-apps libx11-6 python3 desktop-file-utils appstream ccache weston lintian
-  python3-pyatspi at-spi2-core dbus-daemon)
+  python3-pyatspi at-spi2-core dbus-daemon orca speech-dispatcher)
 
 quintor_install() {
   local missing=() p

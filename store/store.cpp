@@ -57,10 +57,13 @@ std::optional<KnowledgeTable> Store::initDataFolder(const QString& executableFol
     paths.hallOfFamePath.clear();
     paths.knowledgePath.clear();
     paths.programFolder = withSeparator(executableFolder);
-    // A read-only install keeps its data in the user's application data location instead.
+    // An installed program, even one whose folder the user may write to (root), keeps its data
+    // in the user's application data location instead.
     const QFileInfo programInfo(paths.programFolder);
-    const bool besideProgram =
-        (programInfo.isDir() && programInfo.isWritable()) || appDataFolder.isEmpty();
+    const bool inBuildFolder =
+        QFileInfo(paths.programFolder + fromText(buildFolderMarker)).isFile();
+    const bool besideProgram = (inBuildFolder && programInfo.isDir() && programInfo.isWritable()) ||
+                               appDataFolder.isEmpty();
     dataParent_ = besideProgram ? paths.programFolder : withSeparator(appDataFolder);
     const QString hallOfFameName = fromText(hallOfFameFileName);
     if (arguments.isEmpty()) {

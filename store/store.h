@@ -16,6 +16,7 @@
 #include "store/files.h"
 #include "store/hall_of_fame.h"
 #include "store/knowledge_file.h"
+#include "store/password.h"
 #include "store/ports.h"
 
 namespace quintor {
@@ -58,6 +59,9 @@ enum class CloseDecision : std::uint8_t {
 inline constexpr unsigned closingPauseMs = 2000;
 
 inline constexpr std::string_view dataFolderName = "quintordata/";
+// The file the build puts beside the program it builds and no install copies: only a program
+// run from its own build folder keeps its data folder beside it.
+inline constexpr std::string_view buildFolderMarker = "quintor-build-folder";
 inline constexpr int nameMaxLength = 10;
 
 // The data paths; a folder path ends in '/', so a file name can be appended. Paths keep the
@@ -92,8 +96,9 @@ class Store {
 
     // Data folder and file names.
     // Start-up with the program's folder and command-line arguments (without the program).
-    // The data folder lives beside the program when its folder is writable, otherwise in
-    // `appDataFolder` (the user's application data location).
+    // The data folder lives beside the program when it runs from its own build folder (the
+    // build's marker file beside it) and that folder is writable, otherwise in `appDataFolder`
+    // (the user's application data location): an installed program never writes beside itself.
     // Returns the knowledge of a file named on the command line (empty when it failed to load).
     std::optional<KnowledgeTable> initDataFolder(const QString& executableFolder,
                                                  const QStringList& arguments,
@@ -153,6 +158,10 @@ class Store {
     std::function<void(SavePoint)> atSavePoint;
     // How long a save or a delete waits for another copy to release the data folder's lock.
     int lockWaitMs = dataLockWaitMs;
+    // How a typed password becomes its code (encodePassword); the window runs it off its
+    // thread.
+    std::function<std::optional<std::string>(std::string_view password, std::string_view owner)>
+        encodePassword = quintor::encodePassword;
 
   private:
     void showLevel(unsigned level);

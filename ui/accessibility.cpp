@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
+#include <QStyle>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -100,10 +102,12 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
 };
 
 // The board box as a table of 9 rows (0..8 from the top) by 9 columns (A..I); child i is the
-// cell in row i / 9, column i % 9.
+// cell in row i / 9, column i % 9. Its role is a grouping, not a table: a screen reader reads a
+// whole row of a table when the focus changes rows (Orca by default), and the marker's cell is
+// all a player should hear on every arrow key. The table interface stays for reading the board.
 class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
   public:
-    explicit BoardAccessible(QWidget* board) : QAccessibleWidget(board, QAccessible::Table) {}
+    explicit BoardAccessible(QWidget* board) : QAccessibleWidget(board, QAccessible::Grouping) {}
     ~BoardAccessible() override {
         for (QAccessible::Id id : cellIds_) {
             if (id) QAccessible::deleteAccessibleInterface(id);
@@ -275,7 +279,15 @@ class TextLineAccessible : public QAccessibleInterface {
         QAccessible::State s;
         s.readOnly = true;
         s.invisible = !box_ || !box_->isVisible();
+        s.focusable = role_ == QAccessible::ListItem;
+        s.focused = s.focusable && readEntry(box_) == line_;
         return s;
+    }
+
+    // The hall of fame's entry the arrow keys read, or -1.
+    static int readEntry(QWidget* box) {
+        auto* hof = box ? qobject_cast<HallOfFameWindow*>(box->window()) : nullptr;
+        return hof && box->property(rankingProperty).toBool() ? hof->readEntry() : -1;
     }
 
   private:
@@ -313,6 +325,10 @@ class TextListAccessible : public QAccessibleWidget {
         return -1;
     }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override {
+        const int entry = TextLineAccessible::readEntry(widget());
+        return entry >= 0 ? child(entry) : nullptr;
+    }
 
     static int lineCount(QWidget* box);
     static QString lineText(QWidget* box, int line);
@@ -370,13 +386,17 @@ QString TextLineAccessible::lineText() const {
     return TextListAccessible::lineText(box_, line_);
 }
 
-// The main window's live notice: what the message line says and a stone placed out of the
-// focus, told to assistive technology as a notification each time it changes (the toolkit has
-// no announcements of its own here). Nothing on screen: it is the window's last child.
+// A window's live notice, told to assistive technology as a notification each time it changes
+// (the toolkit has no announcements of its own here). Nothing on screen: it is the window's last
+// child. The main window's tells what the message line says, the stones and the won five; the
+// help window's reads the page just turned.
 class NoticeAccessible : public QAccessibleInterface {
   public:
     explicit NoticeAccessible(QWidget* form) : form_(form) {}
-    bool isValid() const override { return form_ && model(); }
+    // A notice as it went out: a screen reader may read its event's source late, when the
+    // window's notice already tells the next one.
+    NoticeAccessible(QWidget* form, const QString& sent) : form_(form), sent_(sent) {}
+    bool isValid() const override { return form_ && (help() || model()); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return form_ ? form_->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -387,7 +407,7 @@ class NoticeAccessible : public QAccessibleInterface {
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && model() ? model()->notice() : QString();
+        return t == QAccessible::Name ? notice() : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override { return {}; }
@@ -395,21 +415,35 @@ class NoticeAccessible : public QAccessibleInterface {
     QAccessible::State state() const override {
         QAccessible::State s;
         s.readOnly = true;
-        s.invisible = !model() || model()->notice().isEmpty() || !form_->isVisible();
+        s.invisible = notice().isEmpty() || !form_ || !form_->isVisible();
         return s;
     }
 
   private:
+    QString notice() const {
+        if (!sent_.isNull()) return sent_;
+        if (HelpWindow* h = help()) {
+            // The page's title and its lines, as the page box reads them.
+            QStringList lines{h->subtitle->text()};
+            for (int i = 0; i < TextListAccessible::lineCount(h->helpbox); ++i)
+                lines << TextListAccessible::lineText(h->helpbox, i).simplified();
+            lines.removeAll(QString());
+            return lines.join(QStringLiteral(". "));
+        }
+        return model() ? model()->notice() : QString();
+    }
+    HelpWindow* help() const { return qobject_cast<HelpWindow*>(form_.data()); }
     const BoardAccessibility* model() const {
         auto* form = qobject_cast<MainWindow*>(form_.data());
         return form ? BoardAccessibility::of(form->gamebox) : nullptr;
     }
     QPointer<QWidget> form_;
+    QString sent_;
 };
 
 class WindowAccessible : public QAccessibleWidget {
   public:
-    explicit WindowAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Window) {}
+    WindowAccessible(QWidget* form, QAccessible::Role role) : QAccessibleWidget(form, role) {}
     ~WindowAccessible() override {
         if (noticeId_) QAccessible::deleteAccessibleInterface(noticeId_);
     }
@@ -438,7 +472,8 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
         return new TextListAccessible(widget, QAccessible::List, QAccessible::ListItem);
     if (object->property(helpPageProperty).toBool())
         return new TextListAccessible(widget, QAccessible::Grouping, QAccessible::StaticText);
-    if (qobject_cast<MainWindow*>(object)) return new WindowAccessible(widget);
+    if (qobject_cast<MainWindow*>(object)) return new WindowAccessible(widget, QAccessible::Window);
+    if (qobject_cast<HelpWindow*>(object)) return new WindowAccessible(widget, QAccessible::Dialog);
     if (auto* button = qobject_cast<widgets::PictureButton*>(object)) {
         const bool link = button->property(linkProperty).toBool();
         return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
@@ -470,7 +505,57 @@ void caption(QLabel* label, const QString& text) {
     useOwnInterface(label);
 }
 
+// The platform's own delivery of an event (to the accessibility bus), past the handler that
+// masks password text.
+void deliverToPlatform(QAccessibleEvent* event) {
+    const QAccessible::UpdateHandler masking = QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(masking);
+}
+
+void maskingUpdateHandler(QAccessibleEvent* event) {
+    deliverMasked(event, deliverToPlatform);
+}
+
 }  // namespace
+
+void deliverMasked(QAccessibleEvent* event, void (*deliver)(QAccessibleEvent*)) {
+    auto* field = qobject_cast<QLineEdit*>(event->object());
+    if (!field || field->echoMode() == QLineEdit::Normal) {
+        deliver(event);
+        return;
+    }
+    const auto mask = [field](const QString& text) {
+        if (field->echoMode() == QLineEdit::NoEcho) return QString();
+        const int character =
+            field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field);
+        return QString(text.size(), QChar(character));
+    };
+    switch (event->type()) {
+        case QAccessible::TextInserted: {
+            auto* e = static_cast<QAccessibleTextInsertEvent*>(event);
+            QAccessibleTextInsertEvent masked(field, e->changePosition(), mask(e->textInserted()));
+            deliver(&masked);
+            return;
+        }
+        case QAccessible::TextRemoved: {
+            auto* e = static_cast<QAccessibleTextRemoveEvent*>(event);
+            QAccessibleTextRemoveEvent masked(field, e->changePosition(), mask(e->textRemoved()));
+            deliver(&masked);
+            return;
+        }
+        case QAccessible::TextUpdated: {
+            auto* e = static_cast<QAccessibleTextUpdateEvent*>(event);
+            QAccessibleTextUpdateEvent masked(field, e->changePosition(), mask(e->textRemoved()),
+                                              mask(e->textInserted()));
+            deliver(&masked);
+            return;
+        }
+        default:
+            deliver(event);
+            return;
+    }
+}
 
 QString cellAccessibleName(Cell cell, std::uint8_t value) {
     const QString content = value == cellRed    ? QStringLiteral("rood")
@@ -483,10 +568,22 @@ BoardAccessibility::BoardAccessibility(QWidget* board) : QObject(board), board_(
     setObjectName(QStringLiteral("boardAccessibility"));
 }
 
+BoardAccessibility::~BoardAccessibility() {
+    for (const QAccessible::Id id : sentNotices_) QAccessible::deleteAccessibleInterface(id);
+}
+
 BoardAccessibility* BoardAccessibility::of(const QObject* board) {
     if (!board) return nullptr;
     return board->findChild<BoardAccessibility*>(QStringLiteral("boardAccessibility"),
                                                  Qt::FindDirectChildrenOnly);
+}
+
+void BoardAccessibility::winLineDrawn(Cell from, Cell to) {
+    if (!listened()) return;
+    winLine_ = cellAccessibleName(from, cellEmpty).section(QLatin1Char(','), 0, 0) +
+               QStringLiteral(" tot ") +
+               cellAccessibleName(to, cellEmpty).section(QLatin1Char(','), 0, 0);
+    scheduleNotice();
 }
 
 void BoardAccessibility::cellDrawn(std::uint8_t value, Cell cell) {
@@ -524,18 +621,32 @@ void BoardAccessibility::scheduleNotice() {
 void BoardAccessibility::sendNotice() {
     noticeScheduled_ = false;
     QStringList parts;
-    // A stone on the focused cell has been heard already: its cell renamed itself.
-    if (stonePending_ && !(focusSent_ && focused_ == placedStone_))
-        parts << cellAccessibleName(placedStone_, value(placedStone_));
+    // Screen readers do not speak a table cell's new name, so the stone is told here wherever
+    // it lies.
+    if (stonePending_) parts << cellAccessibleName(placedStone_, value(placedStone_));
+    // The end of a game names the five: "de computer heeft gewonnen: C5 tot G5".
+    if (!winLine_.isEmpty())
+        pendingMessage_ = pendingMessage_.isEmpty()
+                              ? winLine_
+                              : pendingMessage_ + QStringLiteral(": ") + winLine_;
     if (!pendingMessage_.isEmpty()) parts << pendingMessage_;
     stonePending_ = false;
     pendingMessage_.clear();
+    winLine_.clear();
     if (parts.isEmpty()) return;
     notice_ = parts.join(QStringLiteral(". "));
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(board_->window());
     QAccessibleInterface* notice = window ? window->child(window->childCount() - 1) : nullptr;
     if (!notice || notice->role() != QAccessible::Notification) return;
-    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    // The event's source keeps this notice's text; the last few stay readable.
+    const QAccessible::Id sent =
+        QAccessible::registerAccessibleInterface(new NoticeAccessible(board_->window(), notice_));
+    sentNotices_.push_back(sent);
+    if (sentNotices_.size() > 16) {
+        QAccessible::deleteAccessibleInterface(sentNotices_.front());
+        sentNotices_.erase(sentNotices_.begin());
+    }
+    QAccessibleEvent shown(QAccessible::accessibleInterface(sent), QAccessible::ObjectShow);
     send(shown);
 }
 
@@ -544,6 +655,8 @@ void BoardAccessibility::turnStarted() {
 }
 
 void BoardAccessibility::markerDrawn(bool shown, Cell cell) {
+    // The marker is the focus only where the player moves it.
+    if (shown && takesInput && !takesInput()) return;
     markerShown_ = shown;
     if (!shown) return;
     marker_ = cell;
@@ -575,10 +688,16 @@ QAccessibleInterface* BoardAccessibility::cellInterface(Cell cell) const {
 
 void makeAccessible(MainWindow& form) {
     QAccessible::installFactory(accessibleFactory);
+    // The password field reports its typing in clear; the masking handler goes in front of the
+    // platform's delivery (once, and not over a handler someone else installed).
+    const QAccessible::UpdateHandler before =
+        QAccessible::installUpdateHandler(maskingUpdateHandler);
+    if (before && before != maskingUpdateHandler) QAccessible::installUpdateHandler(before);
 
     useOwnInterface(&form);
 
-    new BoardAccessibility(form.gamebox);
+    auto* board = new BoardAccessibility(form.gamebox);
+    board->takesInput = [&form] { return form.game().boardInputOpen(); };
     useOwnInterface(form.gamebox);
 
     // The toolbar pictures by the words under them; their hints describe them.
@@ -631,6 +750,7 @@ void makeAccessible(HallOfFameWindow& form) {
 
 void makeAccessible(HelpWindow& form) {
     QAccessible::installFactory(accessibleFactory);
+    useOwnInterface(&form);
     form.helpbox->setProperty(helpPageProperty, true);
     form.helpbox->setAccessibleName(QStringLiteral("helptekst"));
     useOwnInterface(form.helpbox);
@@ -638,10 +758,26 @@ void makeAccessible(HelpWindow& form) {
     form.page1btn->setAccessibleName(form.page1btn->toolTip());
 }
 
+void accessibleItemFocused(QWidget* box, int item) {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box);
+    QAccessibleInterface* entry = list ? list->child(item) : nullptr;
+    if (!entry) return;
+    QAccessibleEvent focus(entry, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
+
 void accessibleContentChanged(QWidget* box) {
     if (!QAccessible::isActive()) return;
     QAccessibleEvent changed(box, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&changed);
+    // A page turned is read out: the help window's notice shows it.
+    if (!box->property(helpPageProperty).toBool()) return;
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(box->window());
+    QAccessibleInterface* notice = window ? window->child(window->childCount() - 1) : nullptr;
+    if (!notice || notice->role() != QAccessible::Notification) return;
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
 }
 
 }  // namespace quintor

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "game/types.h"
 
@@ -32,12 +33,14 @@ QString cellAccessibleName(Cell cell, std::uint8_t value);
 // technology about each change: the marker's first cell in a turn and every other cell it moves
 // to take the focus, and a cell whose content changed (a stone placed by either side, the board
 // cleared) renames itself. It also keeps the window's notice, a notification that tells each new
-// message of the message line and a stone placed where the focus no longer is (the computer's,
-// after which the marker moves on), so both are heard without looking for them.
+// message of the message line, every stone placed ("E4, blauw", the computer's "G1, rood") and
+// the five of a won game, so they are heard without looking for them (a screen reader does not
+// speak a table cell's new name).
 class BoardAccessibility : public QObject {
     Q_OBJECT
   public:
     explicit BoardAccessibility(QWidget* board);
+    ~BoardAccessibility() override;
     // The one that belongs to a board box, or none.
     static BoardAccessibility* of(const QObject* board);
 
@@ -48,6 +51,8 @@ class BoardAccessibility : public QObject {
     // The board drawing reports here.
     void cellDrawn(std::uint8_t value, Cell cell);
     void markerDrawn(bool shown, Cell cell);
+    // The five of a won game, ringed from one end to the other: the notice names them.
+    void winLineDrawn(Cell from, Cell to);
     // A side is to move: where the marker shows next is announced, even on the cell it was.
     void turnStarted();
     // The message line shows a text. With a stone placed where the focus is not, it goes out as
@@ -58,6 +63,10 @@ class BoardAccessibility : public QObject {
     // Where the change events go; by default to the toolkit, which passes them on to the
     // desktop's accessibility bus while a client listens.
     std::function<void(QAccessibleEvent& event)> eventSink;
+    // Whether the board takes a player's keys now. A marker drawn while it does not (the
+    // computer's choice blinking, a stone being placed) is no focus: it neither moves the
+    // focus nor speaks. Unset, every marker counts.
+    std::function<bool()> takesInput;
 
     static constexpr int index(Cell cell) { return cell.y * boardSize + cell.x; }
 
@@ -77,9 +86,11 @@ class BoardAccessibility : public QObject {
     // What the next notice tells: the last stone placed, the last message shown.
     Cell placedStone_{};
     bool stonePending_ = false;
+    QString winLine_;  // "C5 tot G5" until the next notice
     QString pendingMessage_;
     bool noticeScheduled_ = false;
     QString notice_;
+    std::vector<unsigned> sentNotices_;  // the interfaces of the last notices sent
 };
 
 // Names the main window's controls and exposes its board box; called once, after the controls
@@ -91,5 +102,13 @@ void makeAccessible(HallOfFameWindow& form);
 void makeAccessible(HelpWindow& form);
 // What a list or page box shows has changed (a ranking loaded, a page turned).
 void accessibleContentChanged(QWidget* box);
+// The keys went to an item of a list box (the hall of fame's entry `item`, from 0).
+void accessibleItemFocused(QWidget* box, int item);
+
+// A masked field's text never reaches assistive technology: a text event of a password field
+// (typed, deleted or replaced text, which the toolkit sends in clear) goes to `deliver` with
+// the field's masking character in place of every character; any other event goes as it is.
+// makeAccessible(MainWindow&) routes the toolkit's accessibility events through it.
+void deliverMasked(QAccessibleEvent* event, void (*deliver)(QAccessibleEvent*));
 
 }  // namespace quintor

@@ -79,6 +79,7 @@ void HallOfFameWindow::prepareHallOfFame(const HallOfFameLoader& loadHallOfFame)
     wipeTimer->setEnabled(false);
     entries_ = loadHallOfFame ? loadHallOfFame() : HallOfFameList{};
     if (entries_.size() > 100) entries_.resize(100);
+    readEntry_ = -1;
     scorebox->invalidate();
     accessibleContentChanged(scorebox);
 }
@@ -190,6 +191,11 @@ void HallOfFameWindow::paintEvent(QPaintEvent*) {
 
 void HallOfFameWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) FormKeyPress(27);
+    // Up and Down read the entries one by one to assistive technology; nothing on screen moves.
+    const int step = e->key() == Qt::Key_Down ? 1 : e->key() == Qt::Key_Up ? -1 : 0;
+    if (step == 0 || entries_.empty()) return;
+    readEntry_ = std::clamp(readEntry_ + step, 0, hallOfFameCount() - 1);
+    accessibleItemFocused(scorebox, readEntry_);
 }
 
 void hofimageClick(GamePhase gamePhase, const QString& hallOfFamePath,

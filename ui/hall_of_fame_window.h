@@ -47,6 +47,8 @@ class HallOfFameWindow : public QDialog {
     void FormKeyPress(int character);
 
     int nextRow() const { return nextRow_; }
+    // The entry the arrow keys read (from 0), -1 before the first key.
+    int readEntry() const { return readEntry_; }
     int hallOfFameCount() const { return int(entries_.size()); }
     const HallOfFameList& entries() const { return entries_; }
     // A pixel of the window's own surface (the frame), for tests.
@@ -77,6 +79,7 @@ class HallOfFameWindow : public QDialog {
     widgets::Canvas formCanvas_;
     HallOfFameList entries_;
     int nextRow_ = 1;
+    int readEntry_ = -1;
 };
 
 // The main window's hall-of-fame icon. Only in the menu phase: with a hall-of-fame file at

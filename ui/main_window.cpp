@@ -28,6 +28,8 @@ widgets::SpeedButton* speedButton(QWidget* parent, const QString& text, const wi
                                   int left, int top, int width, int height,
                                   const QString& hint = {}) {
     auto* b = new widgets::SpeedButton(parent);
+    // Tab reaches every button of the window; the mouse leaves the focus where it was.
+    b->setFocusPolicy(Qt::TabFocus);
     b->setText(text);
     widgets::setFont(b, font);
     widgets::place(b, left, top, width, height);
@@ -59,6 +61,10 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
     setPalette(pal);
     setFont(arial(13).toQFont());
     setMouseTracking(true);
+    // The password hash takes a good part of a second: it runs off the window's thread.
+    store_.encodePassword = [this](std::string_view password, std::string_view owner) {
+        return encodePasswordAside(password, owner);
+    };
     createControls();
     makeAccessible(*this);
     animationTimer_.onTimer = [this] { game_.Timer1Timer(); };
@@ -97,6 +103,7 @@ void MainWindow::createToolbar() {
         p->setPicture(picture(file));
         widgets::place(p, left, 8, width, 40);
         p->setToolTip(hint);
+        p->setFocusPolicy(Qt::TabFocus);
         p->onMouseMove = [this, p] { OpenImageMouseMove(p); };
         return p;
     };
@@ -189,8 +196,9 @@ void MainWindow::createAccountFields() {
         QRegularExpression(QStringLiteral("[!#$%&*/0-9A-Za-z-]{0,10}")), pwEdit));
     pwEdit->setEchoMode(QLineEdit::Password);
     pwEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 8226"));
-    pwEdit->setFocusPolicy(Qt::ClickFocus);
     widgets::place(pwEdit, 544, 144, 161, 27);
+    // Tab goes from the name to the password and then to its "OK".
+    QWidget::setTabOrder(pwEdit, pwBtn);
 }
 
 // "modus" and "eerste zet".

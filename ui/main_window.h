@@ -150,6 +150,14 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     bool FormKeyDown(int key);
     // Returns the character the focused control is to receive, 0 for none.
     int FormKeyPress(int ch);
+    // A password's code, computed on a worker thread while the window keeps painting and its
+    // input is locked; the result arrives as an event. The store's encodePassword.
+    std::optional<std::string> encodePasswordAside(std::string_view password,
+                                                   std::string_view owner);
+    bool passwordBeingEncoded() const { return encodingPasswords_ > 0; }
+    // The desktop's keys for the toolbar, the close button and the game button (F1 help,
+    // Ctrl+O open, Ctrl+S save, Ctrl+Q close, F2 or Ctrl+N the game button); true when taken.
+    bool shortcutKey(int key, Qt::KeyboardModifiers modifiers);
     void korvelClick();
     void pwBtnClick();
     void OpenImageClick();
@@ -240,6 +248,7 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     bool closeConfirmed_ = false;  // the pause after saving on close is over: close for good
     QString captionBeforePause_;   // the game button's caption before a learning pause
     QString nameBeforeEdit_;       // the name field's text before the key being handled
+    int encodingPasswords_ = 0;    // password codes being computed aside: input is locked
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
 };

@@ -2,9 +2,12 @@
 // the mouse over the board and the icons, and the keys.
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QUrl>
 #include <QWindow>
+#include <memory>
+#include <thread>
 
 #include "store/password.h"
 #include "ui/debug_window.h"
@@ -27,6 +30,7 @@ constexpr int keyUp = 38;
 constexpr int keyRight = 39;
 constexpr int keyDown = 40;
 constexpr int keyDelete = 46;
+constexpr int keySpace = 32;
 constexpr int keyOther = 0;
 
 int keyCode(int qtKey) {
@@ -44,6 +48,8 @@ int keyCode(int qtKey) {
             return keyDown;
         case Qt::Key_Delete:
             return keyDelete;
+        case Qt::Key_Space:
+            return keySpace;
         default:
             // Qt names printable keys by their character ('.' is 46, like Delete): every other
             // key gets a code that no handler acts on.
@@ -81,6 +87,42 @@ void MainWindow::accountEvent(AccountEvent event) {
 
 void MainWindow::resetBrowserOnRoleChange(PlayerRole roleBefore) {
     if (store_.playerRole != roleBefore) game_.resetPatternBrowser();
+}
+
+std::optional<std::string> MainWindow::encodePasswordAside(std::string_view password,
+                                                           std::string_view owner) {
+    // What the worker needs and gives back, owned by both: the worker may outlive a wait that
+    // the application's closing ended.
+    struct Job {
+        std::string password;
+        std::string owner;
+        std::optional<std::string> code;
+        bool arrived = false;
+    };
+    auto job = std::make_shared<Job>();
+    job->password = password;
+    job->owner = owner;
+    ++encodingPasswords_;
+    // The store waits for the code in the middle of its command: the window goes on painting in
+    // this loop, its input locked (eventFilter), until the code arrives as an event.
+    QEventLoop wait;
+    std::thread worker([this, job, &wait] {
+        std::optional<std::string> code = encodePassword(job->password, job->owner);
+        wipePassword(job->password);
+        // The result comes back as an event on the window's thread.
+        QMetaObject::invokeMethod(
+            this,
+            [job, code = std::move(code), &wait] {
+                job->code = code;
+                job->arrived = true;
+                wait.quit();
+            },
+            Qt::QueuedConnection);
+    });
+    wait.exec();
+    worker.join();
+    --encodingPasswords_;
+    return job->code;
 }
 
 void MainWindow::OpenImageClick() {
@@ -250,10 +292,23 @@ bool MainWindow::FormKeyDown(int key) {
     if (game_.inMenu()) {
         switch (key) {
             case keyEnter:
-                if (pwEdit->hasFocus()) pwBtnClick();
+                if (pwEdit->hasFocus()) {
+                    pwBtnClick();
+                } else if (auto* button = qobject_cast<QAbstractButton*>(focusWidget());
+                           button && !qobject_cast<widgets::SpeedButton*>(button)) {
+                    // Return toggles the check box and picks a radio item, as Space does; the
+                    // window's own buttons take Return themselves.
+                    button->click();
+                    return true;
+                }
                 return false;
             case keyLeft:
             case keyRight:
+            case keyUp:
+            case keyDown:
+            case keySpace:
+                // The focused control's own keys: arrows move within a radio group, Space
+                // presses a button or toggles the check box.
                 return false;
             case keyDelete:
                 // Puts the owner's name back for a user; any other role's name changes only
@@ -290,7 +345,50 @@ int MainWindow::filterPasswordKey(int ch) {
     return static_cast<int>(quintor::filterPasswordKey(static_cast<char32_t>(ch)).value_or(0));
 }
 
+bool MainWindow::shortcutKey(int key, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    const bool plain = held == Qt::NoModifier;
+    const bool control = held == Qt::ControlModifier;
+    if (plain && key == Qt::Key_F1) {
+        HelpImageClick();
+    } else if (control && key == Qt::Key_O) {
+        OpenImageClick();
+    } else if (control && key == Qt::Key_S) {
+        saveImageClick();
+    } else if (control && key == Qt::Key_Q) {
+        // The close button's road: the offer to save, the pause after it.
+        close();
+    } else if ((plain && key == Qt::Key_F2) || (control && key == Qt::Key_N)) {
+        // Whatever the game button reads; a disabled button does nothing.
+        gameBtn->click();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    // While a password is being encoded the window paints but takes no input, and no close: the
+    // store is in the middle of a command.
+    if (encodingPasswords_ > 0) {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ShortcutOverride:
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::Wheel:
+                return true;
+            case QEvent::Close:
+                if (watched != this) break;
+                event->ignore();
+                return true;
+            default:
+                break;
+        }
+    }
     // The middle button pastes the selection on X11; the name takes typed keys only.
     if (watched == nameEdit &&
         (event->type() == QEvent::MouseButtonPress ||
@@ -313,6 +411,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         showDebugView();
         return true;
     }
+    if (shortcutKey(key->key(), key->modifiers())) return true;
     const bool swallowed = FormKeyDown(keyCode(key->key()));
     int typed = 0;
     const QString text = key->text();

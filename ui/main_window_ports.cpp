@@ -101,6 +101,8 @@ void MainWindow::gameWon(const WinLine& line, std::uint8_t) {
         c.ellipse(X + 6, Y + 6, X + 49, Y + 49);
     }
     c.brush.clear = false;
+    if (auto* a = BoardAccessibility::of(gamebox))
+        a->winLineDrawn({line.startX, line.startY}, {line.endX, line.endY});
 }
 
 void MainWindow::levelShown(unsigned level) {

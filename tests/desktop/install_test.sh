@@ -17,7 +17,10 @@ for f in bin/quintor \
 done
 [ -x "$prefix/bin/quintor" ] || { echo "bin/quintor is not executable"; fail=1; }
 entry="$prefix/share/applications/org.quintor.Quintor.desktop"
-grep -qx 'Exec=quintor %f' "$entry" || { echo "launcher does not start quintor"; fail=1; }
+# By its full path: a session's search path may lack the prefix's bin folder.
+grep -qx "Exec=$prefix/bin/quintor %f" "$entry" || { echo "launcher does not start $prefix/bin/quintor: $(grep ^Exec "$entry")"; fail=1; }
+# No install marks the program as run from its build folder (its data would land beside it).
+[ ! -e "$prefix/bin/quintor-build-folder" ] || { echo "the build folder's mark was installed"; fail=1; }
 grep -qx 'Icon=org.quintor.Quintor' "$entry" || { echo "launcher icon name differs"; fail=1; }
 desktop-file-validate "$entry" || fail=1
 appstreamcli validate --no-net "$prefix/share/metainfo/org.quintor.Quintor.metainfo.xml" >/dev/null || fail=1

@@ -43,8 +43,9 @@ actual="$(cd "$root" && find . -type f -o -type l | sed 's|^\./||' | LC_ALL=C so
 [ "$actual" = "$expected" ] || { echo "package files differ:"; diff <(echo "$expected") <(echo "$actual") || true; fail=1; }
 [ -x "$root/usr/games/quintor" ] || { echo "the program is not executable"; fail=1; }
 file "$root/usr/games/quintor" | grep -q 'ELF.*, stripped' || { echo "the program is not a stripped ELF file"; fail=1; }
-grep -qx 'Exec=quintor %f' "$root/usr/share/applications/org.quintor.Quintor.desktop" ||
-  { echo "launcher does not start quintor"; fail=1; }
+# By its full path: root's search path has no /usr/games.
+grep -qx 'Exec=/usr/games/quintor %f' "$root/usr/share/applications/org.quintor.Quintor.desktop" ||
+  { echo "launcher does not start /usr/games/quintor"; fail=1; }
 check desktop-file-validate "$root/usr/share/applications/org.quintor.Quintor.desktop"
 check appstreamcli validate --no-net "$root/usr/share/metainfo/org.quintor.Quintor.metainfo.xml"
 zcat "$root/usr/share/doc/quintor/changelog.gz" | head -1 | grep -qF "quintor ($version)" ||

@@ -24,7 +24,8 @@ EXPECTED = [
     ("push button", "ere-galerij"),
     ("push button", "help"),
     ("link", "bezoek website"),
-    ("table", "speelbord"),
+    # A grouping with the table interface: a screen reader speaks the one cell on every move.
+    ("panel", "speelbord"),
     ("status bar", MENU),
     ("push button", "start"),
     ("label", "kennisfile: nieuw"),
@@ -82,10 +83,21 @@ class Bus:
             except Exception:  # the source may be gone already
                 pass
 
+        # (event type, role of the source, the text it reports) of every text change.
+        self.texts = []
+
+        def listen_text(event):
+            try:
+                self.texts.append((event.type, event.source.getRoleName(), str(event.any_data)))
+            except Exception:
+                pass
+
         self.listener = listen
+        self.text_listener = listen_text
         pyatspi.Registry.registerEventListener(
             listen, "object:property-change:accessible-name", "object:state-changed:focused",
             "object:state-changed:showing")
+        pyatspi.Registry.registerEventListener(listen_text, "object:text-changed")
 
     def pump(self):
         while self.context.iteration(False):
@@ -121,7 +133,7 @@ class Bus:
         while stack:
             obj = stack.pop()
             found.append(obj)
-            if obj.getRole() != self.pyatspi.ROLE_TABLE:
+            if "Table" not in self.pyatspi.listInterfaces(obj):
                 stack.extend(c for c in obj if c is not None)
         return found
 
@@ -192,13 +204,47 @@ def main():
         assert not missing, f"not on the bus: {missing}\nall: {listing}"
         help_button = bus.find(frame, "push button", "help")
         assert help_button.description == "help / info", help_button.description
-        table = bus.find(frame, "table", "speelbord")
+        table = bus.find(frame, "panel", "speelbord")
         t = table.queryTable()
         assert (t.nRows, t.nColumns, table.childCount) == (9, 9, 81)
         assert t.getColumnDescription(1) == "B" and t.getRowDescription(3) == "3"
         board = cells(table)
         assert board[(1, 3)] == "B3, leeg" and all(CELL.match(n) for n in board.values()), board
         print(f"accessibility e2e: {len(controls)} objects shown, all named")
+
+        # Tab from the start goes over the toolbar, the game button and the name to the password
+        # field, each in turn focused; typing and deleting there tell only the masking character,
+        # and the field reads as no password.
+        window = x_window("^Quintor$")
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        order = [bus.find(frame, role, name) for role, name in [
+            ("push button", "openen"), ("push button", "bewaren"), ("push button", "ere-galerij"),
+            ("push button", "help"), ("push button", "start"), ("text", "nieuwe naam"),
+            ("password text", "password")]]
+
+        def focused(obj):
+            return obj.getState().contains(bus.pyatspi.STATE_FOCUSED)
+        at = next((i for i, obj in enumerate(order) if focused(obj)), -1)
+        for obj in order[at + 1:]:
+            subprocess.run(["xdotool", "key", "Tab"], check=True)
+            bus.poll(f"the focus on {obj.name}", lambda: focused(obj))
+        password = order[-1]
+        text = password.queryText()
+        subprocess.run(["xdotool", "type", "--delay", "50", "geheim7"], check=True)
+        bus.poll("seven characters in the password field", lambda: text.characterCount == 7)
+        subprocess.run(["xdotool", "key", "BackSpace"], check=True)
+        bus.poll("six characters in the password field", lambda: text.characterCount == 6)
+        bus.poll("the deletion heard", lambda: any(
+            kind.startswith("object:text-changed:delete") for kind, role, _ in bus.texts
+            if role == "password text"), 10)
+        said = [(kind, data) for kind, role, data in bus.texts if role == "password text"]
+        leaked = [(kind, data) for kind, data in said if set(data) & set("geheim7")]
+        assert not leaked, f"the password was told: {leaked}"
+        assert all(set(data) <= {"\u2022"} for _, data in said), said
+        read = [text.getText(0, -1), password.name, str(password.description)]
+        assert not any("geheim" in r for r in read), read
+        print(f"accessibility e2e: Tab order to the password field; {len(said)} text events "
+              f"there, all masked: {sorted(set(data for _, data in said))}")
 
         # The help, opened through its picture's accessible action, reads as lines of text; a
         # page turned with the keyboard reads as the new page.

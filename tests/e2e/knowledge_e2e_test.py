@@ -217,6 +217,8 @@ def main():
         folder = os.path.join(tmp, "bin")
         os.makedirs(folder)
         shutil.copy2(binary, os.path.join(folder, "quintor"))
+        # With the build's mark: a program run from its build folder.
+        shutil.copy2(os.path.join(os.path.dirname(binary), "quintor-build-folder"), folder)
         data = os.path.join(folder, "quintordata")
     command.append(os.path.join(folder, "quintor"))
     knowledge = os.path.join(data, NAME + ".fivo")

@@ -124,7 +124,7 @@ TEST_F(AccessibilityTest, ControlsReadByTheirLabelsCaptionsAndHints) {
         {form->hallOfFameIcon, QAccessible::Button, "ere-galerij", "ere-galerij"},
         {form->helpIcon, QAccessible::Button, "help", "help / info"},
         {form->logo, QAccessible::Link, "bezoek website", "bezoek website"},
-        {form->gamebox, QAccessible::Table, "speelbord", ""},
+        {form->gamebox, QAccessible::Grouping, "speelbord", ""},
         {form->messageLine, QAccessible::StatusBar, "menu: maak selecties en ...start...", ""},
         {form->gameBtn, QAccessible::Button, "start", ""},
         {form->roleText, QAccessible::StaticText, "kennisfile: nieuw", ""},
@@ -253,7 +253,7 @@ TEST_F(AccessibilityTest, MarkerIsTheFocusedCellAndEveryStoneIsAnnounced) {
         {QAccessible::Focus, "A0, leeg"},
         {QAccessible::Focus, "B0, leeg"},
         {QAccessible::NameChanged, "B0, blauw"},
-        {QAccessible::Focus, redCell + ", leeg"},
+        // The computer's choice blinks without the focus: only its stone is heard.
         {QAccessible::NameChanged, redCell + ", rood"},
     };
     const std::vector<Heard> board = onTheBoard();
@@ -281,8 +281,10 @@ TEST_F(AccessibilityTest, ClickedStonesOfBothPlayersAreAnnouncedAndTheStopClears
     auto said = [this](const Heard& h) {
         return std::find(heard.begin(), heard.end(), h) != heard.end();
     };
-    EXPECT_TRUE(said({QAccessible::Focus, "E4, leeg"}));
     EXPECT_TRUE(said({QAccessible::NameChanged, "E4, rood"}));
+    // A stone clicked is told by the window's notice, the focus left where the marker was.
+    EXPECT_TRUE(said({QAccessible::ObjectShow, "E4, rood. blauw aan zet ..."}));
+    EXPECT_FALSE(said({QAccessible::Focus, "E4, leeg"}));
     EXPECT_TRUE(said({QAccessible::NameChanged, "F2, blauw"}));
 
     heard.clear();
@@ -321,10 +323,10 @@ TEST_F(AccessibilityTest, TheMessageLineAndAStoneOutOfTheFocusAreNoticed) {
 
     start();
     heard.clear();
-    // The player's own stone is on the focused cell and renames it; the message line is
-    // emptied. Nothing more to notice.
+    // The player's own stone, on the focused cell: a screen reader does not speak a table
+    // cell's new name, so the notice tells it.
     key(Qt::Key_Return);
-    EXPECT_EQ(notices(), std::vector<QString>{});
+    EXPECT_EQ(notices(), std::vector<QString>{"A0, blauw"});
     computerAnswers();
     // The computer's stone, then the marker on the next empty cell: the stone is noticed with
     // the message of the new turn.
@@ -333,9 +335,65 @@ TEST_F(AccessibilityTest, TheMessageLineAndAStoneOutOfTheFocusAreNoticed) {
         for (std::uint8_t x = 0; x < 9; ++x)
             if (cellName(x, y).endsWith(", rood")) red = Cell{x, y};
     EXPECT_EQ(notices(),
-              (std::vector<QString>{"computer aan zet ...",
+              (std::vector<QString>{"A0, blauw", "computer aan zet ...",
                                     cellAccessibleName(red, cellRed) + ". blauw aan zet ..."}));
     EXPECT_FALSE(board()->cellAt(red.y, red.x)->state().focused);
+}
+
+// Every text the password field reports, as the platform would pass it on.
+std::vector<QString>& passwordTexts() {
+    static std::vector<QString> texts;
+    return texts;
+}
+
+void recordText(QAccessibleEvent* e) {
+    switch (e->type()) {
+        case QAccessible::TextInserted:
+            passwordTexts().push_back(static_cast<QAccessibleTextInsertEvent*>(e)->textInserted());
+            break;
+        case QAccessible::TextRemoved:
+            passwordTexts().push_back(static_cast<QAccessibleTextRemoveEvent*>(e)->textRemoved());
+            break;
+        case QAccessible::TextUpdated: {
+            auto* u = static_cast<QAccessibleTextUpdateEvent*>(e);
+            passwordTexts().push_back(u->textRemoved() + u->textInserted());
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// Typed, deleted, replaced or read, the password is never told: only its masking character. The
+// field's own events (which the toolkit makes only while a client listens) are made here as
+// the field makes them; the run over the accessibility bus types into the real field.
+TEST_F(AccessibilityTest, ThePasswordFieldTellsOnlyItsMaskingCharacter) {
+    toMenu();
+    const QString dot(QChar(0x2022));
+    for (QLineEdit* field : {form->pwEdit, form->nameEdit}) {
+        SCOPED_TRACE(field->accessibleName().toStdString());
+        const bool masked = field == form->pwEdit;
+        passwordTexts().clear();
+        QAccessibleTextInsertEvent typed(field, 0, QStringLiteral("g"));
+        deliverMasked(&typed, recordText);
+        QAccessibleTextRemoveEvent deleted(field, 6, QStringLiteral("7"));
+        deliverMasked(&deleted, recordText);
+        QAccessibleTextUpdateEvent replaced(field, 0, QStringLiteral("geheim7"),
+                                            QStringLiteral("abc"));
+        deliverMasked(&replaced, recordText);
+        QAccessibleValueChangeEvent other(field, QStringLiteral("x"));
+        deliverMasked(&other, recordText);  // passed on as it is, no text of its own
+        const std::vector<QString> expected =
+            masked ? std::vector<QString>{dot, dot, dot.repeated(7) + dot.repeated(3)}
+                   : std::vector<QString>{QStringLiteral("g"), QStringLiteral("7"),
+                                          QStringLiteral("geheim7abc")};
+        EXPECT_EQ(passwordTexts(), expected);
+    }
+    form->pwEdit->setText(QStringLiteral("geheim"));
+    QAccessibleTextInterface* field = of(form->pwEdit)->textInterface();
+    ASSERT_NE(field, nullptr);
+    EXPECT_FALSE(field->text(0, 6).contains(QStringLiteral("geheim")));
+    EXPECT_NE(of(form->pwEdit)->text(QAccessible::Value), QStringLiteral("geheim"));
 }
 
 }  // namespace

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "store/hall_of_fame.h"
+#include "tests/main_window/window_test.h"
 #include "tests/support/store_fakes.h"
 #include "ui/debug_window.h"
 #include "ui/dialogs.h"
 #include "ui/hall_of_fame_window.h"
 #include "ui/help_window.h"
-#include "tests/main_window/window_test.h"
 #include "ui/main_window.h"
 
 namespace quintor {
@@ -54,6 +54,9 @@ class KnowledgeWindow : public test::WindowTest {
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("prog")));
+        // A program run from its build folder, which keeps its data folder beside it.
+        QFile mark(programFolder() + QString::fromLatin1(buildFolderMarker));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
         run();
     }
 
@@ -599,7 +602,8 @@ TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFi
         for (int n = 1; n <= 4; ++n)  // the top byte of each record's last word: no removal mark
             EXPECT_EQ(static_cast<unsigned char>(bytes[36 * n + 35]), 0) << n;
         HallOfFame list;
-        ASSERT_EQ(loadHallOfFame(dataFolder() + QStringLiteral("quintor_hall_of_fame"), list), HallOfFameResult::ok);
+        ASSERT_EQ(loadHallOfFame(dataFolder() + QStringLiteral("quintor_hall_of_fame"), list),
+                  HallOfFameResult::ok);
         ASSERT_EQ(list.hallOfFameCount, 1);
         EXPECT_EQ(list.entries[0].level(), 4u);
         QFile::remove(fileOf("Jan"));
@@ -654,7 +658,10 @@ TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);
 
     EXPECT_FALSE(debug.isVisible());
-    QTest::keyClick(form.get(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);
+    // The keys go where the keyboard sends them: to the focused control, or the window.
+    QWidget* focused = form->focusWidget();
+    QTest::keyClick(focused ? focused : form.get(), Qt::Key_D,
+                    Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(debug.isVisible());
 }
 
@@ -737,6 +744,28 @@ TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
     EXPECT_FALSE(form->nameEdit->isEnabled());
     QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // back to the menu
     EXPECT_TRUE(form->nameEdit->isEnabled());
+}
+
+// The password's code is computed off the window's thread: during "OK", the window goes on
+// handling its events (a timer due fires), but its input is locked (a click on "start" in the
+// meantime does nothing) and the check ends as before.
+TEST_F(KnowledgeWindow, ThePasswordHashLeavesTheWindowRunningWithItsInputLocked) {
+    ASSERT_NO_FATAL_FAILURE(openAsUser());
+    type(form->pwEdit, QStringLiteral("geheim"));
+    std::string roleDuringHash;
+    bool locked = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        roleDuringHash = role();
+        locked = form->passwordBeingEncoded();
+        QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // taken by no one
+    });
+    click(form->pwBtn);
+    EXPECT_EQ(roleDuringHash, "gebruiker") << "the timer fired only after the check";
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(role(), "eigenaar");
+    EXPECT_EQ(message(), "password OK");
+    EXPECT_EQ(game().phase(), GamePhase::menu);
+    EXPECT_FALSE(form->passwordBeingEncoded());
 }
 
 // The real pause after saving on close: the message stands until the pause is over, then the

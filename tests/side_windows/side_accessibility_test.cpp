@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QCoreApplication>
+#include <QKeyEvent>
 
 #include "ui/hall_of_fame_window.h"
 #include "ui/help/help_codec.h"
@@ -44,6 +46,32 @@ TEST(SideWindowsAccessible, TheRankingIsAListOfEveryEntry) {
     form.prepareHallOfFame([&list] { return list; });
     EXPECT_EQ(ranking->childCount(), 2);
     EXPECT_FALSE(last->isValid());
+}
+
+// Up and Down read the entries one by one: the entry read is the list's focused item; the
+// ends hold, and a list loaded again starts before the first.
+TEST(SideWindowsAccessible, ArrowKeysReadTheRankingEntryByEntry) {
+    HallOfFameWindow form;
+    HallOfFameList list = {{"Piet", 3u << 22 | 2026u << 10 | 12u << 5 | 15u}, {"jan", 0}};
+    form.prepareHallOfFame([&list] { return list; });
+    QAccessibleInterface* ranking = of(form.scorebox);
+    EXPECT_EQ(ranking->focusChild(), nullptr);
+    const auto focusedName = [&] {
+        QAccessibleInterface* item = ranking->focusChild();
+        return item && item->state().focused ? item->text(QAccessible::Name) : QString();
+    };
+    const std::pair<Qt::Key, const char*> steps[] = {{Qt::Key_Up, "1, Piet, level 3, 15-12-2026"},
+                                                     {Qt::Key_Down, "2, jan, level 0, 0-0-0"},
+                                                     {Qt::Key_Down, "2, jan, level 0, 0-0-0"},
+                                                     {Qt::Key_Up, "1, Piet, level 3, 15-12-2026"}};
+    for (const auto& [key, name] : steps) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&form, &press);
+        EXPECT_EQ(focusedName(), QString::fromLatin1(name));
+    }
+    EXPECT_FALSE(ranking->child(1)->state().focused);
+    form.prepareHallOfFame([&list] { return list; });
+    EXPECT_EQ(ranking->focusChild(), nullptr);
 }
 
 TEST(SideWindowsAccessible, TheHelpPageReadsAsItsLines) {

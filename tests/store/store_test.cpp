@@ -32,6 +32,13 @@ class StoreTest : public ::testing::Test {
         program = root.path() + "/Program/";
         appData = root.path() + "/AppData";
         QDir().mkpath(program);
+        markBuildFolder(program);
+    }
+
+    // The build's mark beside a program run from its build folder.
+    static void markBuildFolder(const QString& folder) {
+        QFile mark(folder + QString::fromLatin1(buildFolderMarker));
+        ASSERT_TRUE(mark.open(QIODevice::WriteOnly));
     }
 
     void start(const QStringList& arguments = {}) {
@@ -138,6 +145,22 @@ TEST_F(StoreTest, ReadOnlyProgramFolderKeepsTheDataInTheApplicationDataLocation)
     EXPECT_TRUE(QFileInfo::exists(appData + "/quintordata/Anna.fivo"));
     start();  // the next run finds it there
     EXPECT_EQ(store.paths.dataFolder, appData + "/quintordata/");
+}
+
+// An installed program's folder is writable to root, or to a user who installed into a prefix
+// of their own: without the build's mark it still keeps its data in the application data
+// location, and a knowledge file beside it is not taken for a data folder.
+TEST_F(StoreTest, AnInstalledProgramNeverWritesBesideItselfEvenWhenItCould) {
+    program = root.path() + "/usr/games/";
+    QDir().mkpath(program + "quintordata");
+    start();
+    EXPECT_TRUE(store.paths.dataFolder.isEmpty());
+    view.name = "Anna";
+    fillTable(table, 1);
+    store.saveCommand(true);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
+    EXPECT_EQ(store.paths.dataFolder, appData + "/quintordata/");
+    EXPECT_TRUE(QDir(program + "quintordata").isEmpty());
 }
 
 TEST_F(StoreTest, PrepareKnowledgePathRefusesInOrder) {

@@ -1,11 +1,13 @@
 #include "ui/widgets/controls.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 
 namespace widgets {
 
@@ -102,6 +104,16 @@ void PictureButton::setPicture(const std::vector<QImage>& versions) {
     update();
 }
 
+namespace {
+
+// The keys that press a focused button.
+bool pressKey(const QKeyEvent* e) {
+    return !e->isAutoRepeat() && e->modifiers() == Qt::NoModifier &&
+           (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter);
+}
+
+}  // namespace
+
 void PictureButton::paintEvent(QPaintEvent*) {
     if (versions_.empty()) return;
     const qreal dpr = devicePixelRatioF();
@@ -109,6 +121,23 @@ void PictureButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform, version.devicePixelRatio() != dpr);
     p.drawImage(rect(), version);
+    if (!hasFocus()) return;
+    // The focus frame just inside the picture: the frame the window draws around it stays.
+    QStyleOptionFocusRect frame;
+    frame.initFrom(this);
+    frame.rect = rect().adjusted(1, 1, -1, -1);
+    // Only the keyboard gives these buttons the focus.
+    frame.state |= QStyle::State_KeyboardFocusChange;
+    frame.backgroundColor = palette().color(QPalette::Window);
+    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &p, this);
+}
+
+void PictureButton::keyPressEvent(QKeyEvent* e) {
+    if (!pressKey(e)) {
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    if (isEnabled() && onClick) onClick();
 }
 
 void PictureButton::mouseMoveEvent(QMouseEvent*) {
@@ -141,12 +170,31 @@ void SpeedButton::mouseReleaseEvent(QMouseEvent* e) {
     if (onMouseUp) onMouseUp();
 }
 
+void SpeedButton::keyPressEvent(QKeyEvent* e) {
+    if (!pressKey(e)) {
+        QAbstractButton::keyPressEvent(e);
+        return;
+    }
+    if (!isEnabled()) return;
+    if (onMouseDown) onMouseDown();
+    click();
+    if (onMouseUp) onMouseUp();
+}
+
+// Losing the focus does not let go of a button held with the mouse: the window may drop the
+// focus while the board is redrawn.
+void SpeedButton::focusOutEvent(QFocusEvent* e) {
+    QWidget::focusOutEvent(e);  // NOLINT(bugprone-parent-virtual-call)
+}
+
 void SpeedButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QStyleOptionButton opt;
     opt.initFrom(this);
     opt.text = text();
     opt.state |= isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+    // Only the keyboard gives a speed button the focus: the style's focus frame shows it.
+    if (hasFocus()) opt.state |= QStyle::State_KeyboardFocusChange;
     style()->drawControl(QStyle::CE_PushButton, &opt, &p, this);
 }
 

@@ -58,7 +58,8 @@ class PaintBox : public QWidget {
 };
 
 // A picture used as a button: the image, a hint, optionally the hand pointer; clicks and
-// pointer moves go to its handlers.
+// pointer moves go to its handlers. With the keyboard focus (a focus policy set by its window)
+// it shows the style's focus frame, and Space or Return click it.
 class PictureButton : public QWidget {
     Q_OBJECT
   public:
@@ -73,12 +74,14 @@ class PictureButton : public QWidget {
     void paintEvent(QPaintEvent*) override;
     void mouseMoveEvent(QMouseEvent*) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 
   private:
     std::vector<QImage> versions_;
 };
 
-// A flat button that never takes the keyboard focus; mouse down, mouse up and click handlers.
+// A flat button with mouse down, mouse up and click handlers. It takes the keyboard focus only
+// where its window sets a focus policy; then Space or Return press it once: down, click, up.
 class SpeedButton : public QAbstractButton {
     Q_OBJECT
   public:
@@ -91,6 +94,8 @@ class SpeedButton : public QAbstractButton {
   protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     void paintEvent(QPaintEvent*) override;
 };
 

@@ -1,0 +1,391 @@
+#!/usr/bin/env python3
+"""The real program under Xvfb with the Orca screen reader, played with the keyboard alone;
+what Orca would say is read from its debug log (speech goes to speech-dispatcher's dummy
+module). Tab speaks the toolbar, the game button and the fields in turn; typing a password
+speaks none of its characters; every arrow key on the board speaks the one cell under the
+marker; every stone is named with its colour, the player's own and the computer's reply, and
+the computer's choice blinks without a word; the end of a game says who won and names the five;
+Ctrl+S saves the knowledge. Each step waits for the state it needs (a spoken text, a focused
+cell), never for a change from an earlier picture.
+
+Usage: orca_e2e_test.py QUINTOR_BINARY"""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from knowledge_e2e_test import blue_move, five_of  # noqa: E402
+
+NAME = "Orca1"
+PASSWORD = "geheim7"
+SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
+CELL = re.compile(r"^[A-I][0-8], (leeg|rood|blauw)\.?$")
+TIMEOUT = 60.0
+# Starts Orca with its debug output in the file argv[1], written line by line.
+ORCA_LAUNCHER = '''import builtins, runpy, sys
+log = sys.argv[1]
+real_open = builtins.open
+def line_buffered(file, mode="r", *args, **kwargs):
+    if str(file) == log and "w" in mode:
+        return real_open(file, mode, 1, encoding="utf-8", errors="replace")
+    return real_open(file, mode, *args, **kwargs)
+builtins.open = line_buffered
+sys.argv = ["orca", "--replace", "--debug-file", log]
+runpy.run_path("/usr/bin/orca", run_name="__main__")
+'''
+
+
+def free_display():
+    for n in range(90, 200):
+        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            return f":{n}"
+    raise RuntimeError("no free X display number")
+
+
+def name_of(x, y):
+    return f"{'ABCDEFGHI'[x]}{y}"
+
+
+class Orca:
+    """What Orca said, from its debug log: one entry per utterance."""
+
+    def __init__(self, log):
+        self.log = log
+        self.read = 0
+
+    def said(self):
+        if not os.path.exists(self.log):
+            return []
+        with open(self.log, errors="replace") as f:
+            return [m.group(1) for line in f for m in [SPOKEN.search(line)] if m]
+
+    def mark(self):
+        """Where the speech after this moment starts."""
+        return len(self.said())
+
+    def since(self, mark):
+        return self.said()[mark:]
+
+    def hear(self, what, mark, check, seconds=TIMEOUT):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            said = self.since(mark)
+            if check(said):
+                return said
+            time.sleep(0.1)
+        raise AssertionError(f"Orca did not say {what}; it said {self.since(mark)}")
+
+    def hear_text(self, text, mark, seconds=TIMEOUT):
+        return self.hear(repr(text), mark, lambda said: any(text in s for s in said), seconds)
+
+
+class Bus:
+    def __init__(self):
+        import pyatspi
+        from gi.repository import GLib
+        self.pyatspi = pyatspi
+        self.context = GLib.MainContext.default()
+
+    def poll(self, what, check, seconds=TIMEOUT):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while self.context.iteration(False):
+                pass
+            try:
+                result = check()
+            except Exception:  # an object may go while it is read
+                result = None
+            if result:
+                return result
+            time.sleep(0.05)
+        raise AssertionError("timed out waiting for " + what)
+
+    def window(self, title="Quintor"):
+        for app in self.pyatspi.Registry.getDesktop(0):
+            for child in app or []:
+                if child is not None and child.name == title and \
+                        child.getState().contains(self.pyatspi.STATE_SHOWING):
+                    return child
+        return None
+
+    def find(self, root, role, name=None, pattern=None):
+        stack = [root]
+        while stack:
+            obj = stack.pop()
+            if obj.getRoleName() == role and (name is None or obj.name == name) and \
+                    (pattern is None or re.search(pattern, obj.name)):
+                return obj
+            if "Table" not in self.pyatspi.listInterfaces(obj):
+                stack.extend(c for c in obj if c is not None)
+        return None
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
+
+
+def main():
+    binary = sys.argv[1]
+    display = free_display()
+    tmp = tempfile.mkdtemp(prefix="quintor-orca-")
+    home = os.path.join(tmp, "home")
+    runtime = os.path.join(tmp, "runtime")
+    os.makedirs(runtime, mode=0o700)
+    # speech-dispatcher with the dummy module only: nothing is played, Orca logs what it says.
+    speechd = os.path.join(home, ".config", "speech-dispatcher")
+    os.makedirs(speechd)
+    with open(os.path.join(speechd, "speechd.conf"), "w") as f:
+        f.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n')
+    # The program from a folder of its own (with the build's mark), so its data folder is too.
+    folder = os.path.join(tmp, "bin")
+    os.makedirs(folder)
+    shutil.copy2(binary, os.path.join(folder, "quintor"))
+    shutil.copy2(os.path.join(os.path.dirname(binary), "quintor-build-folder"), folder)
+    log = os.path.join(tmp, "orca-debug.out")
+    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    bus_daemon = orca = app = None
+    orca_log = Orca(log)
+    try:
+        deadline = time.monotonic() + 10
+        while not os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
+            if time.monotonic() > deadline:
+                raise AssertionError("timed out waiting for the X server")
+            time.sleep(0.1)
+        os.environ.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=home,
+                          XDG_CONFIG_HOME=os.path.join(home, ".config"),
+                          XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+        for name in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
+                     "SPEECHD_ADDRESS"):
+            os.environ.pop(name, None)
+        bus_daemon = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, text=True, start_new_session=True)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus_daemon.stdout.readline().strip()
+        # Orca writes its debug file through a buffer; a line-buffered one lets each utterance
+        # be read as it is said.
+        launcher = os.path.join(tmp, "orca_line_buffered.py")
+        with open(launcher, "w") as f:
+            f.write(ORCA_LAUNCHER)
+        orca = subprocess.Popen([sys.executable, launcher, log],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                start_new_session=True)
+        orca_log.hear_text("Screen reader on", 0)
+
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
+                   QUINTOR_RANDOM_SEED="11", ASAN_OPTIONS="detect_leaks=0")
+        mark = orca_log.mark()
+        app = subprocess.Popen([os.path.join(folder, "quintor")], env=env, cwd=tmp)
+        bus = Bus()
+        frame = bus.poll("the window on the accessibility bus", bus.window)
+        bus.poll("the menu", lambda: bus.find(frame, "status bar", pattern="^menu:"))
+        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"],
+                                capture_output=True, text=True, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        orca_log.hear_text("menu: maak selecties", mark)
+
+        # Item 1: Tab speaks each control in turn, up to the password field.
+        order = [("push button", "openen"), ("push button", "bewaren"),
+                 ("push button", "ere-galerij"), ("push button", "help"),
+                 ("push button", "start"), ("text", "nieuwe naam"),
+                 ("password text", "password")]
+        controls = [bus.find(frame, role, name) for role, name in order]
+
+        def focused(obj):
+            return obj.getState().contains(bus.pyatspi.STATE_FOCUSED)
+        at = next((i for i, obj in enumerate(controls) if focused(obj)), -1)
+        for (role, name), obj in list(zip(order, controls))[at + 1:]:
+            mark = orca_log.mark()
+            key("Tab")
+            bus.poll(f"the focus on {name}", lambda: focused(obj))
+            orca_log.hear_text(name, mark)
+            if name == "nieuwe naam":
+                subprocess.run(["xdotool", "type", "--delay", "150", NAME], check=True)
+                bus.poll("the name typed", lambda: obj.queryText().characterCount == len(NAME))
+        print(f"orca e2e: Tab spoke {[n for _, n in order[at + 1:]]}")
+
+        # Item 7: the password typed and a character deleted; none of it is spoken.
+        field = controls[-1].queryText()
+        mark = orca_log.mark()
+        subprocess.run(["xdotool", "type", "--delay", "150", PASSWORD], check=True)
+        bus.poll("the password typed", lambda: field.characterCount == len(PASSWORD))
+        key("BackSpace")
+        bus.poll("a character deleted", lambda: field.characterCount == len(PASSWORD) - 1)
+        # Orca has spoken the keys it echoes by the time the Tab to "OK" is heard.
+        key("Tab")
+        said = orca_log.hear_text("OK", mark)
+        told = [s for s in said if s.strip().lower() in set(PASSWORD) or "geheim" in s]
+        assert not told, f"the password was spoken: {said}"
+        print(f"orca e2e: the password typed and deleted, Orca said {said}")
+
+        # Item 8: F1 opens the help, which reads its page; a page turned is read out.
+        mark = orca_log.mark()
+        key("F1")
+        bus.poll("the help window", lambda: bus.window("quintor - help"))
+        xhelp = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                                "^quintor - help$"], capture_output=True, text=True,
+                               check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", xhelp], check=True)
+        orca_log.hear_text("Quintor - inhoud", mark)
+        mark = orca_log.mark()
+        key("Next")
+        said = orca_log.hear_text("De spelregels", mark)
+        page = next(x for x in said if "De spelregels" in x)
+        assert "vijf stenen op een rij" in page, page
+        key("Escape")
+        bus.poll("the help closed", lambda: bus.window("quintor - help") is None)
+        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        print(f"orca e2e: a help page turned is read: {page[:80]}...")
+
+        # A game with the keyboard: F2 starts it, the arrows walk the marker, Return places.
+        board_obj = bus.find(frame, "panel", "speelbord")
+        table = board_obj.queryTable()
+
+        def board():
+            cells = {}
+            for y in range(9):
+                for x in range(9):
+                    n = table.getAccessibleAt(y, x).name
+                    cells[(x, y)] = 2 if n.endswith("blauw") else 1 if n.endswith("rood") else 0
+            return cells
+
+        def marker():
+            for y in range(9):
+                for x in range(9):
+                    if table.getAccessibleAt(y, x).getState().contains(
+                            bus.pyatspi.STATE_FOCUSED):
+                        return (x, y)
+            return None
+
+        status = bus.find(frame, "status bar")
+        game_button = bus.find(frame, "push button", "start")
+        cells_said = []
+        won = None
+        for game in range(1, 5):
+            mark = orca_log.mark()
+            key("F2")
+            orca_log.hear_text("blauw aan zet", mark)
+            while True:
+                b = bus.poll("blue's turn or the end", lambda: (
+                    (status.name.startswith("blauw aan zet") and marker() is not None) or
+                    "gewonnen" in status.name or "einde" in status.name) and board())
+                if "gewonnen" in status.name or "einde" in status.name:
+                    break
+                target = blue_move(b)
+                at = marker()
+                while at != target:
+                    dx = (target[0] > at[0]) - (target[0] < at[0])
+                    dy = (target[1] > at[1]) - (target[1] < at[1])
+                    step = "Right" if dx > 0 else "Left" if dx < 0 else "Down" if dy > 0 else "Up"
+                    nxt = (at[0] + (dx if dx else 0), at[1]) if dx else (at[0], at[1] + dy)
+                    mark = orca_log.mark()
+                    key(step)
+                    bus.poll(f"the marker on {name_of(*nxt)}", lambda: marker() == nxt)
+                    # Item 4: the one cell under the marker, whichever the direction.
+                    said = orca_log.hear(f"{name_of(*nxt)}", mark, lambda s: any(
+                        x.startswith(name_of(*nxt) + ",") for x in s))
+                    cells = [s for s in said if CELL.match(s)]
+                    assert cells == [cells[0]] and cells[0].startswith(name_of(*nxt)), \
+                        f"{step} to {name_of(*nxt)}: Orca said {said}"
+                    cells_said.append((step, cells[0]))
+                    at = nxt
+                # Item 5: the stone placed, then the computer's reply, each with its colour;
+                # the computer's choice is not spoken while it blinks.
+                mark = orca_log.mark()
+                key("Return")
+                orca_log.hear_text(f"{name_of(*target)}, blauw", mark)
+                after = bus.poll("the computer's stone or the end", lambda: (
+                    status.name.startswith("blauw aan zet") or "gewonnen" in status.name or
+                    "einde" in status.name) and board())
+                reds = [c for c, v in after.items() if v == 1 and b[c] == 0]
+                if reds:
+                    red = name_of(*reds[0])
+                    said = orca_log.hear_text(f"{red}, rood", mark)
+                    assert not any(s.startswith(f"{red}, leeg") for s in said), \
+                        f"the computer's choice was spoken while it blinked: {said}"
+                    print(f"orca e2e: {name_of(*target)} blauw, {red} rood")
+            # Item 6: who won, and the five.
+            end = orca_log.hear("the end of the game", mark, lambda s: any(
+                "gewonnen" in x or "einde" in x for x in s))
+            verdict = next(x for x in end if "gewonnen" in x or "einde" in x)
+            print(f"orca e2e: game {game} ended: {verdict!r}")
+            if "gewonnen" in verdict:
+                assert re.search(r"gewonnen: [A-I][0-8] tot [A-I][0-8]", verdict), verdict
+            if five_of(board(), 2):
+                won = verdict
+            # "verder..." through the learning pauses, then "stop": back to the menu.
+            while True:
+                bus.poll("the game button", lambda: game_button.name in (
+                    "stop", "verder...", "start"))
+                if game_button.name == "start":
+                    break
+                before = game_button.name
+                key("F2")
+                bus.poll("the game button pressed", lambda: game_button.name != before or
+                         before == "verder...", 120)
+                if before == "stop":
+                    bus.poll("the menu", lambda: game_button.name == "start")
+            if won:
+                break
+        assert won, "blue did not win"
+        assert any(step in ("Up", "Down") for step, _ in cells_said), cells_said
+
+        # The knowledge saved with Ctrl+S.
+        mark = orca_log.mark()
+        key("ctrl+s")
+        orca_log.hear_text("kennis opgeslagen", mark)
+        assert os.path.exists(os.path.join(folder, "quintordata", NAME + ".fivo"))
+        print("orca e2e: the knowledge saved with Ctrl+S")
+
+        # Item 8: the hall of fame, reached with Tab and opened with Return, reads its entries
+        # one by one with the arrow keys.
+        hof_button = bus.find(frame, "push button", "ere-galerij")
+        for _ in range(30):
+            if focused(hof_button):
+                break
+            before = orca_log.mark()
+            key("Tab")
+            orca_log.hear("the next control", before, lambda s: len(s) > 1)
+        assert focused(hof_button), "Tab did not reach ere-galerij"
+        key("Return")
+        bus.poll("the hall of fame", lambda: bus.window("Quintor : ranglijst"))
+        xhof = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                               "^Quintor : ranglijst$"], capture_output=True, text=True,
+                              check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowfocus", "--sync", xhof], check=True)
+        mark = orca_log.mark()
+        key("Down")
+        said = orca_log.hear_text(f"1, {NAME}, level", mark)
+        print(f"orca e2e: the hall of fame read: {[x for x in said if NAME in x]}")
+        key("Escape")
+        bus.poll("the hall of fame closed", lambda: bus.window("Quintor : ranglijst") is None)
+        print("orca e2e: Orca's speech:\n  " + "\n  ".join(orca_log.said()))
+    finally:
+        for proc in (app,):
+            if proc:
+                proc.terminate()
+                try:
+                    proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+        for group in (orca, bus_daemon):
+            if group:
+                try:
+                    os.killpg(group.pid, signal.SIGTERM)
+                except ProcessLookupError:
+                    pass
+                group.wait(10)
+        xvfb.terminate()
+        xvfb.wait(10)
+        if os.environ.get("QUINTOR_KEEP_ORCA_LOG") and os.path.exists(log):
+            shutil.copy(log, os.environ["QUINTOR_KEEP_ORCA_LOG"])
+        shutil.rmtree(tmp, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,217 @@
+// The main window without a mouse: Tab reaches every control in order, Space and Return press
+// the focused one, arrows move within a radio group, the desktop's keys reach the toolbar, the
+// close button and the game button, and a focused control shows it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "tests/support/store_fakes.h"
+#include "ui/help_window.h"
+#include "ui/main_window.h"
+
+namespace quintor {
+namespace {
+
+class KeyboardTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        MainWindowStart start;
+        start.programFolder = dir.path();
+        start.appDataFolder = dir.path() + QStringLiteral("/appdata");
+        start.dialogs = &dialogs;
+        start.random = std::make_unique<SeededRandom>(1);
+        start.closingPause = [](unsigned) {};
+        form = std::make_unique<MainWindow>(std::move(start));
+        form->setSideWindows(&help, nullptr, nullptr);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        QApplication::setActiveWindow(form.get());
+        form->gamebox->paintNow();
+        game().Timer2Timer();  // the start-up delay is over
+        ASSERT_EQ(game().phase(), GamePhase::menu);
+    }
+    void TearDown() override {
+        help.close();
+        form.reset();
+    }
+
+    Game& game() { return form->game(); }
+    std::string message() const { return form->messageLine->text().toStdString(); }
+    // A key as the keyboard sends it: to the focused control, or the window.
+    void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
+        const QString text = k == Qt::Key_Space    ? QStringLiteral(" ")
+                             : k == Qt::Key_Return ? QStringLiteral("\r")
+                                                   : QString();
+        QTest::sendKeyEvent(QTest::Click, target, k, text, modifiers);
+    }
+    // Whether the action opened the help (a modal window, closed again at once).
+    bool opensHelp(const std::function<void()>& action) {
+        bool shown = false;
+        QTimer::singleShot(0, &help, [&] {
+            shown = help.isVisible();
+            help.done(0);
+        });
+        action();
+        QApplication::setActiveWindow(form.get());
+        return shown;
+    }
+    void focus(QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(w->hasFocus());
+    }
+
+    QTemporaryDir dir;
+    test::ScriptedDialogs dialogs;
+    HelpWindow help;
+    std::unique_ptr<MainWindow> form;
+};
+
+TEST_F(KeyboardTest, TabReachesEveryControlInOrderAndShiftTabGoesBack) {
+    std::vector<QWidget*> expected = {form->openIcon,
+                                      form->saveIcon,
+                                      form->hallOfFameIcon,
+                                      form->helpIcon,
+                                      form->gameBtn,
+                                      form->nameEdit,
+                                      form->pwEdit,
+                                      form->pwBtn,
+                                      form->modusgroup->item(0),
+                                      form->move1group->item(0)};
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             form->firstPatternButton, form->previousPatternButton, form->nextPatternButton,
+             form->lastPatternButton, form->mutationCheckBox, form->deleteAllButton,
+             form->deleteOneButton}) {
+        if (w->isEnabled()) expected.push_back(w);
+    }
+    std::vector<QWidget*> reached;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        key(Qt::Key_Tab);
+        reached.push_back(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, expected);
+    // Round again to the first, and back.
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), form->openIcon);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), expected.back());
+}
+
+TEST_F(KeyboardTest, SpaceAndReturnPressTheFocusedButton) {
+    for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(k);
+        dialogs.startFolders.clear();
+        focus(form->openIcon);
+        key(k);
+        EXPECT_EQ(dialogs.startFolders.size(), 1u);  // the open chooser came
+        focus(form->saveIcon);
+        key(k);
+        EXPECT_EQ(message(), "geen naam opgegeven");
+        focus(form->helpIcon);
+        EXPECT_TRUE(opensHelp([&] { key(k); }));
+    }
+    focus(form->gameBtn);
+    key(Qt::Key_Return);
+    EXPECT_NE(game().phase(), GamePhase::menu);
+    EXPECT_EQ(form->gameBtn->text(), QStringLiteral("stop"));
+}
+
+TEST_F(KeyboardTest, ArrowsPickRadioItemsAndSpaceOrReturnToggleTheCheckBox) {
+    focus(form->modusgroup->item(0));
+    key(Qt::Key_Down);
+    EXPECT_EQ(form->modusgroup->itemIndex(), 1);
+    EXPECT_EQ(form->modusgroup->itemIndex(), 1);
+    EXPECT_TRUE(form->modusgroup->item(1)->hasFocus());
+    key(Qt::Key_Up);
+    EXPECT_EQ(form->modusgroup->itemIndex(), 0);
+    focus(form->move1group->item(0));
+    key(Qt::Key_Down);
+    EXPECT_EQ(form->move1group->itemIndex(), 1);
+
+    if (!form->mutationCheckBox->isEnabled()) GTEST_SKIP() << "the browser is off in this menu";
+    focus(form->mutationCheckBox);
+    key(Qt::Key_Space);
+    EXPECT_TRUE(form->mutationCheckBox->isChecked());
+    key(Qt::Key_Return);
+    EXPECT_FALSE(form->mutationCheckBox->isChecked());
+}
+
+TEST_F(KeyboardTest, ThePasswordIsATabStopConfirmedByReturnOrItsOk) {
+    // A loaded file whose password is not proved: its name field is off.
+    form->setPlayerRole(PlayerRole::user);
+    focus(form->gameBtn);
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(form->pwEdit->hasFocus());
+    form->pwEdit->setText(QStringLiteral("geheim7"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(message(), "password fout, geen schrijfpermissie");
+    form->showMessage(styleBlack, "");
+    key(Qt::Key_Tab);
+    ASSERT_TRUE(form->pwBtn->hasFocus());
+    key(Qt::Key_Space);
+    EXPECT_EQ(message(), "password fout, geen schrijfpermissie");
+}
+
+TEST_F(KeyboardTest, DesktopKeysReachTheToolbarTheGameButtonAndTheClose) {
+    EXPECT_TRUE(opensHelp([&] { key(Qt::Key_F1); }));
+
+    key(Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.startFolders.size(), 1u);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(message(), "geen naam opgegeven");
+
+    // F2 and Ctrl+N press the game button whatever it reads; a focused field does not keep
+    // them.
+    focus(form->nameEdit);
+    key(Qt::Key_F2);
+    EXPECT_EQ(form->gameBtn->text(), QStringLiteral("stop"));
+    key(Qt::Key_N, Qt::ControlModifier);
+    EXPECT_EQ(game().phase(), GamePhase::menu);
+    EXPECT_EQ(form->nameEdit->text(), QString());  // no "n" typed
+
+    // Ctrl+Q closes through the close button's road: the save question comes.
+    form->nameEdit->setText(QStringLiteral("Jan"));
+    game().setModified(true);
+    dialogs.answerOk = false;
+    key(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(KeyboardTest, DuringAGameTheBoardKeepsItsKeysWhateverHasTheFocus) {
+    key(Qt::Key_F2);
+    ASSERT_NE(game().phase(), GamePhase::menu);
+    focus(form->gameBtn);
+    const Cell before = game().markerCell();
+    key(Qt::Key_Right);
+    EXPECT_EQ(game().markerCell().x, before.x + 1);
+    EXPECT_EQ(form->gameBtn->text(), QStringLiteral("stop"));  // Return, Space stay the board's
+    key(Qt::Key_Space);
+    EXPECT_EQ(form->gameBtn->text(), QStringLiteral("stop"));
+}
+
+// A focused control shows a frame; nothing else of the window changes.
+TEST_F(KeyboardTest, AFocusedControlShowsAFocusFrame) {
+    for (QWidget* w : std::initializer_list<QWidget*>{form->openIcon, form->gameBtn, form->nameEdit,
+                                                      form->pwEdit, form->pwBtn}) {
+        SCOPED_TRACE(w->metaObject()->className());
+        w->clearFocus();
+        const QImage plain = w->grab().toImage();
+        focus(w);
+        const QImage framed = w->grab().toImage();
+        EXPECT_NE(plain, framed);
+        w->clearFocus();
+        EXPECT_EQ(w->grab().toImage(), plain);
+    }
+}
+
+}  // namespace
+}  // namespace quintor
