@@ -432,8 +432,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
-    // A close during a learning pause lets the learning finish first: a save offered now would
-    // miss what is still to be shown. The pauses end at once, and the close comes again.
+    // A close during a learning pause ends the pauses first: the changes still to be shown go
+    // by at once, the level and the final position are shown, and the close comes again.
     if (game_.learningPaused()) {
         event->ignore();
         game_.finishLearningPauses();
