@@ -162,6 +162,13 @@ def cells(table):
     return {(x, y): t.getAccessibleAt(y, x).name for y in range(9) for x in range(9)}
 
 
+
+def x_server_answers(display):
+    """Whether the X server on `display` takes connections: its socket appears before it does."""
+    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return probe.returncode == 0
+
 def main():
     binary = sys.argv[1]
     display = free_display()
@@ -170,8 +177,8 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     bus_daemon = app = None
     try:
-        deadline = time.monotonic() + 10
-        while not os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
+        deadline = time.monotonic() + 90
+        while not x_server_answers(display):
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for the X server")
             time.sleep(0.1)

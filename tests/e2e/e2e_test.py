@@ -88,6 +88,13 @@ def stone_at(image, x, y):
     return 0
 
 
+
+def x_server_answers(display):
+    """Whether the X server on `display` takes connections: its socket appears before it does."""
+    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return probe.returncode == 0
+
 def main():
     binary = sys.argv[1]
     display = free_display()
@@ -100,7 +107,7 @@ def main():
     env["ASAN_OPTIONS"] = "detect_leaks=0"
     app = None
     try:
-        poll("the X server", lambda: os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"))
+        poll("the X server", lambda: x_server_answers(display))
         app = subprocess.Popen([binary], env=env)
         window = poll("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,

@@ -129,6 +129,13 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
 
 
+
+def x_server_answers(display):
+    """Whether the X server on `display` takes connections: its socket appears before it does."""
+    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return probe.returncode == 0
+
 def main():
     binary = sys.argv[1]
     display = free_display()
@@ -152,8 +159,8 @@ def main():
     bus_daemon = orca = app = None
     orca_log = Orca(log)
     try:
-        deadline = time.monotonic() + 10
-        while not os.path.exists(f"/tmp/.X11-unix/X{display[1:]}"):
+        deadline = time.monotonic() + 90
+        while not x_server_answers(display):
             if time.monotonic() > deadline:
                 raise AssertionError("timed out waiting for the X server")
             time.sleep(0.1)
