@@ -15,6 +15,9 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_test import start_xvfb  # noqa: E402
+
 MENU = "menu: maak selecties en ...start..."
 # (role, name) of controls that must be on the bus, named as a screen reader reads them.
 EXPECTED = [
@@ -50,13 +53,6 @@ CELL = re.compile(r"^[A-I][0-8], (leeg|rood|blauw)$")
 # the program many times over.
 STEP_SECONDS = 90.0
 CALL_MILLISECONDS = 30000
-
-
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return f":{n}"
-    raise RuntimeError("no free X display number")
 
 
 class Bus:
@@ -162,26 +158,12 @@ def cells(table):
     return {(x, y): t.getAccessibleAt(y, x).name for y in range(9) for x in range(9)}
 
 
-
-def x_server_answers(display):
-    """Whether the X server on `display` takes connections: its socket appears before it does."""
-    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return probe.returncode == 0
-
 def main():
     binary = sys.argv[1]
-    display = free_display()
     runtime = tempfile.mkdtemp(prefix="quintor-a11y-")
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb()
     bus_daemon = app = None
     try:
-        deadline = time.monotonic() + 90
-        while not x_server_answers(display):
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for the X server")
-            time.sleep(0.1)
         os.environ.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime)
         for name in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
             os.environ.pop(name, None)

@@ -19,11 +19,22 @@ from xwdimage import Shot  # noqa: E402
 BOARD_LEFT, BOARD_TOP, PITCH = 25, 72, 55
 
 
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return f":{n}"
-    raise RuntimeError("no free X display number")
+def start_xvfb(*extra):
+    """Xvfb on a display it picks itself, with its process; returned once it takes connections.
+    Xvfb writes the number to the pipe only when it is ready, and runs side by side never
+    share a display."""
+    ready, ready_w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_w), "-screen", "0", "1024x768x24",
+                             "-nolisten", "tcp", *extra], pass_fds=(ready_w,),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(ready_w)
+    with os.fdopen(ready) as pipe:
+        display = ":" + pipe.readline().strip()
+    if display == ":":
+        xvfb.kill()
+        xvfb.wait()
+        raise AssertionError("Xvfb did not start")
+    return xvfb, display
 
 
 def run(env, *args):
@@ -88,18 +99,9 @@ def stone_at(image, x, y):
     return 0
 
 
-
-def x_server_answers(display):
-    """Whether the X server on `display` takes connections: its socket appears before it does."""
-    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return probe.returncode == 0
-
 def main():
     binary = sys.argv[1]
-    display = free_display()
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display)
     env.pop("WAYLAND_DISPLAY", None)
     env.pop("QT_QPA_PLATFORM", None)
@@ -107,7 +109,6 @@ def main():
     env["ASAN_OPTIONS"] = "detect_leaks=0"
     app = None
     try:
-        poll("the X server", lambda: x_server_answers(display))
         app = subprocess.Popen([binary], env=env)
         window = poll("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,

@@ -22,7 +22,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import (STEP_SECONDS, blue_ball_in_move_box, cell_centre,  # noqa: E402
-                      menu_in_message_line, poll, run, screen_when, stone_at)
+                      menu_in_message_line, poll, run, screen_when, start_xvfb, stone_at)
 
 NAME = "Winnaar1"
 LEVEL_BOX = (664, 16, 705, 40)  # levelText
@@ -223,16 +223,7 @@ def main():
     command.append(os.path.join(folder, "quintor"))
     knowledge = os.path.join(data, NAME + ".fivo")
 
-    # Xvfb picks a free display number itself and writes it to the pipe once it is ready, so
-    # runs started side by side never share a display.
-    ready, ready_w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_w), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp", "-ac"], pass_fds=(ready_w,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(ready_w)
-    with os.fdopen(ready) as pipe:
-        display = ":" + pipe.readline().strip()
-    assert display != ":", "Xvfb did not start"
+    xvfb, display = start_xvfb("-ac")
     env = dict(os.environ, DISPLAY=display, QUINTOR_RANDOM_SEED="11",
                HOME=home, XDG_DATA_HOME=os.path.join(home, "data"),
                XDG_RUNTIME_DIR=os.path.join(home, "runtime"))

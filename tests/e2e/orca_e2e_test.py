@@ -19,6 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_test import start_xvfb  # noqa: E402
 from knowledge_e2e_test import blue_move, five_of  # noqa: E402
 
 NAME = "Orca1"
@@ -38,13 +39,6 @@ builtins.open = line_buffered
 sys.argv = ["orca", "--replace", "--debug-file", log]
 runpy.run_path("/usr/bin/orca", run_name="__main__")
 '''
-
-
-def free_display():
-    for n in range(90, 200):
-        if not os.path.exists(f"/tmp/.X{n}-lock") and not os.path.exists(f"/tmp/.X11-unix/X{n}"):
-            return f":{n}"
-    raise RuntimeError("no free X display number")
 
 
 def name_of(x, y):
@@ -129,16 +123,8 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
 
 
-
-def x_server_answers(display):
-    """Whether the X server on `display` takes connections: its socket appears before it does."""
-    probe = subprocess.run(["xdotool", "getdisplaygeometry"], env=dict(os.environ, DISPLAY=display),
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return probe.returncode == 0
-
 def main():
     binary = sys.argv[1]
-    display = free_display()
     tmp = tempfile.mkdtemp(prefix="quintor-orca-")
     home = os.path.join(tmp, "home")
     runtime = os.path.join(tmp, "runtime")
@@ -154,16 +140,10 @@ def main():
     shutil.copy2(binary, os.path.join(folder, "quintor"))
     shutil.copy2(os.path.join(os.path.dirname(binary), "quintor-build-folder"), folder)
     log = os.path.join(tmp, "orca-debug.out")
-    xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    xvfb, display = start_xvfb()
     bus_daemon = orca = app = None
     orca_log = Orca(log)
     try:
-        deadline = time.monotonic() + 90
-        while not x_server_answers(display):
-            if time.monotonic() > deadline:
-                raise AssertionError("timed out waiting for the X server")
-            time.sleep(0.1)
         os.environ.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=home,
                           XDG_CONFIG_HOME=os.path.join(home, ".config"),
                           XDG_DATA_HOME=os.path.join(home, ".local", "share"))
