@@ -24,7 +24,6 @@ Game::Game(GameView& view, TimerPort& timers, RandomSource& random)
 }
 
 void Game::initialise(GameMode mode) {
-    mode_ = mode;
     settings_.mode = mode;
     clearBoard(board_, census_);
     clearMoveRecord(moves_);
@@ -167,13 +166,11 @@ void Game::gameBtnClick(const GameSettings& settings) {
     // The settings count from the start of a game; during play their controls are closed.
     if (phase_ == GamePhase::menu) {
         settings_ = settings;
-        mode_ = settings.mode;
     }
     handleGameEvent(GameEvent::gameButton);
 }
 
 void Game::modusgroupClick(GameMode mode) {
-    mode_ = mode;
     settings_.mode = mode;
     selectMode();
 }

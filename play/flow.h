@@ -83,7 +83,7 @@ class Game {
 
     GamePhase phase() const { return phase_; }
     bool inMenu() const { return phase_ == GamePhase::menu; }
-    bool selfLearning() const { return mode_ == GameMode::selfLearning; }
+    bool selfLearning() const { return settings_.mode == GameMode::selfLearning; }
     bool boardInputOpen() const { return !inputLocked_; }
     Cell markerCell() const { return marker_.cell; }
     // The cell of the stone about to be placed: the computer's choice during its animation.
@@ -192,8 +192,7 @@ class Game {
     bool modified_ = false;
 
     GamePhase phase_ = GamePhase::startup;
-    GameMode mode_ = GameMode::selfLearning;
-    GameSettings settings_;  // of the game in play
+    GameSettings settings_;  // of the game in play; the mode also in the menu
     bool inputLocked_ = true;
     GameEvent pendingEvent_ = GameEvent::startupOver;
     struct PendingMove {
