@@ -1,7 +1,8 @@
 // How long the main window's thread stops handling events while a password is encoded: during
 // "OK" on another owner's file, opening a password-protected file and saving with a password.
-// Each action runs twice, with the code computed on the window's thread and off it (the
-// window's way); a 1 ms timer's longest gap is the longest block. Offscreen, not run by ctest:
+// Each action runs twice: with the store encoding on the window's thread, and with the codes
+// made beforehand on a worker (the window's way); a 1 ms timer's longest gap is the longest block.
+// Offscreen, not run by ctest:
 //   QT_QPA_PLATFORM=offscreen build/bench/window_block_probe
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,8 +27,9 @@ class Dialogs : public DialogPort {
     std::optional<QString> file;
 };
 
-// The longest time between two ticks of a 1 ms timer while `action` runs, in milliseconds.
-double longestBlock(const std::function<void()>& action) {
+// The longest time between two ticks of a 1 ms timer while `action` runs, and the command it
+// started has its password codes and is done, in milliseconds.
+double longestBlock(const MainWindow& form, const std::function<void()>& action) {
     QElapsedTimer clock;
     qint64 last = 0, longest = 0;
     QTimer tick;
@@ -41,6 +43,8 @@ double longestBlock(const std::function<void()>& action) {
     QCoreApplication::processEvents();
     clock.start();
     action();
+    while (form.passwordBeingEncoded())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     longest = std::max(longest, clock.nsecsElapsed() - last);
     return double(longest) / 1e6;
 }
@@ -74,16 +78,16 @@ int main(int argc, char** argv) {
         auto table = std::make_unique<KnowledgeTable>();
         table->patternCount = 1;  // something to save (an empty table deletes)
         form.game().setKnowledgeForTest(*table);
-        const double save = longestBlock([&] { form.saveImageClick(); });
+        const double save = longestBlock(form, [&] { form.saveImageClick(); });
         const std::string saved = form.messageLine->text().toStdString();
         // A wrong password in the field: opening computes its code and finds it wrong.
         typeInto(form.pwEdit, "fout");
         dialogs.file = file;
         form.store().setPlayerRole(PlayerRole::newPlayer);
         form.setNameText("Other");
-        const double open = longestBlock([&] { form.OpenImageClick(); });
+        const double open = longestBlock(form, [&] { form.OpenImageClick(); });
         typeInto(form.pwEdit, "geheim7");
-        const double ok = longestBlock([&] { form.pwBtnClick(); });
+        const double ok = longestBlock(form, [&] { form.pwBtnClick(); });
         std::printf("%-24s save %7.1f ms   open %7.1f ms   OK %7.1f ms   (%s; %s)\n",
                     aside ? "off the window thread:" : "on the window thread:", save, open, ok,
                     saved.c_str(), form.messageLine->text().toUtf8().constData());

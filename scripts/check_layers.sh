@@ -96,6 +96,11 @@ if [ -f play/flow.h ]; then
     done | grep -q x && fail "Game has public data members" || true
 fi
 
+# The window and the controller wait in states that events end, never in a loop of their own.
+while IFS= read -r hit; do
+  fail "${hit%%:*} runs a nested event loop: wait in a state that an event ends instead"
+done < <(grep -rnE '\b(QEventLoop|processEvents)\b' ui play 2>/dev/null || true)
+
 if [ "$failures" -gt 0 ]; then
   echo "layer check: $failures upward or sideways uses" >&2
   exit 1

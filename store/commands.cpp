@@ -6,18 +6,20 @@
 
 namespace quintor {
 
-std::optional<KnowledgeTable> Store::openCommand(bool inMenu) {
+std::optional<QString> Store::chooseFileToOpen(bool inMenu) {
     if (!inMenu) return std::nullopt;
-    std::optional<KnowledgeTable> opened;
     const QString start = paths.dataFolder.isEmpty() ? paths.programFolder : paths.dataFolder;
     if (const std::optional<QString> chosen = dialogs_.chooseKnowledgeFile(start)) {
-        if (QFileInfo::exists(*chosen)) {
-            paths.knowledgePath = *chosen;
-            opened = openKnowledgeFile();
-        } else {
-            view_.showStoreMessage(styleRed, "file niet gevonden");
-        }
+        if (QFileInfo::exists(*chosen)) return chosen;
+        view_.showStoreMessage(styleRed, "file niet gevonden");
     }
+    view_.repaintBoardAfterDialog();
+    return std::nullopt;
+}
+
+KnowledgeTable Store::openChosenFile(const QString& path) {
+    paths.knowledgePath = path;
+    KnowledgeTable opened = openKnowledgeFile();
     view_.repaintBoardAfterDialog();
     return opened;
 }
@@ -76,10 +78,13 @@ void Store::showSaveFailure(WriteOutcome outcome) {
     }
 }
 
-CloseDecision Store::closeCommand(const KnowledgeTable& table, bool modified) {
+bool Store::saveOfferedOnClose(bool modified) {
     const bool offer = (playerRole == PlayerRole::newPlayer || playerRole == PlayerRole::owner) &&
                        modified && !view_.nameText().empty();
-    if (!offer || !dialogs_.askOkCancel("kennisfile opslaan?")) return CloseDecision::close;
+    return offer && dialogs_.askOkCancel("kennisfile opslaan?");
+}
+
+CloseDecision Store::saveOnClose(const KnowledgeTable& table) {
     // A refused or failed save keeps the window open with its message, so nothing learned is
     // lost; the player can choose another name or free the disk and close again.
     if (!prepareKnowledgePath()) return CloseDecision::keepOpen;

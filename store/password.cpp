@@ -3,6 +3,7 @@
 #include <sodium.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 
 namespace quintor {
@@ -45,6 +46,28 @@ std::optional<std::string> encodePassword(std::string_view password, std::string
     }
     sodium_memzero(hash.data(), hash.size());
     return code;
+}
+
+PasswordCodes::PasswordCodes(std::string_view password, const std::vector<std::string>& owners)
+    : password_(password) {
+    for (const std::string& owner : owners) {
+        const bool made = std::any_of(codes_.begin(), codes_.end(),
+                                      [&](const auto& entry) { return entry.first == owner; });
+        if (!made) codes_.emplace_back(owner, encodePassword(password_, owner));
+    }
+}
+
+PasswordCodes::~PasswordCodes() {
+    wipePassword(password_);
+}
+
+std::optional<std::string> PasswordCodes::codeFor(std::string_view password,
+                                                  std::string_view owner) const {
+    if (!password.empty() && password == password_) {
+        for (const auto& [made, code] : codes_)
+            if (made == owner) return code;
+    }
+    return encodePassword(password, owner);
 }
 
 void wipePassword(std::string& text) {

@@ -107,13 +107,17 @@ bool Store::prepareKnowledgePath() {
         paths.dataFolder = folder;
         paths.hallOfFamePath = folder + fromText(hallOfFameFileName);
     }
-    paths.knowledgePath = paths.dataFolder + fromText(name) + QStringLiteral(".fivo");
+    paths.knowledgePath = knowledgeFileOf(name);
     // Whatever stands there, a link included, takes the name.
     if (playerRole == PlayerRole::newPlayer && fileKind(paths.knowledgePath) != FileKind::absent) {
         view_.showStoreMessage(styleRed, "file bestaat al, kies andere naam");
         return false;
     }
     return true;
+}
+
+QString Store::knowledgeFileOf(std::string_view name) const {
+    return paths.dataFolder + fromText(name) + QStringLiteral(".fivo");
 }
 
 // ---- The knowledge file ----
@@ -346,6 +350,32 @@ void Store::showLevel(unsigned level) {
     char text[8];
     const auto end = std::to_chars(text, text + sizeof text, level).ptr;
     view_.setLevelText(std::string_view(text, static_cast<std::size_t>(end - text)));
+}
+
+std::vector<std::string> Store::ownersToConfirm() const {
+    if (playerRole != PlayerRole::user) return {};
+    return {ownerName};
+}
+
+std::vector<std::string> Store::ownersToOpen(const QString& path) const {
+    const StoredOwner stored = readStoredOwner(path);
+    if (stored.passwordCode.empty()) return {};
+    return {stored.ownerName};
+}
+
+std::vector<std::string> Store::ownersToSave() const {
+    // The names a save refuses before any code is made (prepareKnowledgePath) need none.
+    const std::string name = view_.nameText();
+    if (name.empty() || name.size() > nameMaxLength || !nameCharactersValid(name) ||
+        playerRole == PlayerRole::user)
+        return {};
+    std::vector<std::string> owners{name};
+    if (!paths.dataFolder.isEmpty()) {
+        const StoredOwner stored = readStoredOwner(knowledgeFileOf(name));
+        if (!stored.passwordCode.empty() && stored.ownerName != name)
+            owners.push_back(stored.ownerName);
+    }
+    return owners;
 }
 
 // ---- The hall of fame ----

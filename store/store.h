@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/message_style.h"
 #include "learn/knowledge.h"
@@ -83,11 +84,12 @@ enum class AccountChange : std::uint8_t {
 };
 
 // The main window owns one Store beside its Game and implements StoreView and DialogPort. Its
-// handlers call: OpenImageClick -> openCommand(in the menu), installing the table it returns;
-// saveImageClick -> saveCommand(in the menu, the game's table); FormClose -> closeCommand()
-// (pausing closingPauseMs on closeAfterPause, staying open on keepOpen); pwBtnClick ->
+// handlers call: OpenImageClick -> chooseFileToOpen(in the menu), then openChosenFile,
+// installing the table it returns; saveImageClick -> saveCommand(in the menu, the game's
+// table); FormClose -> saveOfferedOnClose, then saveOnClose (pausing closingPauseMs on
+// closeAfterPause, staying open on keepOpen); pwBtnClick ->
 // accountEvent(passwordConfirmed); a key that changed the text of the name field (or Delete in
-// the menu, for a user) -> accountEvent(nameEdited); KNdeleteBtnClick ->
+// the menu, for a user) -> accountEvent(nameEdited); the "X alle" button ->
 // accountEvent(knowledgeCleared) after Game::deleteAllKnowledge; the hall-of-fame window ->
 // loadHallOfFame.
 class Store {
@@ -138,14 +140,28 @@ class Store {
 
     // The knowledge file commands of the main window: "openen" (OpenImageClick), "bewaren"
     // (saveImageClick) and the offer to save on closing (FormClose). The first two act only
-    // in the menu phase; the window tells them whether the game is there. Opening returns the
-    // table to install when a file was opened (an empty one when it did not load); saving
-    // returns true when the knowledge is now in step with its file (saved, or the file deleted
-    // with level 0).
-    std::optional<KnowledgeTable> openCommand(bool inMenu);
+    // in the menu phase; the window tells them whether the game is there.
+    // Opening is two steps: the file chooser gives the file to open (nothing when the dialog
+    // was cancelled or the file is not there: the board is then repainted), and opening it
+    // gives the table to install (an empty one when it did not load).
+    std::optional<QString> chooseFileToOpen(bool inMenu);
+    KnowledgeTable openChosenFile(const QString& path);
+    // Saving returns true when the knowledge is now in step with its file (saved, or the file
+    // deleted with level 0).
     bool saveCommand(bool inMenu, const KnowledgeTable& table);
-    // `modified`: whether the table holds learning that no file has.
-    CloseDecision closeCommand(const KnowledgeTable& table, bool modified);
+    // Closing: whether a save is offered and accepted (`modified`: the table holds learning
+    // that no file has); then the save and what the window does after it.
+    bool saveOfferedOnClose(bool modified);
+    CloseDecision saveOnClose(const KnowledgeTable& table);
+
+    // The owner names a command may salt the password field's code with, so that the window
+    // can have the codes made before it runs the command: confirming the password (a user's:
+    // the loaded file's owner), opening `path` (the owner stored in it, when a code protects
+    // it) and saving or deleting (the name field's, and the owner stored in the file there).
+    // A command that meets another owner (the file changed in between) encodes for it itself.
+    std::vector<std::string> ownersToConfirm() const;
+    std::vector<std::string> ownersToOpen(const QString& path) const;
+    std::vector<std::string> ownersToSave() const;
 
     DataPaths paths;
     PlayerRole playerRole = PlayerRole::newPlayer;
@@ -158,12 +174,14 @@ class Store {
     std::function<void(SavePoint)> atSavePoint;
     // How long a save or a delete waits for another copy to release the data folder's lock.
     int lockWaitMs = dataLockWaitMs;
-    // How a typed password becomes its code (encodePassword); the window runs it off its
-    // thread.
+    // How a typed password becomes its code (encodePassword); the window hands in the codes
+    // it had made off its thread (PasswordCodes).
     std::function<std::optional<std::string>(std::string_view password, std::string_view owner)>
         encodePassword = quintor::encodePassword;
 
   private:
+    // The knowledge file of `name` in the data folder.
+    QString knowledgeFileOf(std::string_view name) const;
     void showLevel(unsigned level);
     void proveOwner(std::string_view name, std::string_view code);
     // Whether the player may replace or remove the file that holds `stored`, `typedCode` being

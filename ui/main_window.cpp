@@ -61,9 +61,10 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
     setPalette(pal);
     setFont(arial(13).toQFont());
     setMouseTracking(true);
-    // The password hash takes a good part of a second: it runs off the window's thread.
+    // The password hash takes a good part of a second: the store's commands get the codes
+    // made beforehand on a worker thread (runWithPasswordCodes).
     store_.encodePassword = [this](std::string_view password, std::string_view owner) {
-        return encodePasswordAside(password, owner);
+        return passwordCodes_->codeFor(password, owner);
     };
     createControls();
     makeAccessible(*this);
@@ -75,6 +76,8 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // The worker posts its codes to this window: it ends before the window does.
+    if (passwordWorker_.joinable()) passwordWorker_.join();
 }
 
 void MainWindow::createControls() {

@@ -10,6 +10,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "game/random.h"
 #include "learn/match.h"
@@ -150,11 +153,9 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     bool FormKeyDown(int key);
     // Returns the character the focused control is to receive, 0 for none.
     int FormKeyPress(int ch);
-    // A password's code, computed on a worker thread while the window keeps painting and its
-    // input is locked; the result arrives as an event. The store's encodePassword.
-    std::optional<std::string> encodePasswordAside(std::string_view password,
-                                                   std::string_view owner);
-    bool passwordBeingEncoded() const { return encodingPasswords_ > 0; }
+    // Whether a command waits for the password codes being made on the worker thread: the
+    // window goes on painting, but takes no input and does not close.
+    bool passwordBeingEncoded() const { return static_cast<bool>(commandAwaitingCodes_); }
     // The desktop's keys for the toolbar, the close button and the game button (F1 help,
     // Ctrl+O open, Ctrl+S save, Ctrl+Q close, F2 or Ctrl+N the game button); true when taken.
     bool shortcutKey(int key, Qt::KeyboardModifiers modifiers);
@@ -233,6 +234,15 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     void resetBrowserOnRoleChange(PlayerRole roleBefore);
     // A key changed the text of the name field.
     void nameEditChanged();
+    // Runs a store command with the password field's codes for `owners` at hand. The hash is
+    // slow: unless there is nothing to encode (an empty field, no owner) the codes are made on
+    // a worker thread and the command waits, input locked, until they arrive as an event.
+    void runWithPasswordCodes(std::vector<std::string> owners, std::function<void()> command);
+    bool passwordCodesNeeded(const std::vector<std::string>& owners) const;
+    void awaitPasswordCodes(std::vector<std::string> owners, std::function<void()> command);
+    void passwordCodesArrived(std::shared_ptr<const PasswordCodes> codes);
+    // What the window does after the save on closing; true when it may close now.
+    bool closesNow(CloseDecision decision);
 
     MainWindowStart start_;
     widgets::Timer animationTimer_{animationTickMs};
@@ -248,7 +258,11 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     bool closeConfirmed_ = false;  // the pause after saving on close is over: close for good
     QString captionBeforePause_;   // the game button's caption before a learning pause
     QString nameBeforeEdit_;       // the name field's text before the key being handled
-    int encodingPasswords_ = 0;    // password codes being computed aside: input is locked
+    // The command waiting for its password codes, the worker making them, and the codes the
+    // store's commands use (none made beforehand outside a command).
+    std::function<void()> commandAwaitingCodes_;
+    std::thread passwordWorker_;
+    std::shared_ptr<const PasswordCodes> passwordCodes_ = std::make_shared<PasswordCodes>();
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
 };

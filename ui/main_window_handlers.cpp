@@ -2,12 +2,13 @@
 // the mouse over the board and the icons, and the keys.
 #include <QCloseEvent>
 #include <QDesktopServices>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QUrl>
 #include <QWindow>
+#include <cassert>
 #include <memory>
 #include <thread>
+#include <utility>
 
 #include "store/password.h"
 #include "ui/debug_window.h"
@@ -74,7 +75,8 @@ void MainWindow::nameEditChanged() {
 }
 
 void MainWindow::pwBtnClick() {
-    accountEvent(AccountEvent::passwordConfirmed);
+    runWithPasswordCodes(store_.ownersToConfirm(),
+                         [this] { accountEvent(AccountEvent::passwordConfirmed); });
 }
 
 void MainWindow::accountEvent(AccountEvent event) {
@@ -89,54 +91,66 @@ void MainWindow::resetBrowserOnRoleChange(PlayerRole roleBefore) {
     if (store_.playerRole != roleBefore) game_.resetPatternBrowser();
 }
 
-std::optional<std::string> MainWindow::encodePasswordAside(std::string_view password,
-                                                           std::string_view owner) {
-    // What the worker needs and gives back, owned by both: the worker may outlive a wait that
-    // the application's closing ended.
-    struct Job {
-        std::string password;
-        std::string owner;
-        std::optional<std::string> code;
-        bool arrived = false;
-    };
-    auto job = std::make_shared<Job>();
-    job->password = password;
-    job->owner = owner;
-    ++encodingPasswords_;
-    // The store waits for the code in the middle of its command: the window goes on painting in
-    // this loop, its input locked (eventFilter), until the code arrives as an event.
-    QEventLoop wait;
-    std::thread worker([this, job, &wait] {
-        std::optional<std::string> code = encodePassword(job->password, job->owner);
-        wipePassword(job->password);
-        // The result comes back as an event on the window's thread.
+bool MainWindow::passwordCodesNeeded(const std::vector<std::string>& owners) const {
+    return !owners.empty() && !pwEdit->text().isEmpty();
+}
+
+void MainWindow::runWithPasswordCodes(std::vector<std::string> owners,
+                                      std::function<void()> command) {
+    if (passwordCodesNeeded(owners))
+        awaitPasswordCodes(std::move(owners), std::move(command));
+    else
+        command();
+}
+
+void MainWindow::awaitPasswordCodes(std::vector<std::string> owners,
+                                    std::function<void()> command) {
+    // Input is locked while a command waits: no second one can start.
+    assert(!commandAwaitingCodes_ && !passwordWorker_.joinable());
+    commandAwaitingCodes_ = std::move(command);
+    std::string password = passwordText();
+    passwordWorker_ = std::thread([this, password, owners = std::move(owners)]() mutable {
+        auto codes = std::make_shared<const PasswordCodes>(password, owners);
+        wipePassword(password);
+        // The codes come back as an event on the window's thread. A window destroyed first
+        // waits for this thread, and its pending events go with it.
         QMetaObject::invokeMethod(
-            this,
-            [job, code = std::move(code), &wait] {
-                job->code = code;
-                job->arrived = true;
-                wait.quit();
-            },
-            Qt::QueuedConnection);
+            this, [this, codes] { passwordCodesArrived(codes); }, Qt::QueuedConnection);
     });
-    wait.exec();
-    worker.join();
-    --encodingPasswords_;
-    return job->code;
+    wipePassword(password);
+}
+
+void MainWindow::passwordCodesArrived(std::shared_ptr<const PasswordCodes> codes) {
+    passwordWorker_.join();
+    // The input opens before the command runs: its dialogs and its close are the window's own.
+    const std::function<void()> command = std::exchange(commandAwaitingCodes_, nullptr);
+    passwordCodes_ = std::move(codes);
+    command();
+    passwordCodes_ = std::make_shared<const PasswordCodes>();
 }
 
 void MainWindow::OpenImageClick() {
     const bool menu = game_.inMenu();
-    if (const std::optional<KnowledgeTable> opened = store_.openCommand(menu))
-        game_.replaceKnowledge(*opened);
-    // Loaded or not, the board was repainted: the browser starts again from nothing shown.
-    if (menu) game_.resetPatternBrowser();
+    const std::optional<QString> chosen = store_.chooseFileToOpen(menu);
+    if (!chosen) {
+        // The board was repainted: the browser starts again from nothing shown.
+        if (menu) game_.resetPatternBrowser();
+        return;
+    }
+    runWithPasswordCodes(store_.ownersToOpen(*chosen), [this, path = *chosen] {
+        // Loaded or not, the board was repainted.
+        game_.replaceKnowledge(store_.openChosenFile(path));
+        game_.resetPatternBrowser();
+    });
 }
 
 void MainWindow::saveImageClick() {
-    const PlayerRole before = store_.playerRole;
-    if (store_.saveCommand(game_.inMenu(), game_.knowledge())) game_.setModified(false);
-    resetBrowserOnRoleChange(before);
+    if (!game_.inMenu()) return;
+    runWithPasswordCodes(store_.ownersToSave(), [this] {
+        const PlayerRole before = store_.playerRole;
+        if (store_.saveCommand(game_.inMenu(), game_.knowledge())) game_.setModified(false);
+        resetBrowserOnRoleChange(before);
+    });
 }
 
 void MainWindow::hofimageClick() {
@@ -176,7 +190,20 @@ void MainWindow::korvelClick() {
 }
 
 bool MainWindow::FormClose() {
-    switch (store_.closeCommand(game_.knowledge(), game_.modified())) {
+    if (!store_.saveOfferedOnClose(game_.modified())) return true;
+    const std::vector<std::string> owners = store_.ownersToSave();
+    if (!passwordCodesNeeded(owners)) return closesNow(store_.saveOnClose(game_.knowledge()));
+    // The save waits for its password codes; the window closes afterwards, if it is to.
+    awaitPasswordCodes(owners, [this] {
+        if (!closesNow(store_.saveOnClose(game_.knowledge()))) return;
+        closeConfirmed_ = true;
+        close();
+    });
+    return false;
+}
+
+bool MainWindow::closesNow(CloseDecision decision) {
+    switch (decision) {
         case CloseDecision::close:
             return true;
         case CloseDecision::keepOpen:
@@ -369,9 +396,9 @@ bool MainWindow::shortcutKey(int key, Qt::KeyboardModifiers modifiers) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    // While a password is being encoded the window paints but takes no input, and no close: the
-    // store is in the middle of a command.
-    if (encodingPasswords_ > 0) {
+    // While a command waits for its password codes the window paints but takes no input, and
+    // no close: the command is half done.
+    if (passwordBeingEncoded()) {
         switch (event->type()) {
             case QEvent::KeyPress:
             case QEvent::KeyRelease:

@@ -52,6 +52,8 @@ class KeyboardTest : public ::testing::Test {
                              : k == Qt::Key_Return ? QStringLiteral("\r")
                                                    : QString();
         QTest::sendKeyEvent(QTest::Click, target, k, text, modifiers);
+        // A command the key started may wait for the password's codes, made on a worker.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->passwordBeingEncoded(); }, 30000));
     }
     // Whether the action opened the help (a modal window, closed again at once).
     bool opensHelp(const std::function<void()>& action) {

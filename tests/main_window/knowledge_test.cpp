@@ -114,7 +114,11 @@ class KnowledgeWindow : public test::WindowTest {
         }
         return blue;
     }
-    void click(QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    // A click, and the command it started done (its password codes made).
+    void click(QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
+        waitForPasswordCodes();
+    }
     void type(QLineEdit* field, const QString& keys) {
         field->setFocus();
         ASSERT_TRUE(field->hasFocus());
@@ -440,6 +444,7 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     form->pwEdit->clear();
     type(form->pwEdit, QStringLiteral("ge#heim"));
     QTest::keyClick(form->pwEdit, Qt::Key_Return);
+    waitForPasswordCodes();
     EXPECT_EQ(message(), "password OK");
     EXPECT_EQ(messageColour(), QColor(0, 0, 0));
     EXPECT_EQ(role(), "eigenaar");
@@ -746,26 +751,42 @@ TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
     EXPECT_TRUE(form->nameEdit->isEnabled());
 }
 
-// The password's code is computed off the window's thread: during "OK", the window goes on
-// handling its events (a timer due fires), but its input is locked (a click on "start" in the
-// meantime does nothing) and the check ends as before.
+// The password's code is computed off the window's thread: after "OK", the window goes on
+// handling its events, but its input is locked (a click on "start" in the meantime does
+// nothing) and the check ends as before once the code has arrived.
 TEST_F(KnowledgeWindow, ThePasswordHashLeavesTheWindowRunningWithItsInputLocked) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
     type(form->pwEdit, QStringLiteral("geheim"));
-    std::string roleDuringHash;
-    bool locked = false;
-    QTimer::singleShot(0, form.get(), [&] {
-        roleDuringHash = role();
-        locked = form->passwordBeingEncoded();
-        QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // taken by no one
-    });
-    click(form->pwBtn);
-    EXPECT_EQ(roleDuringHash, "gebruiker") << "the timer fired only after the check";
-    EXPECT_TRUE(locked);
+    QTest::mouseClick(form->pwBtn, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(form->passwordBeingEncoded());
+    EXPECT_EQ(role(), "gebruiker");
+    QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // taken by no one
+    std::string roleInTimer;
+    QTimer::singleShot(0, form.get(), [&] { roleInTimer = role(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !roleInTimer.empty(); }));
+    EXPECT_EQ(roleInTimer, "gebruiker") << "the timer fired only after the check";
+    waitForPasswordCodes();
     EXPECT_EQ(role(), "eigenaar");
     EXPECT_EQ(message(), "password OK");
     EXPECT_EQ(game().phase(), GamePhase::menu);
-    EXPECT_FALSE(form->passwordBeingEncoded());
+}
+
+// Saving on closing with a password: the window stays open while the codes are made, then
+// saves and closes as it would without one.
+TEST_F(KnowledgeWindow, ClosingWithAPasswordSavesOnceTheCodeIsMadeAndThenCloses) {
+    menu();
+    saveAs("Piet", QStringLiteral("geheim"), 2);
+    setPatterns(3);
+    game().setModified(true);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->passwordBeingEncoded());
+    EXPECT_FALSE(form->close());  // a second close while the codes are made is dropped
+    waitForPasswordCodes();
+    EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
+    ASSERT_EQ(pauses.size(), 1u);
+    EXPECT_EQ(pauses[0].message, "kennis opgeslagen, programmma sluit af...");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(QFileInfo(fileOf("Piet")).size(), 36 + 3 * 36);
 }
 
 // The real pause after saving on close: the message stands until the pause is over, then the

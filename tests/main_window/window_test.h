@@ -37,6 +37,11 @@ class WindowTest : public ::testing::Test {
             game().Timer2Timer();
         form->gamebox->paintNow();
     }
+    // A command that needs the password's codes runs once the worker thread has made them:
+    // waits until none is waiting any more.
+    void waitForPasswordCodes() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->passwordBeingEncoded(); }, 30000));
+    }
     void clickGameButton() {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);
         form->gamebox->paintNow();

@@ -25,6 +25,22 @@ TEST(EncodePassword, EmptyPasswordGivesEmptyCode) {
     EXPECT_EQ(encodePassword("", "Anna"), std::string());
 }
 
+// The codes made beforehand answer only for their password and owners; anything else is
+// encoded then and there.
+TEST(PasswordCodes, GiveTheCodesMadeBeforehandAndEncodeAnythingElse) {
+    const PasswordCodes codes("geheim", {"Anna", "Bert", "Anna"});
+    struct Case {
+        const char* password;
+        const char* owner;
+    };
+    for (const Case& c : {Case{"geheim", "Anna"}, Case{"geheim", "Bert"}, Case{"geheim", "Carl"},
+                          Case{"anders", "Anna"}, Case{"", "Anna"}}) {
+        EXPECT_EQ(codes.codeFor(c.password, c.owner), encodePassword(c.password, c.owner))
+            << c.password << " " << c.owner;
+    }
+    EXPECT_EQ(PasswordCodes().codeFor("geheim", "Anna"), encodePassword("geheim", "Anna"));
+}
+
 TEST(KeyFilters, KeepExactlyTheirCharacters) {
     struct Case {
         char32_t key;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 
 #include "store/password.h"
@@ -207,6 +208,62 @@ TEST_F(StoreTest, PrepareKnowledgePathRefusesInOrder) {
 }
 
 // ---- Roles ----
+
+// The window has the password's codes made off its thread for the owners a command names
+// beforehand: the command must salt with no other, or it encodes on the window's thread.
+TEST_F(StoreTest, ACommandEncodesOnlyForTheOwnersItNamedBeforehand) {
+    std::vector<std::string> asked;
+    store.encodePassword = [&](std::string_view password, std::string_view owner) {
+        asked.emplace_back(owner);
+        return encodePassword(password, owner);
+    };
+    using Owners = std::vector<std::string>;
+    auto askedOnlyFor = [&](const Owners& named) {
+        for (const std::string& owner : asked)
+            if (std::find(named.begin(), named.end(), owner) == named.end()) return false;
+        return true;
+    };
+    QDir().mkdir(dataFolder());
+    start();
+    const QString anna = dataFolder() + "Anna.fivo";
+    // Anna's file holds Bert's code: it was renamed by hand.
+    writeFile(anna, "Bert", "geheim", 2);
+    view.name = "Anna";
+    view.password = "geheim";
+    store.setPlayerRole(PlayerRole::owner);
+    fillTable(table, 3);
+    Owners named = store.ownersToSave();
+    EXPECT_EQ(named, (Owners{"Anna", "Bert"}));
+    asked.clear();
+    store.saveCommand(true);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
+    EXPECT_TRUE(askedOnlyFor(named));
+
+    // Opening the file, now Anna's, with her password in the field.
+    named = store.ownersToOpen(anna);
+    EXPECT_EQ(named, Owners{"Anna"});
+    dialogs.chosenFile = anna;
+    asked.clear();
+    store.openCommand(true);
+    EXPECT_EQ(view.roleText, "eigenaar");
+    EXPECT_TRUE(askedOnlyFor(named));
+
+    // Confirming the password as a user; a new player or an owner confirms nothing.
+    EXPECT_EQ(store.ownersToConfirm(), Owners{});
+    store.setPlayerRole(PlayerRole::user);
+    named = store.ownersToConfirm();
+    EXPECT_EQ(named, Owners{"Anna"});
+    asked.clear();
+    store.accountEvent(AccountEvent::passwordConfirmed);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "password OK"}));
+    EXPECT_TRUE(askedOnlyFor(named));
+
+    // A user's save is refused before any code; an unprotected file names no owner to open.
+    store.setPlayerRole(PlayerRole::user);
+    EXPECT_EQ(store.ownersToSave(), Owners{});
+    writeFile(dataFolder() + "Carl.fivo", "Carl", "", 1);
+    EXPECT_EQ(store.ownersToOpen(dataFolder() + "Carl.fivo"), Owners{});
+}
 
 TEST_F(StoreTest, AccountEventsInEveryRole) {
     const std::string ownerCode = *encodePassword("secret", "Owner");

@@ -74,11 +74,17 @@ class TableStore : public Store {
                         const QString& appData) {
         install(Store::initDataFolder(program, arguments, appData));
     }
-    void openCommand(bool inMenu) { install(Store::openCommand(inMenu)); }
+    void openCommand(bool inMenu) {
+        if (const std::optional<QString> chosen = chooseFileToOpen(inMenu))
+            install(openChosenFile(*chosen));
+    }
     void saveCommand(bool inMenu) {
         if (Store::saveCommand(inMenu, table_)) knowledgeChanged = 0;
     }
-    CloseDecision closeCommand() { return Store::closeCommand(table_, knowledgeChanged != 0); }
+    CloseDecision closeCommand() {
+        if (!saveOfferedOnClose(knowledgeChanged != 0)) return CloseDecision::close;
+        return saveOnClose(table_);
+    }
     void accountEvent(AccountEvent event) {
         if (Store::accountEvent(event, table_.patternCount) == AccountChange::knowledgeUnsaved)
             knowledgeChanged = 1;
