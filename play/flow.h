@@ -121,11 +121,12 @@ class Game {
 
     // Pattern browser.
     std::uint16_t browseIndex() const { return browseIndex_; }
-    void browserButtonDown(BrowseButton button);  // EPprevBtnMouseDown
-    void browserButtonUp();                       // EPprevBtnMouseUp
+    // A paging button pressed: one step at once; "<" and ">" repeat while they are held.
+    void browserButtonDown(BrowseButton button);
+    void browserButtonUp();
     bool browserRepeating() const { return ticking_ == TickUser::browserRepeat; }
-    void deleteAllKnowledge();    // KNdeleteBtnClick, before the account event
-    void deleteBrowsedPattern();  // KNdelete1BtnClick
+    void deleteAllKnowledge();    // "X alle", before the account event
+    void deleteBrowsedPattern();  // "X 1"
     // Nothing shown, and "X 1" idle until the next paging press: after a load, "X alle" and
     // every change of the player's role the table may hold other patterns.
     void resetPatternBrowser();

@@ -20,8 +20,8 @@ class StoreView {
   public:
     virtual ~StoreView() = default;
 
-    // The message line: style 0 black, 1 red. (Named apart from the game's ViewPort, so each
-    // port's calls can be told from the other's in the window that implements both.)
+    // The message line: style 0 black, 1 red. (Named apart from the game's GameView reports, so
+    // each port's calls can be told from the other's in the window that implements both.)
     virtual void showStoreMessage(int style, std::string_view text) = 0;
 
     virtual std::string nameText() const = 0;

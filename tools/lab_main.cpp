@@ -254,8 +254,8 @@ std::string lookupCommand(int argc, char** argv) {
     json.field("boxEndX", match.boxEndX).field("boxEndY", match.boxEndY);
     json.field("moveX", match.moveX).field("moveY", match.moveY);
     // "xlabel": the attack level as the window shows it beside the level.
-    const std::string xlabel = attackLevel ? std::to_string(*attackLevel) : std::string();
-    return json.field("xlabel", xlabel).endObject().str();
+    const std::string attackLevelText = attackLevel ? std::to_string(*attackLevel) : std::string();
+    return json.field("xlabel", attackLevelText).endObject().str();
 }
 
 std::string dateText(const CalendarDate& date) {

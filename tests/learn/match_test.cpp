@@ -24,7 +24,7 @@ struct Lookup {
     explicit Lookup(const Board& b) : board(b) { recountBoard(board, census); }
     LookupResult run() { return matcher.findPatternMove(*table, board, census, match); }
     // The attack level beside the level, as the window shows it.
-    std::string xlabel() const {
+    std::string attackLevelText() const {
         const std::optional<unsigned> level = matcher.attackLevel(*table);
         return level ? std::to_string(*level) : std::string();
     }
@@ -35,10 +35,10 @@ struct Lookup {
     MatchResult match;
 };
 
-TEST(Matching, EmptyTableFindsNothingAndClearsXlabel) {
+TEST(Matching, EmptyTableFindsNothingAndShowsNoAttackLevel) {
     Lookup l(Board{});
     EXPECT_EQ(l.run(), LookupResult::none);
-    EXPECT_EQ(l.xlabel(), "");
+    EXPECT_EQ(l.attackLevelText(), "");
 }
 
 TEST(Matching, BlueFourIsADefenceAtTheOpenEnd) {
@@ -48,7 +48,7 @@ TEST(Matching, BlueFourIsADefenceAtTheOpenEnd) {
     test::addPatterns(*l.table, {horizontalFive});
     ASSERT_EQ(l.run(), LookupResult::defence);
     EXPECT_EQ(l.match, (MatchResult{2, 3, 6, 3, 6, 3}));
-    EXPECT_EQ(l.xlabel(), "");
+    EXPECT_EQ(l.attackLevelText(), "");
     EXPECT_EQ(l.matcher.matchedPattern(), 1);
 }
 
@@ -59,7 +59,7 @@ TEST(Matching, RedFourIsAnAttackThatCompletesFive) {
     test::addPatterns(*l.table, {horizontalFive});
     ASSERT_EQ(l.run(), LookupResult::attack);
     EXPECT_EQ(l.match, (MatchResult{2, 3, 6, 3, 6, 3}));
-    EXPECT_EQ(l.xlabel(), "1");
+    EXPECT_EQ(l.attackLevelText(), "1");
 }
 
 TEST(Matching, BlockedRightEndIsFoundByTheHalfTurn) {

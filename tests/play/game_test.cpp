@@ -26,7 +26,7 @@ TEST(SelfLearningGame, DefenceIsRecordedWithMarkThree) {
     h.finishComputerMove();
     ASSERT_EQ(h.game.moves().moveCount, 2);
     EXPECT_EQ(h.game.moves().move(2), (MoveEntry{5, 4, markDefence}));
-    EXPECT_EQ(h.view.text(Field::xlabel), "");
+    EXPECT_EQ(h.view.text(Field::attackLevelLabel), "");
     EXPECT_EQ(h.game.lossForTest().header.boxSet, 1);
     EXPECT_EQ(h.game.lossForTest().grid.at(4, 4), codeStone);
     EXPECT_EQ(h.game.lossForTest().grid.at(5, 4), codeEmpty);
@@ -54,7 +54,7 @@ TEST(SelfLearningGame, StrategyOrAttackBetweenDefencesDiscardsTheFirst) {
     EXPECT_EQ(lookupOn({}, {{5, 5}, {6, 5}}), (Cell{7, 5}));
     EXPECT_EQ(lookupOn({{0, 8}, {1, 8}}, {{5, 5}, {6, 5}}), (Cell{2, 8}));  // red's attack first
     EXPECT_EQ(g.lastLookupResult(), LookupResult::attack);
-    EXPECT_EQ(h.view.text(Field::xlabel), "1");
+    EXPECT_EQ(h.view.text(Field::attackLevelLabel), "1");
     EXPECT_EQ(g.lossForTest().header.boxSet, 0);
     EXPECT_EQ(g.lossForTest().grid.at(5, 5), codeAny);
 

@@ -14,7 +14,14 @@
 namespace quintor::test {
 
 // The widgets a game report changes, as the recording view keeps them.
-enum class Field { gameBtn, levelText, xlabel, roleText, patternNumberText, patternLevelText };
+enum class Field {
+    gameBtn,
+    levelText,
+    attackLevelLabel,
+    roleText,
+    patternNumberText,
+    patternLevelText
+};
 enum class Control { nameEdit, pwEdit, modusgroup, move1group, patternBrowser };
 enum class FrameColour { board, markerRed, markerBlue };
 // The player's role as the window's account logic would answer it.
@@ -82,7 +89,8 @@ class RecordingView : public GameView {
         texts[static_cast<int>(Field::levelText)] = std::to_string(level);
     }
     void attackLevelShown(std::optional<unsigned> level) override {
-        texts[static_cast<int>(Field::xlabel)] = level ? std::to_string(*level) : std::string();
+        texts[static_cast<int>(Field::attackLevelLabel)] =
+            level ? std::to_string(*level) : std::string();
     }
     void patternShown(int number, const ErrorPattern*) override { shownPatterns.push_back(number); }
     void mutationShown(const Mutation& mutation) override {
