@@ -61,13 +61,12 @@ PasswordCodes::~PasswordCodes() {
     wipePassword(password_);
 }
 
-std::optional<std::string> PasswordCodes::codeFor(std::string_view password,
-                                                  std::string_view owner) const {
-    if (!password.empty() && password == password_) {
-        for (const auto& [made, code] : codes_)
-            if (made == owner) return code;
-    }
-    return encodePassword(password, owner);
+const std::optional<std::string>* PasswordCodes::find(std::string_view password,
+                                                      std::string_view owner) const {
+    if (password.empty() || password != password_) return nullptr;
+    for (const auto& [made, code] : codes_)
+        if (made == owner) return &code;
+    return nullptr;
 }
 
 void wipePassword(std::string& text) {

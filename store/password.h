@@ -36,9 +36,8 @@ class PasswordCodes {
     PasswordCodes& operator=(const PasswordCodes&) = delete;
     ~PasswordCodes();
 
-    // The code of `password` for `owner`: the one made beforehand when it was made for this
-    // password and owner, otherwise encoded now.
-    std::optional<std::string> codeFor(std::string_view password, std::string_view owner) const;
+    // The code made for `password` and `owner`; nothing when it was not made beforehand.
+    const std::optional<std::string>* find(std::string_view password, std::string_view owner) const;
 
   private:
     std::string password_;

@@ -363,19 +363,37 @@ std::vector<std::string> Store::ownersToOpen(const QString& path) const {
     return {stored.ownerName};
 }
 
-std::vector<std::string> Store::ownersToSave() const {
-    // The names a save refuses before any code is made (prepareKnowledgePath) need none.
+std::optional<StoredOwner> Store::ownerOfNamedFile() const {
+    // A name that prepareKnowledgePath refuses comes to no file.
     const std::string name = view_.nameText();
     if (name.empty() || name.size() > nameMaxLength || !nameCharactersValid(name) ||
         playerRole == PlayerRole::user)
-        return {};
+        return std::nullopt;
+    StoredOwner stored;
+    if (!paths.dataFolder.isEmpty()) stored = readStoredOwner(knowledgeFileOf(name));
+    // A new player's name whose file exists is refused too.
+    if (playerRole == PlayerRole::newPlayer && stored.kind != FileKind::absent) return std::nullopt;
+    return stored;
+}
+
+std::vector<std::string> Store::ownersToSave() const {
+    const std::optional<StoredOwner> stored = ownerOfNamedFile();
+    if (!stored) return {};
+    const std::string name = view_.nameText();
     std::vector<std::string> owners{name};
-    if (!paths.dataFolder.isEmpty()) {
-        const StoredOwner stored = readStoredOwner(knowledgeFileOf(name));
-        if (!stored.passwordCode.empty() && stored.ownerName != name)
-            owners.push_back(stored.ownerName);
-    }
+    if (!stored->passwordCode.empty() && stored->ownerName != name)
+        owners.push_back(stored->ownerName);
     return owners;
+}
+
+std::vector<std::string> Store::ownersToDelete() const {
+    // Only an owner deletes, and only a file whose code this run has not proved needs the
+    // password field's.
+    const std::optional<StoredOwner> stored = ownerOfNamedFile();
+    if (!stored || playerRole != PlayerRole::owner || stored->passwordCode.empty() ||
+        (provenName_ == view_.nameText() && provenCode_ == stored->passwordCode))
+        return {};
+    return {stored->ownerName};
 }
 
 // ---- The hall of fame ----

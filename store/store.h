@@ -157,11 +157,14 @@ class Store {
     // The owner names a command may salt the password field's code with, so that the window
     // can have the codes made before it runs the command: confirming the password (a user's:
     // the loaded file's owner), opening `path` (the owner stored in it, when a code protects
-    // it) and saving or deleting (the name field's, and the owner stored in the file there).
+    // it) and saving (the name field's, and the owner stored in the file there).
     // A command that meets another owner (the file changed in between) encodes for it itself.
     std::vector<std::string> ownersToConfirm() const;
     std::vector<std::string> ownersToOpen(const QString& path) const;
     std::vector<std::string> ownersToSave() const;
+    // "bewaren" with an empty table deletes the file: the owner stored in it, when its code
+    // is not the one proved in this run.
+    std::vector<std::string> ownersToDelete() const;
 
     DataPaths paths;
     PlayerRole playerRole = PlayerRole::newPlayer;
@@ -182,6 +185,9 @@ class Store {
   private:
     // The knowledge file of `name` in the data folder.
     QString knowledgeFileOf(std::string_view name) const;
+    // What the file of the name in the name field holds (absent when there is no data folder
+    // yet); nothing when a save or a delete under that name is refused before any code.
+    std::optional<StoredOwner> ownerOfNamedFile() const;
     void showLevel(unsigned level);
     void proveOwner(std::string_view name, std::string_view code);
     // Whether the player may replace or remove the file that holds `stored`, `typedCode` being

@@ -64,7 +64,12 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
     // The password hash takes a good part of a second: the store's commands get the codes
     // made beforehand on a worker thread (runWithPasswordCodes).
     store_.encodePassword = [this](std::string_view password, std::string_view owner) {
-        return passwordCodes_->codeFor(password, owner);
+        if (const std::optional<std::string>* made = passwordCodes_->find(password, owner))
+            return *made;
+        // The empty password's code is at hand; another one here is an owner the command did
+        // not name (its file changed in between), encoded on this thread after all.
+        if (!password.empty()) ++passwordsEncodedHere_;
+        return encodePassword(password, owner);
     };
     createControls();
     makeAccessible(*this);
@@ -72,6 +77,12 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
     delayedEventTimer_.onTimer = [this] { game_.Timer2Timer(); };
     qApp->installEventFilter(this);
     FormCreate();
+}
+
+std::function<void()> MainWindow::unlessWaiting(std::function<void()> action) {
+    return [this, action = std::move(action)] {
+        if (!passwordBeingEncoded()) action();
+    };
 }
 
 MainWindow::~MainWindow() {
@@ -112,13 +123,13 @@ void MainWindow::createToolbar() {
     };
     openIcon = icon("open.png", 24, 68, QStringLiteral("openen"));
     openIcon->setCursor(Qt::PointingHandCursor);
-    openIcon->onClick = [this] { OpenImageClick(); };
+    openIcon->onClick = unlessWaiting([this] { OpenImageClick(); });
     saveIcon = icon("save.png", 104, 68, QStringLiteral("bewaren"));
-    saveIcon->onClick = [this] { saveImageClick(); };
+    saveIcon->onClick = unlessWaiting([this] { saveImageClick(); });
     hallOfFameIcon = icon("hof.png", 184, 62, QStringLiteral("ere-galerij"));
-    hallOfFameIcon->onClick = [this] { hofimageClick(); };
+    hallOfFameIcon->onClick = unlessWaiting([this] { hofimageClick(); });
     helpIcon = icon("help.png", 264, 65, QStringLiteral("help / info"));
-    helpIcon->onClick = [this] { HelpImageClick(); };
+    helpIcon->onClick = unlessWaiting([this] { HelpImageClick(); });
     const widgets::Font small = arial(11);
     label(this, QStringLiteral("openen"), 32, 50, &small);
     label(this, QStringLiteral("bewaren"), 120, 50, &small);
@@ -152,7 +163,7 @@ void MainWindow::createMessageLine() {
 
     gameBtn =
         speedButton(this, QStringLiteral("start"), arial(15, markerBlue, true), 536, 608, 169, 33);
-    gameBtn->onClick = [this] { game_.gameBtnClick(settings()); };
+    gameBtn->onClick = unlessWaiting([this] { game_.gameBtnClick(settings()); });
 }
 
 // Knowledge file and level, the name and the password.
@@ -192,7 +203,7 @@ void MainWindow::createAccountFields() {
     label(this, QStringLiteral("password"), 544, 123);
     pwBtn = speedButton(this, QStringLiteral("OK"), arial(11, QColor(0, 128, 0), true), 680, 120,
                         24, 20, QStringLiteral("nieuw password verifiëren"));
-    pwBtn->onClick = [this] { pwBtnClick(); };
+    pwBtn->onClick = unlessWaiting([this] { pwBtnClick(); });
     pwEdit = new QLineEdit(this);
     pwEdit->setMaxLength(passwordMaxLength);
     pwEdit->setValidator(new QRegularExpressionValidator(
@@ -248,7 +259,7 @@ void MainWindow::createPatternBrowser() {
         {nextPatternButton, BrowseButton::next},
         {lastPatternButton, BrowseButton::last}};
     for (auto [button, tag] : pagers) {
-        button->onMouseDown = [this, tag] { game_.browserButtonDown(tag); };
+        button->onMouseDown = unlessWaiting([this, tag] { game_.browserButtonDown(tag); });
     }
     previousPatternButton->onMouseUp = [this] { game_.browserButtonUp(); };
     nextPatternButton->onMouseUp = [this] { game_.browserButtonUp(); };
@@ -258,13 +269,13 @@ void MainWindow::createPatternBrowser() {
     const widgets::Font deleting = arial(15, markerRed, true);
     deleteAllButton = speedButton(patternBrowser, QStringLiteral("X alle"), deleting, 8, 144, 65,
                                   22, QStringLiteral("alle kennis verwijderen"));
-    deleteAllButton->onClick = [this] {
+    deleteAllButton->onClick = unlessWaiting([this] {
         game_.deleteAllKnowledge();
         accountEvent(AccountEvent::knowledgeCleared);
-    };
+    });
     deleteOneButton = speedButton(patternBrowser, QStringLiteral("X 1"), deleting, 80, 144, 65, 22,
                                   QStringLiteral("dit patroon verwijderen"));
-    deleteOneButton->onClick = [this] { game_.deleteBrowsedPattern(); };
+    deleteOneButton->onClick = unlessWaiting([this] { game_.deleteBrowsedPattern(); });
 }
 
 // The ball of the side to move with "aan zet".

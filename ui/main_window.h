@@ -156,6 +156,9 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     // Whether a command waits for the password codes being made on the worker thread: the
     // window goes on painting, but takes no input and does not close.
     bool passwordBeingEncoded() const { return static_cast<bool>(commandAwaitingCodes_); }
+    // How many passwords a command had to encode on the window's thread, the codes made
+    // beforehand lacking the one it needed.
+    int passwordsEncodedHere() const { return passwordsEncodedHere_; }
     // The desktop's keys for the toolbar, the close button and the game button (F1 help,
     // Ctrl+O open, Ctrl+S save, Ctrl+Q close, F2 or Ctrl+N the game button); true when taken.
     bool shortcutKey(int key, Qt::KeyboardModifiers modifiers);
@@ -239,6 +242,9 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     // a worker thread and the command waits, input locked, until they arrive as an event.
     void runWithPasswordCodes(std::vector<std::string> owners, std::function<void()> command);
     bool passwordCodesNeeded(const std::vector<std::string>& owners) const;
+    // A control's action, dropped while a command waits for its password codes: the locked
+    // input holds back the mouse and the keys, this a screen reader's press as well.
+    std::function<void()> unlessWaiting(std::function<void()> action);
     void awaitPasswordCodes(std::vector<std::string> owners, std::function<void()> command);
     void passwordCodesArrived(std::shared_ptr<const PasswordCodes> codes);
     // What the window does after the save on closing; true when it may close now.
@@ -263,6 +269,7 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     std::function<void()> commandAwaitingCodes_;
     std::thread passwordWorker_;
     std::shared_ptr<const PasswordCodes> passwordCodes_ = std::make_shared<PasswordCodes>();
+    int passwordsEncodedHere_ = 0;
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
 };

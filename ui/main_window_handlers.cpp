@@ -97,6 +97,8 @@ bool MainWindow::passwordCodesNeeded(const std::vector<std::string>& owners) con
 
 void MainWindow::runWithPasswordCodes(std::vector<std::string> owners,
                                       std::function<void()> command) {
+    // One command at a time: the one waiting goes first.
+    if (passwordBeingEncoded()) return;
     if (passwordCodesNeeded(owners))
         awaitPasswordCodes(std::move(owners), std::move(command));
     else
@@ -108,16 +110,20 @@ void MainWindow::awaitPasswordCodes(std::vector<std::string> owners,
     // Input is locked while a command waits: no second one can start.
     assert(!commandAwaitingCodes_ && !passwordWorker_.joinable());
     commandAwaitingCodes_ = std::move(command);
-    std::string password = passwordText();
-    passwordWorker_ = std::thread([this, password, owners = std::move(owners)]() mutable {
-        auto codes = std::make_shared<const PasswordCodes>(password, owners);
-        wipePassword(password);
-        // The codes come back as an event on the window's thread. A window destroyed first
-        // waits for this thread, and its pending events go with it.
-        QMetaObject::invokeMethod(
-            this, [this, codes] { passwordCodesArrived(codes); }, Qt::QueuedConnection);
-    });
-    wipePassword(password);
+    // The worker's copy stays where it is made, on the heap: only the pointer moves, so no
+    // moved-from copy is left behind unwiped.
+    std::string typed = passwordText();
+    auto password = std::make_unique<std::string>(typed);
+    wipePassword(typed);
+    passwordWorker_ =
+        std::thread([this, password = std::move(password), owners = std::move(owners)] {
+            auto codes = std::make_shared<const PasswordCodes>(*password, owners);
+            wipePassword(*password);
+            // The codes come back as an event on the window's thread. A window destroyed first
+            // waits for this thread, and its pending events go with it.
+            QMetaObject::invokeMethod(
+                this, [this, codes] { passwordCodesArrived(codes); }, Qt::QueuedConnection);
+        });
 }
 
 void MainWindow::passwordCodesArrived(std::shared_ptr<const PasswordCodes> codes) {
@@ -146,7 +152,9 @@ void MainWindow::OpenImageClick() {
 
 void MainWindow::saveImageClick() {
     if (!game_.inMenu()) return;
-    runWithPasswordCodes(store_.ownersToSave(), [this] {
+    // An empty table deletes the file instead.
+    const bool deleting = game_.knowledge().patternCount == 0;
+    runWithPasswordCodes(deleting ? store_.ownersToDelete() : store_.ownersToSave(), [this] {
         const PlayerRole before = store_.playerRole;
         if (store_.saveCommand(game_.inMenu(), game_.knowledge())) game_.setModified(false);
         resetBrowserOnRoleChange(before);
@@ -190,6 +198,7 @@ void MainWindow::korvelClick() {
 }
 
 bool MainWindow::FormClose() {
+    if (passwordBeingEncoded()) return false;  // the waiting command goes first
     if (!store_.saveOfferedOnClose(game_.modified())) return true;
     const std::vector<std::string> owners = store_.ownersToSave();
     if (!passwordCodesNeeded(owners)) return closesNow(store_.saveOnClose(game_.knowledge()));

@@ -39,6 +39,7 @@ class KeyboardTest : public ::testing::Test {
         ASSERT_EQ(game().phase(), GamePhase::menu);
     }
     void TearDown() override {
+        EXPECT_EQ(form->passwordsEncodedHere(), 0);
         help.close();
         form.reset();
     }

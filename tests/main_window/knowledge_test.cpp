@@ -3,6 +3,7 @@
 // to a temporary program folder; the dialogs are answered by a fake.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
@@ -752,8 +753,9 @@ TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
 }
 
 // The password's code is computed off the window's thread: after "OK", the window goes on
-// handling its events, but its input is locked (a click on "start" in the meantime does
-// nothing) and the check ends as before once the code has arrived.
+// handling its events, but its input is locked (a click on "start" or a screen reader's press
+// on "openen" in the meantime does nothing) and the check ends as before once the code has
+// arrived.
 TEST_F(KnowledgeWindow, ThePasswordHashLeavesTheWindowRunningWithItsInputLocked) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
     type(form->pwEdit, QStringLiteral("geheim"));
@@ -761,6 +763,10 @@ TEST_F(KnowledgeWindow, ThePasswordHashLeavesTheWindowRunningWithItsInputLocked)
     EXPECT_TRUE(form->passwordBeingEncoded());
     EXPECT_EQ(role(), "gebruiker");
     QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // taken by no one
+    // Opening Piet's file again would need codes of its own.
+    QAccessible::queryAccessibleInterface(form->openIcon)
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
     std::string roleInTimer;
     QTimer::singleShot(0, form.get(), [&] { roleInTimer = role(); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !roleInTimer.empty(); }));

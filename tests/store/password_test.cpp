@@ -25,20 +25,22 @@ TEST(EncodePassword, EmptyPasswordGivesEmptyCode) {
     EXPECT_EQ(encodePassword("", "Anna"), std::string());
 }
 
-// The codes made beforehand answer only for their password and owners; anything else is
-// encoded then and there.
-TEST(PasswordCodes, GiveTheCodesMadeBeforehandAndEncodeAnythingElse) {
+// The codes made beforehand answer only for their own password and owners.
+TEST(PasswordCodes, AnswerOnlyForThePasswordAndOwnersTheyWereMadeFor) {
     const PasswordCodes codes("geheim", {"Anna", "Bert", "Anna"});
     struct Case {
         const char* password;
         const char* owner;
+        bool made;
     };
-    for (const Case& c : {Case{"geheim", "Anna"}, Case{"geheim", "Bert"}, Case{"geheim", "Carl"},
-                          Case{"anders", "Anna"}, Case{"", "Anna"}}) {
-        EXPECT_EQ(codes.codeFor(c.password, c.owner), encodePassword(c.password, c.owner))
-            << c.password << " " << c.owner;
+    for (const Case& c :
+         {Case{"geheim", "Anna", true}, Case{"geheim", "Bert", true}, Case{"geheim", "Carl", false},
+          Case{"anders", "Anna", false}, Case{"", "Anna", false}}) {
+        const std::optional<std::string>* code = codes.find(c.password, c.owner);
+        ASSERT_EQ(code != nullptr, c.made) << c.password << " " << c.owner;
+        if (code) EXPECT_EQ(*code, encodePassword(c.password, c.owner)) << c.owner;
     }
-    EXPECT_EQ(PasswordCodes().codeFor("geheim", "Anna"), encodePassword("geheim", "Anna"));
+    EXPECT_EQ(PasswordCodes().find("", ""), nullptr);
 }
 
 TEST(KeyFilters, KeepExactlyTheirCharacters) {

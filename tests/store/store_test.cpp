@@ -258,9 +258,34 @@ TEST_F(StoreTest, ACommandEncodesOnlyForTheOwnersItNamedBeforehand) {
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "password OK"}));
     EXPECT_TRUE(askedOnlyFor(named));
 
-    // A user's save is refused before any code; an unprotected file names no owner to open.
+    // Deleting ("bewaren" with an empty table): Dora's file, protected by a code this run has
+    // not proved, needs the field's code for her; Anna's, proved, needs none.
+    writeFile(dataFolder() + "Dora.fivo", "Dora", "geheim", 1);
+    store.setPlayerRole(PlayerRole::owner);
+    table.patternCount = 0;
+    view.name = "Anna";
+    EXPECT_EQ(store.ownersToDelete(), Owners{});
+    view.name = "Dora";
+    named = store.ownersToDelete();
+    EXPECT_EQ(named, Owners{"Dora"});
+    asked.clear();
+    store.saveCommand(true);
+    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennisfile verwijderd"}));
+    EXPECT_TRUE(askedOnlyFor(named));
+
+    // Refused before any code: a user's save, and a new player's under a name whose file
+    // exists. An unprotected file names no owner to open.
     store.setPlayerRole(PlayerRole::user);
     EXPECT_EQ(store.ownersToSave(), Owners{});
+    store.setPlayerRole(PlayerRole::newPlayer);
+    view.name = "Anna";
+    view.password = "geheim";
+    fillTable(table, 1);
+    EXPECT_EQ(store.ownersToSave(), Owners{});
+    asked.clear();
+    store.saveCommand(true);
+    EXPECT_EQ(lastMessage(), (Message{styleRed, "file bestaat al, kies andere naam"}));
+    EXPECT_TRUE(asked.empty());
     writeFile(dataFolder() + "Carl.fivo", "Carl", "", 1);
     EXPECT_EQ(store.ownersToOpen(dataFolder() + "Carl.fivo"), Owners{});
 }
