@@ -38,7 +38,9 @@ TEST(PasswordCodes, AnswerOnlyForThePasswordAndOwnersTheyWereMadeFor) {
           Case{"anders", "Anna", false}, Case{"", "Anna", false}}) {
         const std::optional<std::string>* code = codes.find(c.password, c.owner);
         ASSERT_EQ(code != nullptr, c.made) << c.password << " " << c.owner;
-        if (code) EXPECT_EQ(*code, encodePassword(c.password, c.owner)) << c.owner;
+        if (code) {
+            EXPECT_EQ(*code, encodePassword(c.password, c.owner)) << c.owner;
+        }
     }
     EXPECT_EQ(PasswordCodes().find("", ""), nullptr);
 }
