@@ -15,13 +15,17 @@ class WindowTest : public ::testing::Test {
     // The window goes before the fixture's other members, which its handlers may still use.
     void TearDown() override {
         // Every password was encoded off the window's thread, before the command that used it.
-        if (form) EXPECT_EQ(form->passwordsEncodedHere(), 0);
+        if (form) {
+            EXPECT_EQ(form->passwordsEncodedHere(), 0);
+        }
         form.reset();
     }
 
     // A new window; the old one, if any, goes first.
     void open(MainWindowStart start = {}) {
-        if (form) EXPECT_EQ(form->passwordsEncodedHere(), 0);
+        if (form) {
+            EXPECT_EQ(form->passwordsEncodedHere(), 0);
+        }
         form.reset();
         form = std::make_unique<MainWindow>(std::move(start));
         form->show();
