@@ -20,21 +20,28 @@ BOARD_LEFT, BOARD_TOP, PITCH = 25, 72, 55
 
 
 def start_xvfb(*extra):
-    """Xvfb on a display it picks itself, with its process; returned once it takes connections.
-    Xvfb writes the number to the pipe only when it is ready, and runs side by side never
-    share a display."""
-    ready, ready_w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(ready_w), "-screen", "0", "1024x768x24",
-                             "-nolisten", "tcp", *extra], pass_fds=(ready_w,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(ready_w)
-    with os.fdopen(ready) as pipe:
-        display = ":" + pipe.readline().strip()
-    if display == ":":
+    """Xvfb on a free display, with its process; returned once it takes connections (Xvfb
+    writes the number to the pipe only then). Each run starts at a display number of its own,
+    from its process id: asked to pick one itself, Xvfb tries from :0 up and may take the
+    display of a server still shutting down beside it, whose going then takes the new one's
+    socket along. A number in use is passed over."""
+    first = 100 + os.getpid() % 800
+    for number in range(first, first + 50):
+        if os.path.exists("/tmp/.X%d-lock" % number):
+            continue
+        ready, ready_w = os.pipe()
+        xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-displayfd", str(ready_w),
+                                 "-screen", "0", "1024x768x24", "-nolisten", "tcp", *extra],
+                                pass_fds=(ready_w,), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        os.close(ready_w)
+        with os.fdopen(ready) as pipe:
+            display = ":" + pipe.readline().strip()
+        if display != ":":
+            return xvfb, display
         xvfb.kill()
         xvfb.wait()
-        raise AssertionError("Xvfb did not start")
-    return xvfb, display
+    raise AssertionError("Xvfb did not start")
 
 
 def run(env, *args):
