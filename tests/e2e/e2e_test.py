@@ -37,11 +37,23 @@ def start_xvfb(*extra):
         os.close(ready_w)
         with os.fdopen(ready) as pipe:
             display = ":" + pipe.readline().strip()
-        if display != ":":
+        if display != ":" and takes_clients(display):
             return xvfb, display
         xvfb.kill()
         xvfb.wait()
     raise AssertionError("Xvfb did not start")
+
+
+def takes_clients(display, seconds=10.0):
+    """Whether a client can open the display (asked as the program will ask it)."""
+    env = dict(os.environ, DISPLAY=display)
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
+                          capture_output=True).returncode == 0:
+            return True
+        time.sleep(0.1)
+    return False
 
 
 def run(env, *args):

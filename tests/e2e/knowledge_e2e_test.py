@@ -126,9 +126,15 @@ class Program:
     def __init__(self, env, command, *args):
         self.env = env
         self.process = subprocess.Popen([*command, *args], env=env)
-        self.window = poll("the window", lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,
-            capture_output=True, text=True).stdout.split()[:1])[0]
+        self.window = poll("the window", self.shown_window)[0]
+
+    def shown_window(self):
+        """The window's id once it shows; a program that ended first fails the step at once."""
+        if self.process.poll() is not None:
+            raise AssertionError("the program ended (exit code %d) before its window showed"
+                                 % self.process.returncode)
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"],
+                              env=self.env, capture_output=True, text=True).stdout.split()[:1]
 
     def when(self, what, name, predicate):
         return screen_when(self.env, self.window, what, name, predicate)
