@@ -17,6 +17,18 @@ class RandomSource {
     virtual void seedFromClock() {}
 };
 
+// A draw below `bound` from the raw 32-bit values `next()` gives, exactly uniform by rejection
+// sampling.
+template <class Next>
+std::uint32_t uniformBelow(Next&& next, std::uint32_t bound) {
+    const std::uint32_t limit = UINT32_MAX - UINT32_MAX % bound;
+    std::uint32_t r;
+    do {
+        r = next();
+    } while (r >= limit);
+    return r % bound;
+}
+
 // Mersenne twister with rejection sampling, so the draw is exactly uniform and the same seed
 // gives the same sequence on every platform.
 class SeededRandom : public RandomSource {
@@ -24,12 +36,7 @@ class SeededRandom : public RandomSource {
     explicit SeededRandom(std::uint32_t seed) : engine_(seed) {}
     void reseed(std::uint32_t seed) { engine_.seed(seed); }
     std::uint32_t below(std::uint32_t bound) override {
-        const std::uint32_t limit = UINT32_MAX - UINT32_MAX % bound;
-        std::uint32_t r;
-        do {
-            r = static_cast<std::uint32_t>(engine_());
-        } while (r >= limit);
-        return r % bound;
+        return uniformBelow([this] { return static_cast<std::uint32_t>(engine_()); }, bound);
     }
 
   private:

@@ -27,8 +27,9 @@ bool isAsciiLetterOrDigit(char c) {
 
 }  // namespace
 
-bool nameCharactersValid(std::string_view name) {
-    return std::all_of(name.begin(), name.end(), isAsciiLetterOrDigit);
+bool ownerNameValid(std::string_view name) {
+    return !name.empty() && name.size() <= static_cast<std::size_t>(ownerNameMaxLength) &&
+           std::all_of(name.begin(), name.end(), isAsciiLetterOrDigit);
 }
 
 std::uint32_t packLevelDate(unsigned level, const CalendarDate& date) {
@@ -126,8 +127,7 @@ KnowledgeFileContents decodeKnowledgeFile(std::span<const std::uint8_t> bytes,
         contents.status = FileStatus::checksumError;
     else if (contents.records != contents.headerLevel)
         contents.status = FileStatus::formatError;
-    else if (contents.ownerName.empty() || !nameCharactersValid(contents.ownerName) ||
-             contents.ownerName.size() > static_cast<std::size_t>(ownerNameMaxLength))
+    else if (!ownerNameValid(contents.ownerName))
         contents.status = FileStatus::formatError;
     else
         contents.status = FileStatus::ok;

@@ -94,7 +94,8 @@ WriteResult writeKnowledgeFileWithCode(const QString& path, std::string_view own
                                        std::string_view passwordCode, const KnowledgeTable& table,
                                        const CalendarDate& date, bool replace);
 
-// True when every character is an ASCII letter or digit (so also for an empty name).
-bool nameCharactersValid(std::string_view name);
+// Whether a knowledge file may carry `name` as its owner: one to ownerNameMaxLength ASCII
+// letters or digits. The owner name becomes the name field's text, and so a file name.
+bool ownerNameValid(std::string_view name);
 
 }  // namespace quintor

@@ -86,7 +86,7 @@ bool Store::prepareKnowledgePath() {
     const std::string name = view_.nameText();
     // A name that the name field could not hold (pasted text) is refused like a missing one:
     // it becomes a file name.
-    if (name.empty() || name.size() > nameMaxLength || !nameCharactersValid(name)) {
+    if (!ownerNameValid(name)) {
         view_.showStoreMessage(styleRed, "geen naam opgegeven");
         return false;
     }
@@ -366,9 +366,7 @@ std::vector<std::string> Store::ownersToOpen(const QString& path) const {
 std::optional<StoredOwner> Store::ownerOfNamedFile() const {
     // A name that prepareKnowledgePath refuses comes to no file.
     const std::string name = view_.nameText();
-    if (name.empty() || name.size() > nameMaxLength || !nameCharactersValid(name) ||
-        playerRole == PlayerRole::user)
-        return std::nullopt;
+    if (!ownerNameValid(name) || playerRole == PlayerRole::user) return std::nullopt;
     StoredOwner stored;
     if (!paths.dataFolder.isEmpty()) stored = readStoredOwner(knowledgeFileOf(name));
     // A new player's name whose file exists is refused too.

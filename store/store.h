@@ -63,7 +63,7 @@ inline constexpr std::string_view dataFolderName = "quintordata/";
 // The file the build puts beside the program it builds and no install copies: only a program
 // run from its own build folder keeps its data folder beside it.
 inline constexpr std::string_view buildFolderMarker = "quintor-build-folder";
-inline constexpr int nameMaxLength = 10;
+inline constexpr int nameMaxLength = ownerNameMaxLength;
 
 // The data paths; a folder path ends in '/', so a file name can be appended. Paths keep the
 // case they were given in.

@@ -169,11 +169,7 @@ Cell EnginePlayer::move(const Game& game, StreamRandom& shared) {
     if (openingLeft_ > 0) {
         // Not told to the engine until it is next asked for a move.
         --openingLeft_;
-        std::vector<Cell> empty;
-        for (std::uint8_t y = 0; y < boardSize; ++y)
-            for (std::uint8_t x = 0; x < boardSize; ++x)
-                if (board.at(x, y) == cellEmpty) empty.push_back(Cell{x, y});
-        return empty[opening_.below(static_cast<std::uint32_t>(empty.size()))];
+        return botMove(Opponent::random, board, game.lines(), opening_);
     }
     // A lab bot would draw its one choice here, between the computer's draws.
     send("INFO " + std::string(randomPositionKey) + " " + std::to_string(shared.position()));

@@ -62,7 +62,7 @@ class EnginePlayer : public BluePlayer {
 
     EngineOptions options_;
     std::unique_ptr<ChildProcess> child_;
-    StreamRandom opening_;
+    SeededRandom opening_;
     std::string about_;
     int gamesStarted_ = 0;
     bool restartDue_ = false;

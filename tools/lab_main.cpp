@@ -570,8 +570,7 @@ void readPasswordOption(const Arguments& args, std::string& password) {
 }
 
 void checkName(const std::string& name) {
-    if (name.empty() || name.size() > 10 || !nameCharactersValid(name))
-        throw UsageError("--name must be 1 to 10 letters and digits");
+    if (!ownerNameValid(name)) throw UsageError("--name must be 1 to 10 letters and digits");
 }
 
 int writeCommand(int argc, char** argv, std::string& output) {
@@ -653,6 +652,7 @@ int main(int argc, char** argv) {
         if (argc < 2) throw UsageError("no subcommand; see quintor-lab --help");
         const std::string command = argv[1];
         std::string output;
+        int status = 0;
         if (command == "--help" || command == "help" || command == "-h") {
             std::cout << helpText;
             return 0;
@@ -663,26 +663,24 @@ int main(int argc, char** argv) {
         } else if (command == "lookup") {
             output = lookupCommand(argc, argv);
         } else if (command == "selfplay") {
-            const int status = selfplayCommand(argc, argv, output);
-            std::cout << output << '\n';
-            return status;
+            status = selfplayCommand(argc, argv, output);
         } else if (command == "brain") {
             return brainCommand(argc, argv);
         } else if (command == "inspect") {
             output = inspectCommand(argc, argv);
         } else if (command == "hof") {
             output = hofCommand(argc, argv);
-        } else if (command == "verify" || command == "write" || command == "save") {
-            const int status = command == "verify"  ? verifyCommand(argc, argv, output)
-                               : command == "write" ? writeCommand(argc, argv, output)
-                                                    : saveCommand(argc, argv, output);
-            std::cout << output << '\n';
-            return status;
+        } else if (command == "verify") {
+            status = verifyCommand(argc, argv, output);
+        } else if (command == "write") {
+            status = writeCommand(argc, argv, output);
+        } else if (command == "save") {
+            status = saveCommand(argc, argv, output);
         } else {
             throw UsageError("unknown subcommand '" + command + "'; see quintor-lab --help");
         }
         std::cout << output << '\n';
-        return 0;
+        return status;
     } catch (const EngineError& e) {
         std::cerr << "quintor-lab: engine: " << e.what() << '\n';
         return 1;

@@ -14,13 +14,12 @@ class StreamRandom : public RandomSource {
     explicit StreamRandom(std::uint32_t seed) : seed_(seed), engine_(seed) {}
 
     std::uint32_t below(std::uint32_t bound) override {
-        const std::uint32_t limit = UINT32_MAX - UINT32_MAX % bound;
-        std::uint32_t r;
-        do {
-            r = static_cast<std::uint32_t>(engine_());
-            ++position_;
-        } while (r >= limit);
-        return r % bound;
+        return uniformBelow(
+            [this] {
+                ++position_;
+                return static_cast<std::uint32_t>(engine_());
+            },
+            bound);
     }
 
     // The number of raw values taken from the sequence so far.

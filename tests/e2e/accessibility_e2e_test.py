@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import start_xvfb  # noqa: E402
+from e2e_test import STEP_SECONDS, focus_window, start_xvfb, x_window  # noqa: E402
 
 MENU = "menu: maak selecties en ...start..."
 # (role, name) of controls that must be on the bus, named as a screen reader reads them.
@@ -49,9 +49,8 @@ EXPECTED = [
     ("push button", "dit patroon verwijderen"),
 ]
 CELL = re.compile(r"^[A-I][0-8], (leeg|rood|blauw)$")
-# How long one step may take, and one call on the bus: a busy machine (or the sanitizers) may slow
-# the program many times over.
-STEP_SECONDS = 90.0
+# How long one call on the bus may take: a busy machine (or the sanitizers) may slow the program
+# many times over.
 CALL_MILLISECONDS = 30000
 
 
@@ -140,19 +139,6 @@ class Bus:
         return None
 
 
-def x_window(title):
-    """The X window of that title once it is mapped, which may come after the bus shows it."""
-    deadline = time.monotonic() + STEP_SECONDS
-    while True:
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
-                               capture_output=True, text=True).stdout.split()
-        if found:
-            return found[0]
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for the X window " + title)
-        time.sleep(0.1)
-
-
 def cells(table):
     t = table.queryTable()
     return {(x, y): t.getAccessibleAt(y, x).name for y in range(9) for x in range(9)}
@@ -204,8 +190,7 @@ def main():
         # Tab from the start goes over the toolbar, the game button and the name to the password
         # field, each in turn focused; typing and deleting there tell only the masking character,
         # and the field reads as no password.
-        window = x_window("^Quintor$")
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        focus_window("^Quintor$")
         order = [bus.find(frame, role, name) for role, name in [
             ("push button", "openen"), ("push button", "bewaren"), ("push button", "ere-galerij"),
             ("push button", "help"), ("push button", "start"), ("text", "nieuwe naam"),
@@ -242,8 +227,7 @@ def main():
         page = bus.find(help_window, "panel", "helptekst")
         first_page = [line.name for line in page]
         assert len(first_page) >= 5 and all(first_page), first_page
-        xhelp = x_window("^quintor - help$")
-        subprocess.run(["xdotool", "windowfocus", "--sync", xhelp], check=True)
+        focus_window("^quintor - help$")
         subprocess.run(["xdotool", "key", "Next"], check=True)
         bus.poll("the second help page", lambda: [line.name for line in page] != first_page)
         subprocess.run(["xdotool", "key", "Escape"], check=True)

@@ -87,6 +87,21 @@ def poll(what, check, seconds=STEP_SECONDS):
     raise AssertionError("timed out waiting for " + what)
 
 
+
+def x_window(title):
+    """The X window whose title matches `title` once it is mapped, which may come after the
+    program (or the accessibility bus) shows it."""
+    return poll("the X window " + title, lambda: subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", title],
+        capture_output=True, text=True).stdout.split()[:1])[0]
+
+
+def focus_window(title):
+    """Gives the keyboard focus to the mapped X window whose title matches; returns its id."""
+    window = x_window(title)
+    subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+    return window
+
 def screen_when(env, window, what, name, predicate, seconds=STEP_SECONDS):
     """The first screenshot for which predicate holds; it, or the last one taken when the
     deadline passes, is kept as NAME.png. Only that one is written: writing a PNG takes far

@@ -19,14 +19,13 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import start_xvfb  # noqa: E402
+from e2e_test import STEP_SECONDS, focus_window, start_xvfb  # noqa: E402
 from knowledge_e2e_test import blue_move, five_of  # noqa: E402
 
 NAME = "Orca1"
 PASSWORD = "geheim7"
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 CELL = re.compile(r"^[A-I][0-8], (leeg|rood|blauw)\.?$")
-TIMEOUT = 60.0
 # Starts Orca with its debug output in the file argv[1], written line by line.
 ORCA_LAUNCHER = '''import builtins, runpy, sys
 log = sys.argv[1]
@@ -65,7 +64,7 @@ class Orca:
     def since(self, mark):
         return self.said()[mark:]
 
-    def hear(self, what, mark, check, seconds=TIMEOUT):
+    def hear(self, what, mark, check, seconds=STEP_SECONDS):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             said = self.since(mark)
@@ -74,7 +73,7 @@ class Orca:
             time.sleep(0.1)
         raise AssertionError(f"Orca did not say {what}; it said {self.since(mark)}")
 
-    def hear_text(self, text, mark, seconds=TIMEOUT):
+    def hear_text(self, text, mark, seconds=STEP_SECONDS):
         return self.hear(repr(text), mark, lambda said: any(text in s for s in said), seconds)
 
 
@@ -85,7 +84,7 @@ class Bus:
         self.pyatspi = pyatspi
         self.context = GLib.MainContext.default()
 
-    def poll(self, what, check, seconds=TIMEOUT):
+    def poll(self, what, check, seconds=STEP_SECONDS):
         deadline = time.monotonic() + seconds
         while time.monotonic() < deadline:
             while self.context.iteration(False):
@@ -171,12 +170,10 @@ def main():
         bus = Bus()
         frame = bus.poll("the window on the accessibility bus", bus.window)
         bus.poll("the menu", lambda: bus.find(frame, "status bar", pattern="^menu:"))
-        window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"],
-                                capture_output=True, text=True, check=True).stdout.split()[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
+        window = focus_window("^Quintor$")
         orca_log.hear_text("menu: maak selecties", mark)
 
-        # Item 1: Tab speaks each control in turn, up to the password field.
+        # Tab speaks each control in turn, up to the password field.
         order = [("push button", "openen"), ("push button", "bewaren"),
                  ("push button", "ere-galerij"), ("push button", "help"),
                  ("push button", "start"), ("text", "nieuwe naam"),
@@ -196,7 +193,7 @@ def main():
                 bus.poll("the name typed", lambda: obj.queryText().characterCount == len(NAME))
         print(f"orca e2e: Tab spoke {[n for _, n in order[at + 1:]]}")
 
-        # Item 7: the password typed and a character deleted; none of it is spoken.
+        # The password typed and a character deleted; none of it is spoken.
         field = controls[-1].queryText()
         mark = orca_log.mark()
         subprocess.run(["xdotool", "type", "--delay", "150", PASSWORD], check=True)
@@ -206,18 +203,15 @@ def main():
         # Orca has spoken the keys it echoes by the time the Tab to "OK" is heard.
         key("Tab")
         said = orca_log.hear_text("OK", mark)
-        told = [s for s in said if s.strip().lower() in set(PASSWORD) or "geheim" in s]
+        told = [s for s in said if s.strip().lower() in set(PASSWORD) or PASSWORD[:-1] in s]
         assert not told, f"the password was spoken: {said}"
         print(f"orca e2e: the password typed and deleted, Orca said {said}")
 
-        # Item 8: F1 opens the help, which reads its page; a page turned is read out.
+        # F1 opens the help, which reads its page; a page turned is read out.
         mark = orca_log.mark()
         key("F1")
         bus.poll("the help window", lambda: bus.window("quintor - help"))
-        xhelp = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                "^quintor - help$"], capture_output=True, text=True,
-                               check=True).stdout.split()[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", xhelp], check=True)
+        focus_window("^quintor - help$")
         orca_log.hear_text("Quintor - inhoud", mark)
         mark = orca_log.mark()
         key("Next")
@@ -269,19 +263,19 @@ def main():
                     dx = (target[0] > at[0]) - (target[0] < at[0])
                     dy = (target[1] > at[1]) - (target[1] < at[1])
                     step = "Right" if dx > 0 else "Left" if dx < 0 else "Down" if dy > 0 else "Up"
-                    nxt = (at[0] + (dx if dx else 0), at[1]) if dx else (at[0], at[1] + dy)
+                    nxt = (at[0] + dx, at[1]) if dx else (at[0], at[1] + dy)
                     mark = orca_log.mark()
                     key(step)
                     bus.poll(f"the marker on {name_of(*nxt)}", lambda: marker() == nxt)
-                    # Item 4: the one cell under the marker, whichever the direction.
-                    said = orca_log.hear(f"{name_of(*nxt)}", mark, lambda s: any(
+                    # The one cell under the marker, whichever the direction.
+                    said = orca_log.hear(name_of(*nxt), mark, lambda s: any(
                         x.startswith(name_of(*nxt) + ",") for x in s))
                     cells = [s for s in said if CELL.match(s)]
                     assert cells == [cells[0]] and cells[0].startswith(name_of(*nxt)), \
                         f"{step} to {name_of(*nxt)}: Orca said {said}"
                     cells_said.append((step, cells[0]))
                     at = nxt
-                # Item 5: the stone placed, then the computer's reply, each with its colour;
+                # The stone placed, then the computer's reply, each with its colour;
                 # the computer's choice is not spoken while it blinks.
                 mark = orca_log.mark()
                 key("Return")
@@ -296,7 +290,7 @@ def main():
                     assert not any(s.startswith(f"{red}, leeg") for s in said), \
                         f"the computer's choice was spoken while it blinked: {said}"
                     print(f"orca e2e: {name_of(*target)} blauw, {red} rood")
-            # Item 6: who won, and the five.
+            # Who won, and the five.
             end = orca_log.hear("the end of the game", mark, lambda s: any(
                 "gewonnen" in x or "einde" in x for x in s))
             verdict = next(x for x in end if "gewonnen" in x or "einde" in x)
@@ -329,7 +323,7 @@ def main():
         assert os.path.exists(os.path.join(folder, "quintordata", NAME + ".fivo"))
         print("orca e2e: the knowledge saved with Ctrl+S")
 
-        # Item 8: the hall of fame, reached with Tab and opened with Return, reads its entries
+        # The hall of fame, reached with Tab and opened with Return, reads its entries
         # one by one with the arrow keys.
         hof_button = bus.find(frame, "push button", "ere-galerij")
         for _ in range(30):
@@ -341,10 +335,7 @@ def main():
         assert focused(hof_button), "Tab did not reach ere-galerij"
         key("Return")
         bus.poll("the hall of fame", lambda: bus.window("Quintor : ranglijst"))
-        xhof = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                               "^Quintor : ranglijst$"], capture_output=True, text=True,
-                              check=True).stdout.split()[0]
-        subprocess.run(["xdotool", "windowfocus", "--sync", xhof], check=True)
+        focus_window("^Quintor : ranglijst$")
         mark = orca_log.mark()
         key("Down")
         said = orca_log.hear_text(f"1, {NAME}, level", mark)
@@ -353,13 +344,12 @@ def main():
         bus.poll("the hall of fame closed", lambda: bus.window("Quintor : ranglijst") is None)
         print("orca e2e: Orca's speech:\n  " + "\n  ".join(orca_log.said()))
     finally:
-        for proc in (app,):
-            if proc:
-                proc.terminate()
-                try:
-                    proc.wait(10)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
+        if app:
+            app.terminate()
+            try:
+                app.wait(10)
+            except subprocess.TimeoutExpired:
+                app.kill()
         for group in (orca, bus_daemon):
             if group:
                 try:
