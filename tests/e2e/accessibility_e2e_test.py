@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import STEP_SECONDS, focus_window, start_xvfb, x_window  # noqa: E402
+from e2e_test import STEP_SECONDS, focus_window, start_xvfb, stop, x_window  # noqa: E402
 
 MENU = "menu: maak selecties en ...start..."
 # (role, name) of controls that must be on the bus, named as a screen reader reads them.
@@ -283,16 +283,11 @@ def main():
               f"{len(bus.heard)} events heard")
     finally:
         if app:
-            app.terminate()
-            try:
-                app.wait(10)
-            except subprocess.TimeoutExpired:
-                app.kill()
+            stop(app)
         if bus_daemon:
             os.killpg(bus_daemon.pid, signal.SIGTERM)
             bus_daemon.wait(10)
-        xvfb.terminate()
-        xvfb.wait(10)
+        stop(xvfb)
         shutil.rmtree(runtime, ignore_errors=True)
 
 

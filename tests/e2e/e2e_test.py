@@ -44,6 +44,16 @@ def start_xvfb(*extra):
     raise AssertionError("Xvfb did not start")
 
 
+def stop(process, seconds=10):
+    """Ends a process started by a run: asked first, killed when it does not go in time."""
+    process.terminate()
+    try:
+        process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(seconds)
+
+
 def takes_clients(display, seconds=10.0):
     """Whether a client can open the display (asked as the program will ask it)."""
     env = dict(os.environ, DISPLAY=display)
@@ -173,10 +183,8 @@ def main():
         print("e2e: menu, blue stone and the computer's answer seen")
     finally:
         if app:
-            app.terminate()
-            app.wait(10)
-        xvfb.terminate()
-        xvfb.wait(10)
+            stop(app)
+        stop(xvfb)
 
 
 # The message line's label (x0, y0, x1, y1, the ends exclusive).

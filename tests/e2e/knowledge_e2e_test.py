@@ -22,7 +22,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import (STEP_SECONDS, blue_ball_in_move_box, cell_centre,  # noqa: E402
-                      menu_in_message_line, poll, run, screen_when, start_xvfb, stone_at)
+                      menu_in_message_line, poll, run, screen_when, start_xvfb, stop,
+                      stone_at)
 
 NAME = "Winnaar1"
 LEVEL_BOX = (664, 16, 705, 40)  # levelText
@@ -281,10 +282,8 @@ def main():
               "file and hall of fame read back")
     finally:
         for p in programs:
-            p.process.terminate()
-            p.process.wait(10)
-        xvfb.terminate()
-        xvfb.wait(10)
+            stop(p.process)
+        stop(xvfb)
         shutil.rmtree(tmp, ignore_errors=True)
 
 

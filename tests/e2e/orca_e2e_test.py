@@ -19,7 +19,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import STEP_SECONDS, focus_window, start_xvfb  # noqa: E402
+from e2e_test import STEP_SECONDS, focus_window, start_xvfb, stop  # noqa: E402
 from knowledge_e2e_test import blue_move, five_of  # noqa: E402
 
 NAME = "Orca1"
@@ -345,11 +345,7 @@ def main():
         print("orca e2e: Orca's speech:\n  " + "\n  ".join(orca_log.said()))
     finally:
         if app:
-            app.terminate()
-            try:
-                app.wait(10)
-            except subprocess.TimeoutExpired:
-                app.kill()
+            stop(app)
         for group in (orca, bus_daemon):
             if group:
                 try:
@@ -357,8 +353,7 @@ def main():
                 except ProcessLookupError:
                     pass
                 group.wait(10)
-        xvfb.terminate()
-        xvfb.wait(10)
+        stop(xvfb)
         if os.environ.get("QUINTOR_KEEP_ORCA_LOG") and os.path.exists(log):
             shutil.copy(log, os.environ["QUINTOR_KEEP_ORCA_LOG"])
         shutil.rmtree(tmp, ignore_errors=True)

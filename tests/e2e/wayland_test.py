@@ -15,7 +15,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import STEP_SECONDS, poll  # noqa: E402
+from e2e_test import STEP_SECONDS, poll, stop  # noqa: E402
 
 GRID, BOARD, LOGO_BLUE = (128, 128, 255), (255, 255, 240), (30, 60, 130)
 BOARD_LEFT, BOARD_TOP, BOARD_PIXELS = 25, 72, 496
@@ -139,12 +139,7 @@ def main():
         if app:
             app.kill()
             app.wait(10)
-        weston.terminate()
-        try:
-            weston.wait(10)
-        except subprocess.TimeoutExpired:
-            weston.kill()
-            weston.wait(10)
+        stop(weston)
         weston_log.close()
         shutil.rmtree(runtime, ignore_errors=True)
 
