@@ -9,7 +9,6 @@ Usage: accessibility_e2e_test.py QUINTOR_BINARY"""
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -285,8 +284,7 @@ def main():
         if app:
             stop(app)
         if bus_daemon:
-            os.killpg(bus_daemon.pid, signal.SIGTERM)
-            bus_daemon.wait(10)
+            stop(bus_daemon, group=True)
         stop(xvfb)
         shutil.rmtree(runtime, ignore_errors=True)
 

@@ -8,6 +8,7 @@ Each step waits for the state it needs, read from the screen, with a deadline lo
 busy machine: never for a change from an earlier picture, which a slow first screenshot may
 already have missed."""
 import os
+import signal
 import subprocess
 import sys
 import tempfile
@@ -44,13 +45,23 @@ def start_xvfb(*extra):
     raise AssertionError("Xvfb did not start")
 
 
-def stop(process, seconds=10):
-    """Ends a process started by a run: asked first, killed when it does not go in time."""
-    process.terminate()
+def stop(process, seconds=10, group=False):
+    """Ends a process started by a run, or with `group` the process group it leads (a bus
+    daemon, a screen reader and what they started): asked first, killed when it does not go
+    in time."""
+    def send(sig):
+        try:
+            if group:
+                os.killpg(process.pid, sig)
+            else:
+                process.send_signal(sig)
+        except ProcessLookupError:
+            pass
+    send(signal.SIGTERM)
     try:
         process.wait(seconds)
     except subprocess.TimeoutExpired:
-        process.kill()
+        send(signal.SIGKILL)
         process.wait(seconds)
 
 

@@ -12,7 +12,6 @@ Usage: orca_e2e_test.py QUINTOR_BINARY"""
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -348,11 +347,7 @@ def main():
             stop(app)
         for group in (orca, bus_daemon):
             if group:
-                try:
-                    os.killpg(group.pid, signal.SIGTERM)
-                except ProcessLookupError:
-                    pass
-                group.wait(10)
+                stop(group, group=True)
         stop(xvfb)
         if os.environ.get("QUINTOR_KEEP_ORCA_LOG") and os.path.exists(log):
             shutil.copy(log, os.environ["QUINTOR_KEEP_ORCA_LOG"])
