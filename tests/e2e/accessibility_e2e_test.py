@@ -15,7 +15,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import STEP_SECONDS, focus_window, start_xvfb, stop, x_window  # noqa: E402
+from e2e_test import (STEP_SECONDS, focus_window, start_xvfb, still_running,  # noqa: E402
+                      stop, x_window)
 
 MENU = "menu: maak selecties en ...start..."
 # (role, name) of controls that must be on the bus, named as a screen reader reads them.
@@ -167,7 +168,8 @@ def main():
         # listeners only after that, so one registered in between would never be sent an event.
         bus = Bus()
         app = subprocess.Popen([binary], env=env)
-        frame = bus.poll("the window on the accessibility bus", bus.window)
+        frame = bus.poll("the window on the accessibility bus",
+                         lambda: still_running(app) and bus.window())
         bus.poll("the menu", lambda: bus.find(frame, "status bar", MENU))
 
         controls = [c for c in bus.controls(frame) if bus.shown(c)]

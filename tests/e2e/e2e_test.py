@@ -25,14 +25,19 @@ def start_xvfb(*extra):
     writes the number to the pipe only then). Each run starts at a display number of its own,
     from its process id: asked to pick one itself, Xvfb tries from :0 up and may take the
     display of a server still shutting down beside it, whose going then takes the new one's
-    socket along. A number in use is passed over."""
+    socket along. A number in use is passed over.
+
+    -noreset: by default the server resets when its last client goes, and a client that
+    connects while it does (the program starting as a window search ends) is dropped with
+    "could not connect to display"."""
     first = 100 + os.getpid() % 800
     for number in range(first, first + 50):
         if os.path.exists("/tmp/.X%d-lock" % number):
             continue
         ready, ready_w = os.pipe()
         xvfb = subprocess.Popen(["Xvfb", ":%d" % number, "-displayfd", str(ready_w),
-                                 "-screen", "0", "1024x768x24", "-nolisten", "tcp", *extra],
+                                 "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
+                                 *extra],
                                 pass_fds=(ready_w,), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL)
         os.close(ready_w)
@@ -109,6 +114,20 @@ def poll(what, check, seconds=STEP_SECONDS):
 
 
 
+def still_running(process):
+    """True while the program runs; once it has ended, a step waiting for it fails at once."""
+    if process.poll() is not None:
+        raise AssertionError("the program ended (exit code %d)" % process.returncode)
+    return True
+
+
+def program_window(process, env):
+    """The id of the program's main window once it shows."""
+    return poll("the window", lambda: still_running(process) and subprocess.run(
+        ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,
+        capture_output=True, text=True).stdout.split()[:1])[0]
+
+
 def x_window(title):
     """The X window whose title matches `title` once it is mapped, which may come after the
     program (or the accessibility bus) shows it."""
@@ -165,9 +184,7 @@ def main():
     app = None
     try:
         app = subprocess.Popen([binary], env=env)
-        window = poll("the window", lambda: subprocess.run(
-            ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,
-            capture_output=True, text=True).stdout.split()[:1])[0]
+        window = program_window(app, env)
 
         def when(what, name, predicate):
             return screen_when(env, window, what, name, predicate)

@@ -22,8 +22,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import (STEP_SECONDS, blue_ball_in_move_box, cell_centre,  # noqa: E402
-                      menu_in_message_line, poll, run, screen_when, start_xvfb, stop,
-                      stone_at)
+                      menu_in_message_line, poll, program_window, run, screen_when,
+                      start_xvfb, stop, stone_at)
 
 NAME = "Winnaar1"
 LEVEL_BOX = (664, 16, 705, 40)  # levelText
@@ -127,15 +127,7 @@ class Program:
     def __init__(self, env, command, *args):
         self.env = env
         self.process = subprocess.Popen([*command, *args], env=env)
-        self.window = poll("the window", self.shown_window)[0]
-
-    def shown_window(self):
-        """The window's id once it shows; a program that ended first fails the step at once."""
-        if self.process.poll() is not None:
-            raise AssertionError("the program ended (exit code %d) before its window showed"
-                                 % self.process.returncode)
-        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"],
-                              env=self.env, capture_output=True, text=True).stdout.split()[:1]
+        self.window = program_window(self.process, env)
 
     def when(self, what, name, predicate):
         return screen_when(self.env, self.window, what, name, predicate)

@@ -18,7 +18,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_test import STEP_SECONDS, focus_window, start_xvfb, stop  # noqa: E402
+from e2e_test import STEP_SECONDS, focus_window, start_xvfb, still_running, stop  # noqa: E402
 from knowledge_e2e_test import blue_move, five_of  # noqa: E402
 
 NAME = "Orca1"
@@ -90,6 +90,8 @@ class Bus:
                 pass
             try:
                 result = check()
+            except AssertionError:  # the program has ended
+                raise
             except Exception:  # an object may go while it is read
                 result = None
             if result:
@@ -167,7 +169,8 @@ def main():
         mark = orca_log.mark()
         app = subprocess.Popen([os.path.join(folder, "quintor")], env=env, cwd=tmp)
         bus = Bus()
-        frame = bus.poll("the window on the accessibility bus", bus.window)
+        frame = bus.poll("the window on the accessibility bus",
+                         lambda: still_running(app) and bus.window())
         bus.poll("the menu", lambda: bus.find(frame, "status bar", pattern="^menu:"))
         window = focus_window("^Quintor$")
         orca_log.hear_text("menu: maak selecties", mark)
