@@ -113,7 +113,6 @@ def poll(what, check, seconds=STEP_SECONDS):
     raise AssertionError("timed out waiting for " + what)
 
 
-
 def still_running(process):
     """True while the program runs; once it has ended, a step waiting for it fails at once."""
     if process.poll() is not None:
@@ -121,19 +120,13 @@ def still_running(process):
     return True
 
 
-def program_window(process, env):
-    """The id of the program's main window once it shows."""
-    return poll("the window", lambda: still_running(process) and subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", "^Quintor$"], env=env,
-        capture_output=True, text=True).stdout.split()[:1])[0]
-
-
-def x_window(title):
+def x_window(title, env=None, program=None):
     """The X window whose title matches `title` once it is mapped, which may come after the
-    program (or the accessibility bus) shows it."""
-    return poll("the X window " + title, lambda: subprocess.run(
-        ["xdotool", "search", "--onlyvisible", "--name", title],
-        capture_output=True, text=True).stdout.split()[:1])[0]
+    program (or the accessibility bus) shows it. With `program`, the step fails at once when
+    that program ends before its window shows."""
+    return poll("the X window " + title, lambda: (program is None or still_running(program))
+                and subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                                   env=env, capture_output=True, text=True).stdout.split()[:1])[0]
 
 
 def focus_window(title):
@@ -141,6 +134,7 @@ def focus_window(title):
     window = x_window(title)
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
     return window
+
 
 def screen_when(env, window, what, name, predicate, seconds=STEP_SECONDS):
     """The first screenshot for which predicate holds; it, or the last one taken when the
@@ -184,7 +178,7 @@ def main():
     app = None
     try:
         app = subprocess.Popen([binary], env=env)
-        window = program_window(app, env)
+        window = x_window("^Quintor$", env, app)
 
         def when(what, name, predicate):
             return screen_when(env, window, what, name, predicate)

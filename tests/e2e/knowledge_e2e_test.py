@@ -22,8 +22,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_test import (STEP_SECONDS, blue_ball_in_move_box, cell_centre,  # noqa: E402
-                      menu_in_message_line, poll, program_window, run, screen_when,
-                      start_xvfb, stop, stone_at)
+                      menu_in_message_line, poll, run, screen_when, start_xvfb, stop,
+                      stone_at, x_window)
 
 NAME = "Winnaar1"
 LEVEL_BOX = (664, 16, 705, 40)  # levelText
@@ -127,7 +127,7 @@ class Program:
     def __init__(self, env, command, *args):
         self.env = env
         self.process = subprocess.Popen([*command, *args], env=env)
-        self.window = program_window(self.process, env)
+        self.window = x_window("^Quintor$", env, self.process)
 
     def when(self, what, name, predicate):
         return screen_when(self.env, self.window, what, name, predicate)
