@@ -8,20 +8,21 @@ cd "${1:-$(dirname "$0")/..}"
 # What each folder may include and link (itself included). tests/, bench/ and fuzz/ sit on top
 # and may use everything; nothing here may use them.
 declare -A allowed=(
-  [game]="game"
-  [learn]="learn game"
-  [play]="play learn game"
-  [store]="store learn game"
+  [text]="text"
+  [game]="game text"
+  [learn]="learn game text"
+  [play]="play learn game text"
+  [store]="store learn game text"
   [ui/widgets]="ui/widgets"
   [ui/help]="ui/help"
-  [ui]="ui ui/widgets ui/help assets store play learn game"
-  [app]="app ui ui/widgets ui/help assets store play learn game"
-  [tools]="tools store play learn game"
+  [ui]="ui ui/widgets ui/help assets store play learn game text"
+  [app]="app ui ui/widgets ui/help assets store play learn game text"
+  [tools]="tools store play learn game text"
   [assets]="assets ui/help"
 )
 # The CMake library of each folder.
 declare -A layer_of_target=(
-  [quintor_game]=game [quintor_learn]=learn [quintor_play]=play [quintor_store]=store
+  [quintor_text]=text [quintor_game]=game [quintor_learn]=learn [quintor_play]=play [quintor_store]=store
   [quintor_widgets]=ui/widgets [quintor_help]=ui/help [quintor_ui]=ui [quintor_assets]=assets
   [quintor_tools]=tools [quintor]=app
 )
@@ -79,6 +80,13 @@ done
 while IFS= read -r hit; do
   fail "${hit%%:*} includes a port or widget header: learn/ returns outcomes instead"
 done < <(grep -rnE '^[ \t]*#[ \t]*include[ \t]*[<"]([^">]*/)?(ports\.h|Q[A-Za-z]+|ui/[^">]*)[">]' learn \
+           2>/dev/null || true)
+
+# The engine and the store report texts by their ids: only the windows and quintor-lab turn
+# them into words, through the catalogue.
+while IFS= read -r hit; do
+  fail "${hit%%:*} includes the catalogue: report a TextId and let the window or the lab say it"
+done < <(grep -rnE '^[ \t]*#[ \t]*include[ \t]*"text/catalogue\.h"' game learn play store \
            2>/dev/null || true)
 
 # The flow controller owns its records: Game declares no public data member. Between "class

@@ -99,8 +99,45 @@ void MainWindow::createControls() {
     createSettings();
     createPatternBrowser();
     createTurnIndicator();
+    nameControls();
     redball.setImage(picture("redball.png"));
     blueball.setImage(picture("blueball.png"));
+}
+
+// Every control is found by its name: tests, and whoever reads the widget tree.
+void MainWindow::nameControls() {
+    const std::pair<QObject*, const char*> controls[] = {
+        {surface, "surface"},
+        {openIcon, "openIcon"},
+        {saveIcon, "saveIcon"},
+        {hallOfFameIcon, "hallOfFameIcon"},
+        {helpIcon, "helpIcon"},
+        {logo, "logo"},
+        {gamebox, "gamebox"},
+        {messageLine, "messageLine"},
+        {gameBtn, "gameBtn"},
+        {roleText, "roleText"},
+        {levelText, "levelText"},
+        {attackLevelLabel, "attackLevelLabel"},
+        {nameEdit, "nameEdit"},
+        {pwBtn, "pwBtn"},
+        {pwEdit, "pwEdit"},
+        {modusgroup, "modusgroup"},
+        {move1group, "move1group"},
+        {patternBrowser, "patternBrowser"},
+        {patternNumberText, "patternNumberText"},
+        {patternLevelText, "patternLevelText"},
+        {firstPatternButton, "firstPatternButton"},
+        {previousPatternButton, "previousPatternButton"},
+        {nextPatternButton, "nextPatternButton"},
+        {lastPatternButton, "lastPatternButton"},
+        {mutationCheckBox, "mutationCheckBox"},
+        {deleteAllButton, "deleteAllButton"},
+        {deleteOneButton, "deleteOneButton"},
+        {toMoveBox, "toMoveBox"},
+        {toMoveLabel, "toMoveLabel"},
+    };
+    for (const auto& [control, name] : controls) control->setObjectName(QLatin1String(name));
 }
 
 // The window's surface, the file, hall-of-fame and help icons, and the logo.

@@ -221,6 +221,7 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     void createSettings();
     void createPatternBrowser();
     void createTurnIndicator();
+    void nameControls();
     void FormCreate();
     void labelBall(widgets::Picture& ball, const QString& letter);
     widgets::Timer& timer(TimerId id) {

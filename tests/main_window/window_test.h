@@ -10,6 +10,14 @@
 
 namespace quintor::test {
 
+// The control of `window` whose objectName is `name`; fails the test when there is none.
+template <class Control>
+Control* control(const QWidget& window, const char* name) {
+    auto* found = window.findChild<Control*>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << "no control named " << name;
+    return found;
+}
+
 class WindowTest : public ::testing::Test {
   protected:
     // The window goes before the fixture's other members, which its handlers may still use.
