@@ -109,7 +109,7 @@ TEST_F(SaveRace, TwoNewPlayersTakingOneFreeNameLeaveOneOwner) {
             [](Copy& copy) {
                 copy.save();
                 if (copy.message() == "kennis opgeslagen" &&
-                    copy.store.playerRole == PlayerRole::owner)
+                    copy.store.playerRole() == PlayerRole::owner)
                     return 0;
                 return copy.message() == "file bestaat al, kies andere naam" ? 1 : 2;
             });

@@ -38,7 +38,7 @@ inline std::vector<std::string> hallOfFameNames(const QString& path) {
 // beside the program in `program`.
 struct Copy {
     explicit Copy(const QString& program) {
-        store.today = [] { return saveDate; };
+        store.account.setToday([] { return saveDate; });
         store.setPlayerRole(PlayerRole::newPlayer);
         store.initDataFolder(program, {}, QString());
     }
@@ -50,7 +50,7 @@ struct Copy {
     std::string message() const { return view.lastMessage(); }
 
     KnowledgeTable table;
-    RecordingStoreView view;
+    AccountFields view;
     ScriptedDialogs dialogs;
     test::TableStore store{table, view, dialogs};
 };

@@ -180,8 +180,7 @@ TEST_F(SharedFolderTest, AKnowledgeFileThatIsNoRegularFileIsNeitherReadNorWritte
 
         // Opened (as from the command line or the dialog): a read error, never a wait.
         Copy opened(program);
-        opened.store.paths.knowledgePath = data + "Anna.fivo";
-        opened.store.openKnowledgeFile();
+        opened.store.initDataFolder(program, {data + "Anna.fivo"}, QString());
         EXPECT_EQ(opened.view.messages.back(), (Message{styleRed, "leesfout"}));
         EXPECT_EQ(opened.table.patternCount, 0);
 
@@ -300,18 +299,18 @@ TEST_F(SharedFolderTest, ADeleteChangesFileAndRankingTogetherOrSaysWhatStayed) {
 
     // The new ranking cannot be written (a folder where it is renamed to, as a full disk
     // refuses it): the file is gone, the entry stayed.
-    copy.store.atSavePoint = [&](SavePoint point) {
+    copy.store.account.setSavePointHook([&](SavePoint point) {
         if (point != SavePoint::written) return;
         QFile::remove(hallOfFame());
         QDir().mkdir(hallOfFame());
-    };
+    });
     copy.save();
     EXPECT_EQ(copy.message(), "schrijffout");
     EXPECT_FALSE(QFileInfo::exists(data + "Carl.fivo"));
     EXPECT_EQ(copy.view.roleText, "nieuw");
     EXPECT_EQ(copy.store.knowledgeChanged, 0);
-    EXPECT_TRUE(copy.store.paths.knowledgePath.isEmpty());
-    copy.store.atSavePoint = nullptr;
+    EXPECT_TRUE(copy.store.paths().knowledgePath.isEmpty());
+    copy.store.account.setSavePointHook(nullptr);
     restoreRanking();
     ASSERT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{"Carl"});
 
