@@ -30,6 +30,20 @@ AccountOutcome Store::open(const std::optional<QString>& chosen, const Typed& ty
     return out;
 }
 
+void Store::useDataFolder(const QString& folder) {
+    paths.programFolder = folder;
+    paths.dataFolder = folder;
+    paths.hallOfFamePath = folder + QLatin1String(hallOfFameFileName.data());
+}
+
+AccountOutcome Store::openNamedFile(const QString& path, const Typed& typed) const {
+    AccountOutcome out;
+    out.account = *this;
+    out.account.paths.knowledgePath = path;
+    out.account.openKnowledgeFile(typed, out);
+    return out;
+}
+
 AccountOutcome Store::save(const Typed& typed, const KnowledgeTable& table) const {
     AccountOutcome out;
     out.account = *this;

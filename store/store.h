@@ -165,6 +165,13 @@ class Store {
     AccountOutcome start(const QString& executableFolder, const QStringList& arguments,
                          const QString& appDataFolder, const Typed& typed) const;
 
+    // Takes `folder` (an existing folder, ending in '/') as the program's and the data folder,
+    // as quintor-lab's save does.
+    void useDataFolder(const QString& folder);
+    // Opens the file at `path` as one named on the command line: no check that it is there
+    // first (a missing file is a read error), no repaint; the data folder stays.
+    AccountOutcome openNamedFile(const QString& path, const Typed& typed) const;
+
     // "openen": where the file chooser starts, nothing outside the menu. Then the chosen file
     // (nothing: the chooser was cancelled) is opened: its table, the name, role and level.
     // The board is repainted after the dialog either way.
