@@ -61,10 +61,10 @@ class ChildCopy {
             copy.save();
             byte = doneReport;
             if (write(report[1], &byte, 1) != 1) _exit(101);
-            const std::string message = copy.message();
-            if (message != "kennis opgeslagen" && message != "kennisfile verwijderd")
-                std::fprintf(stderr, "copy's message: %s\n", message.c_str());
-            _exit(message == "kennis opgeslagen" || message == "kennisfile verwijderd" ? 0 : 1);
+            const bool done = copy.status() == AccountStatus::saved ||
+                              copy.status() == AccountStatus::deleted;
+            if (!done) std::fprintf(stderr, "copy's message: %s\n", copy.message().c_str());
+            _exit(done ? 0 : 1);
         }
         close(report[1]);
         close(go[0]);

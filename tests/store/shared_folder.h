@@ -48,6 +48,10 @@ struct Copy {
     }
     void save() { store.saveCommand(true); }
     std::string message() const { return view.lastMessage(); }
+    // What the last command did.
+    AccountStatus status() const {
+        return store.statuses.empty() ? AccountStatus::nothing : store.statuses.back();
+    }
 
     KnowledgeTable table;
     AccountFields view;
