@@ -91,14 +91,14 @@ int main(int argc, char** argv) {
         // The command as the window once ran it: on its own thread, one account state after
         // the other.
         Store state = form.store();
-        const auto inline_ = [&](const std::function<AccountOutcome(const Store&, const Typed&)>&
-                                     command) {
-            const Typed typed(nameEdit->text().toStdString(), pwEdit->text().toStdString());
-            const AccountOutcome outcome = command(state, typed);
-            state = outcome.account;
-            if (outcome.message.id != TextId::none)
-                messageLine->setText(QString::fromStdString(say(outcome.message)));
-        };
+        const auto inline_ =
+            [&](const std::function<AccountOutcome(const Store&, const Typed&)>& command) {
+                const Typed typed(nameEdit->text().toStdString(), pwEdit->text().toStdString());
+                const AccountOutcome outcome = command(state, typed);
+                state = outcome.account;
+                if (outcome.message.id != TextId::none)
+                    messageLine->setText(QString::fromStdString(say(outcome.message)));
+            };
         const QString name = onWorker ? QStringLiteral("Worker") : QStringLiteral("Inline");
         const QString file = program + QStringLiteral("quintordata/") + name + ".fivo";
         nameEdit->setText(name);

@@ -62,7 +62,7 @@ std::optional<char32_t> filterNameKey(char32_t key) {
 // ---- Data folder and file names ----
 
 AccountOutcome Store::start(const QString& executableFolder, const QStringList& arguments,
-                           const QString& appDataFolder, const Typed& typed) const {
+                            const QString& appDataFolder, const Typed& typed) const {
     AccountOutcome out;
     out.account = *this;
     out.account.startIn(executableFolder, arguments, appDataFolder, typed, out);

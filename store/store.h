@@ -94,29 +94,29 @@ struct Typed {
 enum class AccountStatus : std::uint8_t {
     nothing,  // the command did not apply: outside the menu, not a user's OK, no role change
     // Refusals before any file is touched (the account state may have its paths set).
-    noName,            // "geen naam opgegeven"
-    notPermitted,      // "geen toestemming": a user's save, or a code the player has not proved
-    folderNotMade,     // "maken quintor map mislukt"
-    nameTaken,         // "file bestaat al, kies andere naam"
+    noName,         // "geen naam opgegeven"
+    notPermitted,   // "geen toestemming": a user's save, or a code the player has not proved
+    folderNotMade,  // "maken quintor map mislukt"
+    nameTaken,      // "file bestaat al, kies andere naam"
     // Opening.
-    cancelled,         // the file chooser was cancelled
-    fileNotFound,      // "file niet gevonden"
-    loaded,            // "kennis geladen"
-    loadFailed,        // "leesfout", "checksum error" or "format error" (fileStatus says which)
+    cancelled,     // the file chooser was cancelled
+    fileNotFound,  // "file niet gevonden"
+    loaded,        // "kennis geladen"
+    loadFailed,    // "leesfout", "checksum error" or "format error" (fileStatus says which)
     // Saving and deleting.
-    saved,             // "kennis opgeslagen" (or its closing form)
-    savedUnranked,     // the knowledge file written, the hall of fame not: "schrijffout"
-    writeFailed,       // nothing written: "schrijffout"
-    deleteAsked,       // "bewaren" with no knowledge: ask "kennis verwijderen?", then deleteFile
-    deleted,           // "kennisfile verwijderd"
-    deletedUnranked,   // the file deleted, the hall of fame not written: "schrijffout"
-    deleteFailed,      // "verwijderen KNfile mislukt"
+    saved,            // "kennis opgeslagen" (or its closing form)
+    savedUnranked,    // the knowledge file written, the hall of fame not: "schrijffout"
+    writeFailed,      // nothing written: "schrijffout"
+    deleteAsked,      // "bewaren" with no knowledge: ask "kennis verwijderen?", then deleteFile
+    deleted,          // "kennisfile verwijderd"
+    deletedUnranked,  // the file deleted, the hall of fame not written: "schrijffout"
+    deleteFailed,     // "verwijderen KNfile mislukt"
     // The password and the name field.
-    passwordOk,        // "password OK"
-    passwordWrong,     // "password fout, geen schrijfpermissie"
-    nameRestored,      // a user's name field shows the owner's name again
-    newName,           // an owner edited the name: a new player now
-    accountReset,      // a user's "X alle": a new player with an empty name
+    passwordOk,     // "password OK"
+    passwordWrong,  // "password fout, geen schrijfpermissie"
+    nameRestored,   // a user's name field shows the owner's name again
+    newName,        // an owner edited the name: a new player now
+    accountReset,   // a user's "X alle": a new player with an empty name
 };
 
 // What the knowledge in use is after a command, beside its table.
@@ -262,18 +262,18 @@ class Store {
 // A command's outcome: what happened, what changed, the message to show with its style.
 struct AccountOutcome {
     AccountStatus status = AccountStatus::nothing;
-    Store account;                 // the account state after the command
-    Message message;               // none when the message line stays as it is
+    Store account;    // the account state after the command
+    Message message;  // none when the message line stays as it is
     int style = styleBlack;
-    bool roleShown = false;        // the role was set: the window shows it again
+    bool roleShown = false;               // the role was set: the window shows it again
     std::optional<std::string> nameText;  // the name field's new text
-    bool passwordCleared = false;  // the password field is emptied
+    bool passwordCleared = false;         // the password field is emptied
     std::optional<unsigned> level;        // the level text's new number
     // The table the game's knowledge becomes (an open; an empty one when it did not load).
     std::shared_ptr<const KnowledgeTable> table;
     KnowledgeState knowledge = KnowledgeState::unchanged;
-    FileStatus fileStatus = FileStatus::ok;  // of an open
-    bool repaintBoard = false;     // after a dialog: every cell drawn again
+    FileStatus fileStatus = FileStatus::ok;              // of an open
+    bool repaintBoard = false;                           // after a dialog: every cell drawn again
     CloseDecision closeDecision = CloseDecision::close;  // of saveOnClose
 
     void show(TextId id, int withStyle) {

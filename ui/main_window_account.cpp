@@ -121,10 +121,9 @@ void MainWindow::accountEvent(AccountEvent event) {
     switch (event) {
         case AccountEvent::passwordConfirmed:
             // The hash: on the worker.
-            runAccountCommand([account = store_, typed = typed()] {
-                return account.confirmPassword(*typed);
-            },
-                              resetBrowser);
+            runAccountCommand(
+                [account = store_, typed = typed()] { return account.confirmPassword(*typed); },
+                resetBrowser);
             return;
         case AccountEvent::nameEdited:
             // Neither a file nor a hash: at once, so that no key typed after it is held back.
@@ -148,27 +147,25 @@ void MainWindow::OpenImageClick() {
     const std::optional<QString> start = store_.openStartFolder(game_.inMenu());
     if (!start) return;
     const std::optional<QString> chosen = dialogs_.chooseKnowledgeFile(*start);
-    runAccountCommand([account = store_, chosen, typed = typed()] {
-        return account.open(chosen, *typed);
-    },
-                      [this](const AccountOutcome&) {
-                          // Loaded or not, or cancelled, the board was repainted: the browser
-                          // starts again from nothing shown.
-                          game_.resetPatternBrowser();
-                      });
+    runAccountCommand(
+        [account = store_, chosen, typed = typed()] { return account.open(chosen, *typed); },
+        [this](const AccountOutcome&) {
+            // Loaded or not, or cancelled, the board was repainted: the browser
+            // starts again from nothing shown.
+            game_.resetPatternBrowser();
+        });
 }
 
 void MainWindow::saveImageClick() {
     if (accountCommandRunning() || !game_.inMenu()) return;
     const PlayerRole before = store_.role();
     auto table = std::make_shared<const KnowledgeTable>(game_.knowledge());
-    runAccountCommand([account = store_, typed = typed(), table] {
-        return account.save(*typed, *table);
-    },
-                      [this, before](const AccountOutcome& outcome) {
-                          resetBrowserOnRoleChange(before);
-                          if (outcome.status == AccountStatus::deleteAsked) deleteAsked();
-                      });
+    runAccountCommand(
+        [account = store_, typed = typed(), table] { return account.save(*typed, *table); },
+        [this, before](const AccountOutcome& outcome) {
+            resetBrowserOnRoleChange(before);
+            if (outcome.status == AccountStatus::deleteAsked) deleteAsked();
+        });
 }
 
 void MainWindow::deleteAsked() {
@@ -191,14 +188,13 @@ bool MainWindow::FormClose() {
 
 void MainWindow::saveOnClose() {
     auto table = std::make_shared<const KnowledgeTable>(game_.knowledge());
-    runAccountCommand([account = store_, typed = typed(), table] {
-        return account.saveOnClose(*typed, *table);
-    },
-                      [this](const AccountOutcome& outcome) {
-                          if (!closesNow(outcome.closeDecision)) return;
-                          closeConfirmed_ = true;
-                          close();
-                      });
+    runAccountCommand(
+        [account = store_, typed = typed(), table] { return account.saveOnClose(*typed, *table); },
+        [this](const AccountOutcome& outcome) {
+            if (!closesNow(outcome.closeDecision)) return;
+            closeConfirmed_ = true;
+            close();
+        });
 }
 
 bool MainWindow::closesNow(CloseDecision decision) {

@@ -95,29 +95,63 @@ class KnowledgeWindow : public test::WindowTest {
     }
 
     std::string message() const { return messageLine()->text().toStdString(); }
-    QColor messageColour() const {
-        return messageLine()->palette().color(QPalette::WindowText);
-    }
+    QColor messageColour() const { return messageLine()->palette().color(QPalette::WindowText); }
     // The controls, found by name.
-    widgets::SpeedButton* deleteAllButton() const { return test::control<widgets::SpeedButton>(*form, "deleteAllButton"); }
-    widgets::SpeedButton* deleteOneButton() const { return test::control<widgets::SpeedButton>(*form, "deleteOneButton"); }
-    widgets::SpeedButton* firstPatternButton() const { return test::control<widgets::SpeedButton>(*form, "firstPatternButton"); }
-    widgets::SpeedButton* previousPatternButton() const { return test::control<widgets::SpeedButton>(*form, "previousPatternButton"); }
-    widgets::SpeedButton* nextPatternButton() const { return test::control<widgets::SpeedButton>(*form, "nextPatternButton"); }
-    widgets::SpeedButton* lastPatternButton() const { return test::control<widgets::SpeedButton>(*form, "lastPatternButton"); }
-    widgets::SpeedButton* gameBtn() const { return test::control<widgets::SpeedButton>(*form, "gameBtn"); }
-    widgets::SpeedButton* pwBtn() const { return test::control<widgets::SpeedButton>(*form, "pwBtn"); }
-    widgets::PaintBox* gamebox() const { return test::control<widgets::PaintBox>(*form, "gamebox"); }
-    widgets::PictureButton* hallOfFameIcon() const { return test::control<widgets::PictureButton>(*form, "hallOfFameIcon"); }
-    widgets::PictureButton* helpIcon() const { return test::control<widgets::PictureButton>(*form, "helpIcon"); }
-    widgets::PictureButton* openIcon() const { return test::control<widgets::PictureButton>(*form, "openIcon"); }
-    widgets::PictureButton* saveIcon() const { return test::control<widgets::PictureButton>(*form, "saveIcon"); }
-    widgets::StaticText* levelText() const { return test::control<widgets::StaticText>(*form, "levelText"); }
-    widgets::StaticText* patternLevelText() const { return test::control<widgets::StaticText>(*form, "patternLevelText"); }
-    widgets::StaticText* patternNumberText() const { return test::control<widgets::StaticText>(*form, "patternNumberText"); }
-    widgets::StaticText* roleText() const { return test::control<widgets::StaticText>(*form, "roleText"); }
+    widgets::SpeedButton* deleteAllButton() const {
+        return test::control<widgets::SpeedButton>(*form, "deleteAllButton");
+    }
+    widgets::SpeedButton* deleteOneButton() const {
+        return test::control<widgets::SpeedButton>(*form, "deleteOneButton");
+    }
+    widgets::SpeedButton* firstPatternButton() const {
+        return test::control<widgets::SpeedButton>(*form, "firstPatternButton");
+    }
+    widgets::SpeedButton* previousPatternButton() const {
+        return test::control<widgets::SpeedButton>(*form, "previousPatternButton");
+    }
+    widgets::SpeedButton* nextPatternButton() const {
+        return test::control<widgets::SpeedButton>(*form, "nextPatternButton");
+    }
+    widgets::SpeedButton* lastPatternButton() const {
+        return test::control<widgets::SpeedButton>(*form, "lastPatternButton");
+    }
+    widgets::SpeedButton* gameBtn() const {
+        return test::control<widgets::SpeedButton>(*form, "gameBtn");
+    }
+    widgets::SpeedButton* pwBtn() const {
+        return test::control<widgets::SpeedButton>(*form, "pwBtn");
+    }
+    widgets::PaintBox* gamebox() const {
+        return test::control<widgets::PaintBox>(*form, "gamebox");
+    }
+    widgets::PictureButton* hallOfFameIcon() const {
+        return test::control<widgets::PictureButton>(*form, "hallOfFameIcon");
+    }
+    widgets::PictureButton* helpIcon() const {
+        return test::control<widgets::PictureButton>(*form, "helpIcon");
+    }
+    widgets::PictureButton* openIcon() const {
+        return test::control<widgets::PictureButton>(*form, "openIcon");
+    }
+    widgets::PictureButton* saveIcon() const {
+        return test::control<widgets::PictureButton>(*form, "saveIcon");
+    }
+    widgets::StaticText* levelText() const {
+        return test::control<widgets::StaticText>(*form, "levelText");
+    }
+    widgets::StaticText* patternLevelText() const {
+        return test::control<widgets::StaticText>(*form, "patternLevelText");
+    }
+    widgets::StaticText* patternNumberText() const {
+        return test::control<widgets::StaticText>(*form, "patternNumberText");
+    }
+    widgets::StaticText* roleText() const {
+        return test::control<widgets::StaticText>(*form, "roleText");
+    }
     QLabel* messageLine() const { return test::control<QLabel>(*form, "messageLine"); }
-    QCheckBox* mutationCheckBox() const { return test::control<QCheckBox>(*form, "mutationCheckBox"); }
+    QCheckBox* mutationCheckBox() const {
+        return test::control<QCheckBox>(*form, "mutationCheckBox");
+    }
     QLineEdit* nameEdit() const { return test::control<QLineEdit>(*form, "nameEdit"); }
     QLineEdit* pwEdit() const { return test::control<QLineEdit>(*form, "pwEdit"); }
     std::string text(const QLabel* l) const { return l->text().toStdString(); }
@@ -223,8 +257,8 @@ TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
     setPatterns(0);  // the position is left behind at 3
     gamebox()->invalidate();
     gamebox()->paintNow();
-    for (QWidget* b : {firstPatternButton(), previousPatternButton(),
-                       nextPatternButton(), lastPatternButton()}) {
+    for (QWidget* b : {firstPatternButton(), previousPatternButton(), nextPatternButton(),
+                       lastPatternButton()}) {
         click(b);
         EXPECT_EQ(game().browseIndex(), 0);
         EXPECT_EQ(board(27, 27), boardColour);
@@ -292,7 +326,7 @@ TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
     click(deleteOneButton());
     EXPECT_EQ(text(patternNumberText()), "1");
     EXPECT_EQ(shownPattern(), 3);  // patterns 1 and 2 are gone
-    click(deleteOneButton());  // the only pattern: the blank grid
+    click(deleteOneButton());      // the only pattern: the blank grid
     EXPECT_EQ(shownPattern(), 0);
     EXPECT_EQ(text(patternNumberText()), "");
     EXPECT_EQ(text(levelText()), "0");

@@ -48,7 +48,8 @@ class ChildCopy {
             close(go[1]);
             alarm(30);
             Copy copy(program);
-            copy.store.account.setLockWait(60000);  // a waiting copy is released by the test, not a timer
+            copy.store.account.setLockWait(
+                60000);  // a waiting copy is released by the test, not a timer
             prepare(copy);
             char byte = readyReport;
             if (write(report[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(102);
@@ -61,8 +62,8 @@ class ChildCopy {
             copy.save();
             byte = doneReport;
             if (write(report[1], &byte, 1) != 1) _exit(101);
-            const bool done = copy.status() == AccountStatus::saved ||
-                              copy.status() == AccountStatus::deleted;
+            const bool done =
+                copy.status() == AccountStatus::saved || copy.status() == AccountStatus::deleted;
             if (!done) std::fprintf(stderr, "copy's message: %s\n", copy.message().c_str());
             _exit(done ? 0 : 1);
         }

@@ -19,9 +19,9 @@
 namespace quintor {
 namespace {
 
+using test::AccountFields;
 using test::fillTable;
 using test::Message;
-using test::AccountFields;
 using test::ScriptedDialogs;
 
 constexpr CalendarDate saveDate{14, 12, 2026};
