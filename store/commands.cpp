@@ -90,7 +90,7 @@ AccountOutcome Store::deleteFile(const Typed& typed) const {
             if (next.playerRole == PlayerRole::owner) {
                 next.proveOwner("", "");
                 next.setPlayerRole(PlayerRole::newPlayer, out);
-                out.nameText = std::string();
+                out.setName(std::string());
             }
             out.knowledge = KnowledgeState::inStep;
             break;

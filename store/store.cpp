@@ -280,7 +280,7 @@ WriteOutcome Store::deleteKnowledgeFile(const std::string& name, std::string_vie
 
 void Store::setPlayerRole(PlayerRole role, AccountOutcome& out) {
     playerRole = role;
-    out.roleShown = true;
+    out.showRole();
 }
 
 AccountOutcome Store::confirmPassword(const Typed& typed) const {
@@ -307,12 +307,12 @@ AccountOutcome Store::nameEdited(unsigned level) const {
     out.account = *this;
     if (playerRole == PlayerRole::user) {
         out.status = AccountStatus::nameRestored;
-        out.nameText = ownerName;
+        out.setName(ownerName);
     } else if (playerRole == PlayerRole::owner) {
         out.status = AccountStatus::newName;
         out.account.proveOwner("", "");
         out.account.setPlayerRole(PlayerRole::newPlayer, out);
-        out.passwordCleared = true;
+        out.clearPassword();
         // The knowledge now belongs to a name without a file.
         if (level > 0) out.knowledge = KnowledgeState::unsaved;
     }
@@ -329,23 +329,23 @@ AccountOutcome Store::knowledgeCleared() const {
 }
 
 void Store::applyLoadedOwner(unsigned level, AccountOutcome& out) {
-    out.nameText = ownerName;
+    out.setName(ownerName);
     if (storedPasswordCode.empty() || typedPasswordGives(storedPasswordCode, ownerName)) {
         proveOwner(ownerName, storedPasswordCode);
         setPlayerRole(PlayerRole::owner, out);
     } else {
         proveOwner("", "");
-        out.passwordCleared = true;
+        out.clearPassword();
         setPlayerRole(PlayerRole::user, out);
     }
-    out.level = level;
+    out.showLevel(level);
 }
 
 void Store::resetAccount(AccountOutcome& out) {
-    out.nameText = std::string();
-    out.passwordCleared = true;
+    out.setName(std::string());
+    out.clearPassword();
     // The game's table is empty by now: a failed load hands over none, "X alle" cleared it.
-    out.level = 0;
+    out.showLevel(0);
     proveOwner("", "");
     setPlayerRole(PlayerRole::newPlayer, out);
 }

@@ -128,6 +128,9 @@ enum class KnowledgeState : std::uint8_t {
 
 struct AccountOutcome;
 
+// What a command's outcome shows, in the order the command changed it.
+enum class AccountField : std::uint8_t { message, name, password, role, level };
+
 // The account: the player role with its state machine, the owner name and stored code of the
 // last file loaded, the owner proved in this run and the data paths. A value: every command is
 // a const function of this state and what the player typed, and its outcome carries the new
@@ -276,9 +279,36 @@ struct AccountOutcome {
     bool repaintBoard = false;                           // after a dialog: every cell drawn again
     CloseDecision closeDecision = CloseDecision::close;  // of saveOnClose
 
+    // The fields above that changed, each once, in the order they changed.
+    std::vector<AccountField> order;
+
     void show(TextId id, int withStyle) {
         message = Message{id, 0, 0};
         style = withStyle;
+        changed(AccountField::message);
+    }
+    void setName(std::string text) {
+        nameText = std::move(text);
+        changed(AccountField::name);
+    }
+    void clearPassword() {
+        passwordCleared = true;
+        changed(AccountField::password);
+    }
+    void showRole() {
+        roleShown = true;
+        changed(AccountField::role);
+    }
+    void showLevel(unsigned shown) {
+        level = shown;
+        changed(AccountField::level);
+    }
+
+  private:
+    void changed(AccountField field) {
+        for (AccountField f : order)
+            if (f == field) return;
+        order.push_back(field);
     }
 };
 

@@ -84,11 +84,26 @@ void MainWindow::accountCommandFinished() {
 
 void MainWindow::applyAccountOutcome(const AccountOutcome& outcome) {
     store_ = outcome.account;
-    if (outcome.nameText) setNameText(*outcome.nameText);
-    if (outcome.passwordCleared) setPasswordText("");
-    if (outcome.roleShown) showRole(store_.role());
-    if (outcome.level) levelText->setText(QString::number(*outcome.level));
-    if (outcome.message.id != TextId::none) showMessage(outcome.style, say(outcome.message));
+    // In the order the command changed them, as a screen reader hears of them.
+    for (const AccountField field : outcome.order) {
+        switch (field) {
+            case AccountField::message:
+                showMessage(outcome.style, say(outcome.message));
+                break;
+            case AccountField::name:
+                setNameText(*outcome.nameText);
+                break;
+            case AccountField::password:
+                setPasswordText("");
+                break;
+            case AccountField::role:
+                showRole(store_.role());
+                break;
+            case AccountField::level:
+                levelText->setText(QString::number(*outcome.level));
+                break;
+        }
+    }
     if (outcome.repaintBoard) repaintBoardCells();
     installKnowledge(outcome, game_);
 }

@@ -227,6 +227,8 @@ TEST_F(StoreTest, ACommandTakesValuesAndAnswersWithAnOutcome) {
     EXPECT_EQ(saved.knowledge, KnowledgeState::inStep);
     EXPECT_TRUE(saved.roleShown);
     EXPECT_EQ(saved.account.role(), PlayerRole::owner);
+    using F = AccountField;
+    EXPECT_EQ(saved.order, (std::vector<F>{F::message, F::role}));  // the order it changed them
     EXPECT_EQ(saved.account.dataPaths().knowledgePath, dataFolder() + "Anna.fivo");
     EXPECT_FALSE(saved.table);
     EXPECT_EQ(before.role(), PlayerRole::newPlayer);
@@ -251,6 +253,7 @@ TEST_F(StoreTest, ACommandTakesValuesAndAnswersWithAnOutcome) {
     EXPECT_EQ(opened.account.role(), PlayerRole::user);
     EXPECT_TRUE(opened.passwordCleared);
     EXPECT_EQ(opened.level, 3u);
+    EXPECT_EQ(opened.order, (std::vector<F>{F::name, F::password, F::role, F::level, F::message}));
     EXPECT_TRUE(opened.repaintBoard);
     const AccountOutcome wrong = opened.account.confirmPassword(Typed("Anna", "fout"));
     EXPECT_EQ(wrong.status, AccountStatus::passwordWrong);
