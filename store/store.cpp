@@ -288,9 +288,13 @@ AccountOutcome Store::confirmPassword(const Typed& typed) const {
     out.account = *this;
     if (playerRole != PlayerRole::user) return out;
     Store& next = out.account;
-    const PasswordInUse typing(next.typedPassword_, typed.password);
-    // The code of a loaded file was salted with its owner name.
-    if (next.typedPasswordGives(storedPasswordCode, ownerName)) {
+    bool matches = false;
+    {
+        const PasswordInUse typing(next.typedPassword_, typed.password);
+        // The code of a loaded file was salted with its owner name.
+        matches = next.typedPasswordGives(storedPasswordCode, ownerName);
+    }
+    if (matches) {
         out.status = AccountStatus::passwordOk;
         out.show(TextId::passwordOk, styleBlack);
         next.proveOwner(ownerName, storedPasswordCode);
