@@ -49,9 +49,11 @@ double longestBlock(const MainWindow& form, const std::function<void()>& action)
         longest = std::max(longest, now - last);
         last = now;
     });
+    clock.start();
     tick.start(1);
     QCoreApplication::processEvents();
-    clock.start();
+    longest = 0;
+    last = clock.nsecsElapsed();
     action();
     while (form.accountCommandRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
