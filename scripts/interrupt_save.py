@@ -16,7 +16,10 @@ commands: `save` (Carl from level 3 to 5), `new` (a new player Dora's first save
 A run is counted when, afterwards, a knowledge file and the hall of fame disagree (a file of
 level L > 0 without the entry of level L, or an entry without its file), when the message is
 "schrijffout" or "verwijderen KNfile mislukt" although the command's change was made (or the
-message says it was done although it was not), and when a file no longer reads. Prints one JSON
+message says it was done although it was not), and when a file no longer reads; then the player
+gives the command once more, uninterrupted (as the owner of the file when it is there, else
+under the name as a new player), and the disagreements left after that are counted too
+(`leftAfterNext`). Prints one JSON
 line per command and mode. strace must be installed; sanitizer builds are run without their
 leak check (it does not work under ptrace).
 """
@@ -118,7 +121,8 @@ class Bench:
         for i in range(start, end):
             last[names[i]] = names[:i + 1].count(names[i])
         counts = {"command": which, "mode": mode, "runs": 0, "disagree": 0,
-                  "failureAlthoughDone": 0, "doneAlthoughNot": 0, "damaged": 0}
+                  "failureAlthoughDone": 0, "doneAlthoughNot": 0, "damaged": 0,
+                  "leftAfterNext": 0}
         for i in range(start, end):
             if mode == "kill":
                 k = names[:i + 1].count(names[i])
@@ -153,7 +157,22 @@ class Bench:
                 counts["failureAlthoughDone"] += 1
             if ok and not changed:
                 counts["doneAlthoughNot"] += 1
+            self.again(which)
+            files, ranking = self.levels()
+            if {n: l for n, l in files.items() if l > 0} != ranking:
+                counts["leftAfterNext"] += 1
         return counts
+
+    def again(self, which):
+        name = "Dora" if which == "new" else "Carl"
+        patterns = "empty.txt" if which == "delete" else "p5.txt"
+        if os.path.exists("d/%s.fivo" % name):
+            who = ["--open", "d/%s.fivo" % name]
+        else:
+            who = ["--name", name]
+        self.lab_run(["save", "--data", "d"] + who + ["--patterns", patterns,
+                                                      "--password-stdin", "--empty-password"],
+                     stdin="\n")
 
 
 def main():
