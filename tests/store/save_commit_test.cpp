@@ -11,6 +11,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "tests/store/shared_folder.h"
 
@@ -23,6 +24,15 @@ using test::fillTable;
 using test::hallOfFameNames;
 using test::saveDate;
 using test::SharedFolderTest;
+
+// The store's test hooks of a copy: where its save reports (and may stop), how long it waits
+// for the lock.
+void onSavePoint(Copy& copy, std::function<void(SavePoint)> hook) {
+    copy.store.atSavePoint = std::move(hook);
+}
+void waitForLock(Copy& copy, int milliseconds) {
+    copy.store.lockWaitMs = milliseconds;
+}
 
 // How the child's save is cut short.
 struct Cut {
@@ -54,13 +64,13 @@ class ChildSave {
             setrlimit(RLIMIT_CORE, &noCore);
             std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead
             Copy copy(program);
-            copy.store.lockWaitMs = 60000;  // a waiting copy is released by the test
+            waitForLock(copy, 60000);  // a waiting copy is released by the test
             prepare(copy);
-            copy.store.atSavePoint = [&](SavePoint point) {
+            onSavePoint(copy, [&](SavePoint point) {
                 if (point != cut.stopAt) return;
                 char byte = 'S';
                 if (write(report[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(102);
-            };
+            });
             const rlimit size{cut.fileSizeLimit, cut.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &size);
             copy.save();
