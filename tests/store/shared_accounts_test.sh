@@ -20,6 +20,10 @@ fi
 group=47110
 anna=47111
 bert=47112
+if ! setpriv --reuid="$anna" --regid="$group" --groups="$group" test -x "$lab"; then
+    echo "SKIP: another user id cannot run $lab (a folder on the way is closed to others)"
+    exit 77
+fi
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
