@@ -85,7 +85,12 @@ bool isTemporaryTag(std::string_view tag) {
 
 Folder::Folder(const QString& path) {
     if (path.isEmpty()) return;
-    fd_ = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray name = QFile::encodeName(path);
+    fd_ = ::open(name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder that may be searched but not listed is still reached by name; only its sync
+    // and the removal of stale temporaries, which need it listed, are then skipped.
+    if (fd_ < 0 && errno == EACCES)
+        fd_ = ::open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 Folder::~Folder() {

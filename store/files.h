@@ -36,7 +36,7 @@ enum class WriteResult : std::uint8_t {
 // replaced meanwhile cannot split the command over two folders. A name is one path component.
 class Folder {
   public:
-    // The folder at `path`; not open when it is no folder or cannot be opened.
+    // The folder at `path`; not open when it is no folder or cannot be searched.
     explicit Folder(const QString& path);
     ~Folder();
     Folder(const Folder&) = delete;
