@@ -1,14 +1,18 @@
 // A save or a delete prepares everything that can fail before it changes anything, reaches all
 // its files through one handle of the data folder, and is interrupted, refused or raced at
 // chosen moments: a copy of the game runs in a child process and is stopped or killed at a
-// point of its save, or its files may not grow beyond a size.
+// point of its save, or its files may not grow beyond a size. A save also clears what killed
+// saves left behind.
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <csignal>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -38,6 +42,7 @@ void waitForLock(Copy& copy, int milliseconds) {
 struct Cut {
     std::optional<SavePoint> stopAt;       // reports there and waits to be released (or killed)
     rlim_t fileSizeLimit = RLIM_INFINITY;  // bytes a file may grow to; writes beyond fail
+    bool killedAtLimit = false;            // ... or kill the copy (SIGXFSZ)
 };
 
 // The messages a child's exit status tells apart; any other is 1.
@@ -62,7 +67,7 @@ class ChildSave {
             alarm(30);
             const rlimit noCore{0, 0};
             setrlimit(RLIMIT_CORE, &noCore);
-            std::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit fails instead
+            std::signal(SIGXFSZ, cut.killedAtLimit ? SIG_DFL : SIG_IGN);
             Copy copy(program);
             waitForLock(copy, 60000);  // a waiting copy is released by the test
             prepare(copy);
@@ -241,6 +246,36 @@ TEST_F(SaveCommitTest, AFolderReplacedDuringASaveKeepsTheWholeSaveInTheFolderLoc
     EXPECT_FALSE(QFileInfo::exists(data + "Anna.fivo"));
     EXPECT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{"Bert"});
     EXPECT_EQ(hiddenFiles(old), QStringList{});
+}
+
+// A new player killed while his file was being written leaves its temporary; whoever saves next
+// under the lock removes it once it is a minute old, whatever the name.
+TEST_F(SaveCommitTest, AKilledNewPlayersTemporaryGoesWithTheNextSaveOfAnyName) {
+    {
+        ChildSave dora(
+            program,
+            [](Copy& copy) {
+                copy.view.name = "Dora";
+                fillTable(copy.table, 5);
+            },
+            Cut{std::nullopt, 100, true});
+        EXPECT_EQ(dora.wait(), -1);
+    }
+    const QStringList left = hiddenFiles(data);
+    ASSERT_EQ(left.size(), 1);
+    ASSERT_TRUE(left.front().startsWith(".Dora.fivo."));
+    const timespec aMinuteAgo[2] = {{0, UTIME_OMIT}, {time(nullptr) - 61, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, QFile::encodeName(data + left.front()).constData(), aMinuteAgo,
+                        AT_SYMLINK_NOFOLLOW),
+              0);
+
+    Copy anna(program);
+    anna.view.name = "Anna";
+    fillTable(anna.table, 2);
+    anna.save();
+    EXPECT_EQ(anna.message(), "kennis opgeslagen");
+    EXPECT_EQ(hiddenFiles(data), QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(data + "Dora.fivo"));
 }
 
 }  // namespace
