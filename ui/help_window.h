@@ -13,6 +13,13 @@
 
 namespace quintor {
 
+// The help window's text area: a paint box that assistive technology reads as the page's lines.
+class HelpPageBox : public widgets::PaintBox {
+    Q_OBJECT
+  public:
+    using widgets::PaintBox::PaintBox;
+};
+
 class HelpWindow : public QDialog, private help::HelpSurface {
     Q_OBJECT
   public:
@@ -37,7 +44,7 @@ class HelpWindow : public QDialog, private help::HelpSurface {
     void pagenrdisplayMouseUp() { viewer_.pagenrdisplayMouseUp(); }
     void Timer1Timer() { viewer_.Timer1Timer(); }
 
-    widgets::PaintBox* helpbox;
+    HelpPageBox* helpbox;
     widgets::StaticText* subtitle;
     QLabel* pageLabel;
     QLabel* upLabel;
@@ -48,6 +55,7 @@ class HelpWindow : public QDialog, private help::HelpSurface {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
@@ -61,6 +69,8 @@ class HelpWindow : public QDialog, private help::HelpSurface {
     void setSubtitle(std::string_view text) override;
     void setPageNumber(std::string_view text) override;
     void setRepeatTimer(bool enabled) override { pageRepeatTimer->setEnabled(enabled); }
+    void pageShown() override;
+    void linkChosen(int line) override;
 
     const QFont& helpFont(const help::HelpFont& font);
 
