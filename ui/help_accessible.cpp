@@ -232,31 +232,47 @@ QString helpPageNotice(HelpWindow& form) {
     const bool last = viewer.currentPage() == viewer.pageCount();
     QString text = sayOf(Message{last ? TextId::helpLastPage : TextId::helpPageOf,
                                  viewer.currentPage(), viewer.pageCount()});
-    append(text, form.subtitle->text());
+    append(text, lineWords(form, 0));  // the page's own title line
     for (int position : bodyLines(form)) append(text, lineWords(form, position));
     return text;
 }
 
+namespace {
+
+// The window's events go to the page box's sink, or to the toolkit while a client listens.
+bool listened(const HelpWindow& form) {
+    return form.helpbox->eventSink || QAccessible::isActive();
+}
+
+void send(HelpWindow& form, QAccessibleEvent& event) {
+    if (form.helpbox->eventSink)
+        form.helpbox->eventSink(event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
 void helpPageShown(HelpWindow& form) {
-    if (!QAccessible::isActive()) return;
+    if (!listened(form)) return;
     auto* window =
         dynamic_cast<HelpWindowAccessible*>(QAccessible::queryAccessibleInterface(&form));
     if (!window) return;
     window->notice()->notice = helpPageNotice(form);
     QAccessibleEvent changed(form.helpbox, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&changed);
+    send(form, changed);
     QAccessibleEvent shown(window->notice(), QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    send(form, shown);
 }
 
 void helpLinkChosen(HelpWindow& form, int position) {
-    if (!QAccessible::isActive()) return;
+    if (!listened(form)) return;
     auto* page =
         dynamic_cast<HelpPageAccessible*>(QAccessible::queryAccessibleInterface(form.helpbox));
     QAccessibleInterface* line = page ? page->lineAt(position) : nullptr;
     if (!line) return;
     QAccessibleEvent focus(line, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
+    send(form, focus);
 }
 
 }  // namespace quintor

@@ -3,6 +3,7 @@
 // repeat, the "1" button and the text area, drawn by the help viewer's logic.
 #include <QDialog>
 #include <QLabel>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -11,6 +12,8 @@
 #include "ui/help/help_viewer.h"
 #include "ui/widgets/controls.h"
 
+class QAccessibleEvent;
+
 namespace quintor {
 
 // The help window's text area: a paint box that assistive technology reads as the page's lines.
@@ -18,6 +21,9 @@ class HelpPageBox : public widgets::PaintBox {
     Q_OBJECT
   public:
     using widgets::PaintBox::PaintBox;
+    // Where the help window's accessibility events go; by default to the toolkit, which passes
+    // them on to the desktop's accessibility bus while a client listens.
+    std::function<void(QAccessibleEvent& event)> eventSink;
 };
 
 class HelpWindow : public QDialog, private help::HelpSurface {
