@@ -76,6 +76,7 @@ HelpWindow::HelpWindow(QWidget* parent)
     widgets::setFont(pagenrdisplay, titleFont);
     widgets::place(pagenrdisplay, 728, 16, 70, 33);
     pagenrdisplay->installEventFilter(this);
+    pagenrdisplay->setAccessibleName(pageLabel->text());  // and the number, once it shows one
 
     pageRepeatTimer = new widgets::Timer(1000, this);
     pageRepeatTimer->onTimer = [this] { Timer1Timer(); };

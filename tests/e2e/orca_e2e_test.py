@@ -13,7 +13,7 @@ in a session of its own, with its own runtime, settings and data folders and its
 bus, beside a stand-in for the user's own Orca (a process named "orca" of the same user) that
 must run on untouched; `--beside-user-orca` checks only that, without the program.
 
-Usage: orca_e2e_test.py QUINTOR_BINARY | --beside-user-orca"""
+Usage: orca_e2e_test.py QUINTOR_BINARY QUINTOR_LAB_BINARY | --beside-user-orca"""
 import os
 import re
 import shutil
@@ -28,6 +28,7 @@ from knowledge_e2e_test import blue_move, five_of  # noqa: E402
 
 NAME = "Orca1"
 PASSWORD = "geheim7"
+PLAYERS = [f"Speler{n}" for n in range(1, 31)]
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 CELL = re.compile(r"^[A-I][0-8], (leeg|rood|blauw)\.?$")
 # Starts Orca with its debug output in the file argv[1], written line by line, its settings in
@@ -254,16 +255,25 @@ def main():
             pass
         return
     with Session() as session:
-        play(session, binary)
+        play(session, binary, sys.argv[2])
 
 
-def play(session, binary):
+def play(session, binary, lab):
     tmp, orca_log = session.tmp, session.orca_log
     # The program from a folder of its own (with the build's mark), so its data folder is too.
     folder = os.path.join(tmp, "bin")
     os.makedirs(folder)
     shutil.copy2(binary, os.path.join(folder, "quintor"))
     shutil.copy2(os.path.join(os.path.dirname(binary), "quintor-build-folder"), folder)
+    # Other players in the hall of fame, more than its 25 rows show, each of level 1.
+    data = os.path.join(folder, "quintordata")
+    os.makedirs(data)
+    pattern = os.path.join(tmp, "one-pattern.txt")
+    with open(pattern, "w") as f:
+        f.write("0 0 0 0 0 0 0 0 0x00400000\n")
+    for player in PLAYERS:
+        subprocess.run([lab, "save", "--data", data, "--name", player, "--patterns", pattern],
+                       check=True, capture_output=True)
     app = None
     try:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
@@ -311,21 +321,41 @@ def play(session, binary):
         assert not told, f"the password was spoken: {said}"
         print(f"orca e2e: the password typed and deleted, Orca said {said}")
 
-        # F1 opens the help, which reads its page; a page turned is read out.
+        # F1 opens the help, which reads its page with its number; a page turned to is read
+        # once, by Page Down, a digit, the contents' arrows and Enter or End, the last as the
+        # last. A page read twice would come before the next key's words.
         mark = orca_log.mark()
         key("F1")
         bus.poll("the help window", lambda: bus.window("quintor - help"))
         focus_window("^quintor - help$")
-        orca_log.hear_text("Quintor - inhoud", mark)
-        mark = orca_log.mark()
-        key("Next")
-        said = orca_log.hear_text("De spelregels", mark)
-        page = next(x for x in said if "De spelregels" in x)
+        orca_log.hear_text("pagina 1 van 10. Quintor - inhoud", mark)
+        help_said = []
+
+        def help_key(name, expected):
+            before = orca_log.mark()
+            key(name)
+            said = orca_log.hear_text(expected, before)
+            help_said.append((name, next(x for x in said if expected in x)))
+            return said
+        help_key("Next", "pagina 2 van 10. De spelregels")
+        page = help_said[-1][1]
         assert "vijf stenen op een rij" in page, page
+        help_key("Home", "pagina 1 van 10")
+        help_key("Down", "2 de spelregels")
+        help_key("Down", "3 spelen tegen de computer")
+        help_key("Return", "pagina 3 van 10. Spelen tegen de computer")
+        help_key("9", "pagina 9 van 10. Het toetsenbord")
+        help_key("End", "pagina 10 van 10, de laatste. Zonder muis")
+        said = orca_log.since(mark)
+        for text, times in (("Welkom bij Quintor", 2), ("Quintor wordt gespeeld", 1),
+                            ("In de modus zelflerend", 1), ("Het kader gaat niet over de rand", 1)):
+            heard = sum(text in x for x in said)
+            assert heard == times, f"{text!r} was read {heard} times, not {times}: {said}"
         key("Escape")
         bus.poll("the help closed", lambda: bus.window("quintor - help") is None)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-        print(f"orca e2e: a help page turned is read: {page[:80]}...")
+        for name, words in help_said:
+            print(f"orca e2e: help, {name}: {words[:90]}...")
 
         # A game with the keyboard: F2 starts it, the arrows walk the marker, Return places.
         board_obj = bus.find(frame, "panel", "speelbord")
@@ -427,8 +457,9 @@ def play(session, binary):
         assert os.path.exists(os.path.join(folder, "quintordata", NAME + ".fivo"))
         print("orca e2e: the knowledge saved with Ctrl+S")
 
-        # The hall of fame, reached with Tab and opened with Return, reads its entries
-        # one by one with the arrow keys.
+        # The hall of fame, reached with Tab and opened with Return, reads its entries one by
+        # one with the arrow keys, 25 at a time with Page Down, the last with End, the first
+        # with Home, scrolling the list to the entry read.
         hof_button = bus.find(frame, "push button", "ere-galerij")
         for _ in range(30):
             if focused(hof_button):
@@ -440,10 +471,23 @@ def play(session, binary):
         key("Return")
         bus.poll("the hall of fame", lambda: bus.window("Quintor : ranglijst"))
         focus_window("^Quintor : ranglijst$")
-        mark = orca_log.mark()
-        key("Down")
-        said = orca_log.hear_text(f"1, {NAME}, level", mark)
-        print(f"orca e2e: the hall of fame read: {[x for x in said if NAME in x]}")
+        hof = bus.window("Quintor : ranglijst")
+        ranking = bus.find(hof, "list", "ranglijst")
+        scroll = bus.find(hof, "scroll bar").queryValue()
+        entries = bus.poll("the ranking", lambda: len(ranking) == len(PLAYERS) + 1 and
+                           [c.name for c in ranking])
+        assert any(re.match(rf"\d+, {NAME}, level", e) for e in entries), entries
+        hof_said = []
+        for name, entry, position in (("Down", 0, 0), ("Page_Down", 25, 1),
+                                      ("End", len(entries) - 1, len(entries) - 25),
+                                      ("Home", 0, 0)):
+            mark = orca_log.mark()
+            key(name)
+            said = orca_log.hear_text(entries[entry], mark)
+            bus.poll(f"the list at {position}", lambda: scroll.currentValue == position)
+            hof_said.append((name, next(x for x in said if entries[entry] in x)))
+        for name, words in hof_said:
+            print(f"orca e2e: the hall of fame, {name}: {words}")
         key("Escape")
         bus.poll("the hall of fame closed", lambda: bus.window("Quintor : ranglijst") is None)
         print("orca e2e: Orca's speech:\n  " + "\n  ".join(orca_log.said()))
