@@ -12,6 +12,48 @@ std::string_view words(TextId id) {
             // ---- Learning
 
             // ---- The store: files, accounts, hall of fame
+        case TextId::noNameGiven:
+            return "geen naam opgegeven";
+        case TextId::notPermitted:
+            return "geen toestemming";
+        case TextId::dataFolderNotMade:
+            return "maken quintor map mislukt";
+        case TextId::fileExistsChooseAnotherName:
+            return "file bestaat al, kies andere naam";
+        case TextId::fileNotFound:
+            return "file niet gevonden";
+        case TextId::knowledgeLoaded:
+            return "kennis geladen";
+        case TextId::readError:
+            return "leesfout";
+        case TextId::checksumError:
+            return "checksum error";
+        case TextId::formatError:
+            return "format error";
+        case TextId::knowledgeSaved:
+            return "kennis opgeslagen";
+        case TextId::knowledgeSavedClosing:
+            return "kennis opgeslagen, programmma sluit af...";
+        case TextId::writeError:
+            return "schrijffout";
+        case TextId::knowledgeFileDeleted:
+            return "kennisfile verwijderd";
+        case TextId::deletingKnowledgeFileFailed:
+            return "verwijderen KNfile mislukt";
+        case TextId::passwordOk:
+            return "password OK";
+        case TextId::passwordWrongNoWritePermission:
+            return "password fout, geen schrijfpermissie";
+        case TextId::deleteKnowledgeQuestion:
+            return "kennis verwijderen?";
+        case TextId::saveKnowledgeFileQuestion:
+            return "kennisfile opslaan?";
+        case TextId::roleNewPlayer:
+            return "nieuw";
+        case TextId::roleUser:
+            return "gebruiker";
+        case TextId::roleOwner:
+            return "eigenaar";
 
             // ---- The main window
 

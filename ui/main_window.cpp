@@ -49,7 +49,7 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
       start_(std::move(start)),
       random_(start_.random ? std::move(start_.random) : std::make_unique<ClockRandom>()),
       game_(*this, *this, *random_),
-      store_(*this, start_.dialogs ? *start_.dialogs : toolkitDialogs_) {
+      dialogs_(start_.dialogs ? *start_.dialogs : toolkitDialogs_) {
     setWindowTitle(QStringLiteral("Quintor"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -61,16 +61,9 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
     setPalette(pal);
     setFont(arial(13).toQFont());
     setMouseTracking(true);
-    // The password hash takes a good part of a second: the store's commands get the codes
-    // made beforehand on a worker thread (runWithPasswordCodes).
-    store_.encodePassword = [this](std::string_view password, std::string_view owner) {
-        if (const std::optional<std::string>* made = passwordCodes_->find(password, owner))
-            return *made;
-        // The empty password's code is at hand; another one here is an owner the command did
-        // not name (its file changed in between), encoded on this thread after all.
-        if (!password.empty()) ++passwordsEncodedHere_;
-        return encodePassword(password, owner);
-    };
+    // A store command's outcome comes back to this thread (main_window_account.cpp).
+    connect(&commandWatcher_, &QFutureWatcherBase::finished, this,
+            &MainWindow::accountCommandFinished);
     createControls();
     makeAccessible(*this);
     animationTimer_.onTimer = [this] { game_.Timer1Timer(); };
@@ -79,16 +72,12 @@ MainWindow::MainWindow(MainWindowStart start, QWidget* parent)
     FormCreate();
 }
 
-std::function<void()> MainWindow::unlessWaiting(std::function<void()> action) {
-    return [this, action = std::move(action)] {
-        if (!passwordBeingEncoded()) action();
-    };
-}
-
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
-    // The worker posts its codes to this window: it ends before the window does.
-    if (passwordWorker_.joinable()) passwordWorker_.join();
+    // A store command under way writes the data folder: it ends before the window does, and
+    // its outcome goes with the window.
+    commandWatcher_.disconnect();
+    commandWatcher_.waitForFinished();
 }
 
 void MainWindow::createControls() {
@@ -349,9 +338,8 @@ void MainWindow::FormCreate() {
         start_.appDataFolder.isEmpty()
             ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
             : start_.appDataFolder;
-    if (const std::optional<KnowledgeTable> opened =
-            store_.initDataFolder(programFolder, start_.arguments, appDataFolder))
-        game_.replaceKnowledge(*opened);
+    // Before the window shows: nothing to lock yet, and no hash (the password field is empty).
+    applyAccountOutcome(store_.start(programFolder, start_.arguments, appDataFolder, *typed()));
     game_.scheduleEvent(GameEvent::startupOver, startupDelayMs);
 }
 

@@ -2,7 +2,9 @@
 // The main window: board box, message line, game button, settings, pattern browser and toolbar.
 // It draws what the game engine asks for and hands it the timers, clicks and keys. Its
 // construction is in main_window.cpp, the ports it implements in main_window_ports.cpp, its
-// handlers in main_window_handlers.cpp.
+// handlers in main_window_handlers.cpp, its part in the store's commands in
+// main_window_account.cpp.
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -11,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/random.h"
@@ -76,14 +77,14 @@ struct CellAt {
     friend bool operator==(const CellAt&, const CellAt&) = default;
 };
 
-class MainWindow : public QWidget, public GameView, public TimerPort, public StoreView {
+class MainWindow : public QWidget, public GameView, public TimerPort {
     Q_OBJECT
   public:
     explicit MainWindow(MainWindowStart start = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Game& game() { return game_; }
-    Store& store() { return store_; }
+    const Store& store() const { return store_; }
     // The side windows, created after this window; the debug view follows every lookup.
     void setSideWindows(HelpWindow* help, HallOfFameWindow* hallOfFame, DebugWindow* debug);
 
@@ -118,16 +119,13 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     // The menu's settings as a game starts with them.
     GameSettings settings() const;
 
-    // StoreView
-    void showStoreMessage(int style, std::string_view text) override { showMessage(style, text); }
-    void repaintBoardAfterDialog() override { repaintBoardCells(); }
-    std::string nameText() const override;
-    void setNameText(std::string_view text) override;
-    void setNameEnabled(bool enabled) override;
-    std::string passwordText() const override;
-    void setPasswordText(std::string_view text) override;
-    void setRoleText(std::string_view text) override;
-    void setLevelText(std::string_view text) override;
+    // The account fields (main_window_account.cpp).
+    std::string nameText() const;
+    void setNameText(std::string_view text);
+    void setNameEnabled(bool enabled);
+    std::string passwordText() const;
+    void setPasswordText(std::string_view text);
+    void setLevelText(std::string_view text);
 
     // TimerPort: animationTimer_ and delayedEventTimer_ of the window.
     void setTimerInterval(TimerId id, unsigned milliseconds) override;
@@ -139,7 +137,10 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     // Board pixel -> cell: within 6 pixels of a grid line is on no cell.
     static CellAt cellAtPoint(int X, int Y);
 
+    // Sets the role outside a command and shows it.
     void setPlayerRole(PlayerRole role);
+    // The role text and the name field's state for `role`.
+    void showRole(PlayerRole role);
 
     // The window's handlers.
     void gameboxPaint();
@@ -153,12 +154,9 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     bool FormKeyDown(int key);
     // Returns the character the focused control is to receive, 0 for none.
     int FormKeyPress(int ch);
-    // Whether a command waits for the password codes being made on the worker thread: the
-    // window goes on painting, but takes no input and does not close.
-    bool passwordBeingEncoded() const { return static_cast<bool>(commandAwaitingCodes_); }
-    // How many passwords a command had to encode on the window's thread, the codes made
-    // beforehand lacking the one it needed.
-    int passwordsEncodedHere() const { return passwordsEncodedHere_; }
+    // Whether a store command is under way on the worker thread: the window goes on painting,
+    // but takes no input and does not close until its outcome is applied.
+    bool accountCommandRunning() const { return static_cast<bool>(afterCommand_); }
     // The desktop's keys for the toolbar, the close button and the game button (F1 help,
     // Ctrl+O open, Ctrl+S save, Ctrl+Q close, F2 or Ctrl+N the game button); true when taken.
     bool shortcutKey(int key, Qt::KeyboardModifiers modifiers);
@@ -238,16 +236,23 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     void resetBrowserOnRoleChange(PlayerRole roleBefore);
     // A key changed the text of the name field.
     void nameEditChanged();
-    // Runs a store command with the password field's codes for `owners` at hand. The hash is
-    // slow: unless there is nothing to encode (an empty field, no owner) the codes are made on
-    // a worker thread and the command waits, input locked, until they arrive as an event.
-    void runWithPasswordCodes(std::vector<std::string> owners, std::function<void()> command);
-    bool passwordCodesNeeded(const std::vector<std::string>& owners) const;
-    // A control's action, dropped while a command waits for its password codes: the locked
-    // input holds back the mouse and the keys, this a screen reader's press as well.
+    // What the player typed into the account fields, for a command.
+    std::shared_ptr<const Typed> typed() const;
+    // Runs a store command on the worker thread (the lock wait and the password hash are
+    // slow); the input is locked until its outcome arrives as an event, is applied and handed
+    // to `then` on this thread. One at a time: a second one is dropped.
+    void runAccountCommand(std::function<AccountOutcome()> command,
+                           std::function<void(const AccountOutcome&)> then = {});
+    void accountCommandFinished();
+    // Installs an outcome: the account state, the fields, the message, the knowledge.
+    void applyAccountOutcome(const AccountOutcome& outcome);
+    // A control's action, dropped while a store command runs: the locked input holds back the
+    // mouse and the keys, this a screen reader's press as well.
     std::function<void()> unlessWaiting(std::function<void()> action);
-    void awaitPasswordCodes(std::vector<std::string> owners, std::function<void()> command);
-    void passwordCodesArrived(std::shared_ptr<const PasswordCodes> codes);
+    // The delete of "bewaren" with no knowledge, once its checks passed.
+    void deleteAsked();
+    // The save offered on closing, accepted.
+    void saveOnClose();
     // What the window does after the save on closing; true when it may close now.
     bool closesNow(CloseDecision decision);
 
@@ -258,6 +263,7 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     Game game_;
     PatternMatcher browserMatcher_;  // the pattern browser's own view, apart from the game's
     ToolkitDialogs toolkitDialogs_{this};
+    DialogPort& dialogs_;  // the file chooser and the questions around the store's commands
     Store store_;
     HelpWindow* helpform_ = nullptr;
     HallOfFameWindow* hofform_ = nullptr;
@@ -265,12 +271,9 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     bool closeConfirmed_ = false;  // the pause after saving on close is over: close for good
     QString captionBeforePause_;   // the game button's caption before a learning pause
     QString nameBeforeEdit_;       // the name field's text before the key being handled
-    // The command waiting for its password codes, the worker making them, and the codes the
-    // store's commands use (none made beforehand outside a command).
-    std::function<void()> commandAwaitingCodes_;
-    std::thread passwordWorker_;
-    std::shared_ptr<const PasswordCodes> passwordCodes_ = std::make_shared<PasswordCodes>();
-    int passwordsEncodedHere_ = 0;
+    // The store command under way on the worker, and what is done with its outcome.
+    QFutureWatcher<AccountOutcome> commandWatcher_;
+    std::function<void(const AccountOutcome&)> afterCommand_;
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
 };

@@ -1,6 +1,5 @@
 // The main window as the engine's and the store's window: the GameView whose reports it maps
-// to its widgets, the StoreView of the account and file logic, and the TimerPort of
-// animationTimer_ and delayedEventTimer_.
+// to its widgets, and the TimerPort of animationTimer_ and delayedEventTimer_.
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
 
@@ -10,11 +9,6 @@ namespace {
 
 QString qs(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// Names, passwords and role words are single-byte texts.
-QString latin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 }  // namespace
@@ -39,7 +33,7 @@ void MainWindow::gameStarted() {
 void MainWindow::menuShown(bool selfLearning) {
     gameBtn->setText(QStringLiteral("start"));
     modusgroup->setEnabled(true);
-    nameEdit->setEnabled(selfLearning && store_.playerRole != PlayerRole::user);
+    nameEdit->setEnabled(selfLearning && store_.role() != PlayerRole::user);
     pwEdit->setEnabled(selfLearning);
     move1group->setEnabled(selfLearning);
     patternBrowser->setEnabled(true);
@@ -48,7 +42,7 @@ void MainWindow::menuShown(bool selfLearning) {
 void MainWindow::modeSelected(bool selfLearning) {
     // Two players have no knowledge file: no role is shown.
     if (selfLearning)
-        setPlayerRole(store_.playerRole);
+        showRole(store_.role());
     else
         roleText->clear();
 }
@@ -232,41 +226,13 @@ GameSettings MainWindow::settings() const {
     GameSettings s;
     s.mode = modusgroup->itemIndex() == 0 ? GameMode::selfLearning : GameMode::twoPlayers;
     s.firstMove = move1group->itemIndex() == 0 ? FirstTurn::player : FirstTurn::computer;
-    s.mayLearn = store_.playerRole != PlayerRole::user;
+    s.mayLearn = store_.role() != PlayerRole::user;
     s.showMutations = mutationCheckBox->isChecked();
     return s;
 }
 
 void MainWindow::dropFocus() {
     if (QWidget* f = focusWidget()) f->clearFocus();
-}
-
-// ---- StoreView: the account fields
-
-std::string MainWindow::nameText() const {
-    return nameEdit->text().toLatin1().toStdString();
-}
-void MainWindow::setNameText(std::string_view text) {
-    nameEdit->setText(latin1(text));
-}
-void MainWindow::setNameEnabled(bool enabled) {
-    // The account logic allows the name by role; the game flow narrows it further: during a
-    // game, and at the menu in two-player mode, the field stays disabled.
-    const bool flowAllows =
-        game_.phase() == GamePhase::startup || (game_.inMenu() && game_.selfLearning());
-    nameEdit->setEnabled(enabled && flowAllows);
-}
-std::string MainWindow::passwordText() const {
-    return pwEdit->text().toLatin1().toStdString();
-}
-void MainWindow::setPasswordText(std::string_view text) {
-    pwEdit->setText(latin1(text));
-}
-void MainWindow::setRoleText(std::string_view text) {
-    roleText->setText(latin1(text));
-}
-void MainWindow::setLevelText(std::string_view text) {
-    levelText->setText(latin1(text));
 }
 
 // ---- TimerPort

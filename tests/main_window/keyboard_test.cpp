@@ -39,7 +39,7 @@ class KeyboardTest : public ::testing::Test {
         ASSERT_EQ(game().phase(), GamePhase::menu);
     }
     void TearDown() override {
-        EXPECT_EQ(form->passwordsEncodedHere(), 0);
+        EXPECT_FALSE(form->accountCommandRunning());
         help.close();
         form.reset();
     }
@@ -53,8 +53,8 @@ class KeyboardTest : public ::testing::Test {
                              : k == Qt::Key_Return ? QStringLiteral("\r")
                                                    : QString();
         QTest::sendKeyEvent(QTest::Click, target, k, text, modifiers);
-        // A command the key started may wait for the password's codes, made on a worker.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->passwordBeingEncoded(); }, 30000));
+        // A store command the key started runs on a worker: its outcome is applied first.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->accountCommandRunning(); }, 30000));
     }
     // Whether the action opened the help (a modal window, closed again at once).
     bool opensHelp(const std::function<void()>& action) {

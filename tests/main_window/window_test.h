@@ -22,9 +22,9 @@ class WindowTest : public ::testing::Test {
   protected:
     // The window goes before the fixture's other members, which its handlers may still use.
     void TearDown() override {
-        // Every password was encoded off the window's thread, before the command that used it.
+        // Every store command a test started was waited for.
         if (form) {
-            EXPECT_EQ(form->passwordsEncodedHere(), 0);
+            EXPECT_FALSE(form->accountCommandRunning());
         }
         form.reset();
     }
@@ -32,7 +32,7 @@ class WindowTest : public ::testing::Test {
     // A new window; the old one, if any, goes first.
     void open(MainWindowStart start = {}) {
         if (form) {
-            EXPECT_EQ(form->passwordsEncodedHere(), 0);
+            EXPECT_FALSE(form->accountCommandRunning());
         }
         form.reset();
         form = std::make_unique<MainWindow>(std::move(start));
@@ -54,10 +54,9 @@ class WindowTest : public ::testing::Test {
             game().Timer2Timer();
         form->gamebox->paintNow();
     }
-    // A command that needs the password's codes runs once the worker thread has made them:
-    // waits until none is waiting any more.
-    void waitForPasswordCodes() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->passwordBeingEncoded(); }, 30000));
+    // A store command runs on a worker thread: waits until its outcome has been applied.
+    void waitForAccountCommand() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->accountCommandRunning(); }, 30000));
     }
     void clickGameButton() {
         QTest::mouseClick(form->gameBtn, Qt::LeftButton);

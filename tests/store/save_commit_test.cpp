@@ -32,10 +32,10 @@ using test::SharedFolderTest;
 // The store's test hooks of a copy: where its save reports (and may stop), how long it waits
 // for the lock.
 void onSavePoint(Copy& copy, std::function<void(SavePoint)> hook) {
-    copy.store.atSavePoint = std::move(hook);
+    copy.store.account.setSavePointHook(std::move(hook));
 }
 void waitForLock(Copy& copy, int milliseconds) {
-    copy.store.lockWaitMs = milliseconds;
+    copy.store.account.setLockWait(milliseconds);
 }
 
 // How the child's save is cut short.

@@ -180,8 +180,7 @@ TEST_F(SharedFolderTest, AKnowledgeFileThatIsNoRegularFileIsNeitherReadNorWritte
 
         // Opened (as from the command line or the dialog): a read error, never a wait.
         Copy opened(program);
-        opened.store.paths.knowledgePath = data + "Anna.fivo";
-        opened.store.openKnowledgeFile();
+        opened.store.initDataFolder(program, {data + "Anna.fivo"}, QString());
         EXPECT_EQ(opened.view.messages.back(), (Message{styleRed, "leesfout"}));
         EXPECT_EQ(opened.table.patternCount, 0);
 
@@ -298,16 +297,16 @@ TEST_F(SharedFolderTest, ADeleteChangesFileAndRankingTogetherOrSaysWhatStayed) {
 
     // The new ranking cannot take its place (a folder planted at its name once both steps
     // were prepared, as a failing disk would refuse it): the file stays too.
-    copy.store.atSavePoint = [&](SavePoint point) {
+    copy.store.account.setSavePointHook([&](SavePoint point) {
         if (point != SavePoint::prepared) return;
         QFile::remove(hallOfFame());
         QDir().mkdir(hallOfFame());
-    };
+    });
     copy.save();
     EXPECT_EQ(copy.message(), "verwijderen KNfile mislukt");
     EXPECT_TRUE(QFileInfo::exists(data + "Carl.fivo"));
     EXPECT_EQ(copy.view.roleText, "eigenaar");
-    copy.store.atSavePoint = nullptr;
+    copy.store.account.setSavePointHook(nullptr);
     restoreRanking();
     ASSERT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{"Carl"});
 
@@ -316,7 +315,7 @@ TEST_F(SharedFolderTest, ADeleteChangesFileAndRankingTogetherOrSaysWhatStayed) {
     EXPECT_FALSE(QFileInfo::exists(data + "Carl.fivo"));
     EXPECT_EQ(copy.view.roleText, "nieuw");
     EXPECT_EQ(copy.store.knowledgeChanged, 0);
-    EXPECT_TRUE(copy.store.paths.knowledgePath.isEmpty());
+    EXPECT_TRUE(copy.store.paths().knowledgePath.isEmpty());
     EXPECT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{});
 }
 
