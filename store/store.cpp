@@ -199,12 +199,6 @@ WriteOutcome Store::saveKnowledge(const KnowledgeTable& table, const std::string
     return ranked ? WriteOutcome::done : WriteOutcome::hallOfFameFailed;
 }
 
-bool Store::rank(HallOfFame& list, std::string_view name, unsigned level,
-                 const CalendarDate& date) {
-    enterHallOfFame(list, makeHallOfFameEntry(name, level, date));
-    return writeHallOfFame(paths.hallOfFamePath, list) == HallOfFameResult::ok;
-}
-
 bool Store::mayReplace(const StoredOwner& stored, const std::string& name,
                        const std::optional<std::string>& typedCode) const {
     if (stored.passwordCode.empty()) return true;

@@ -212,10 +212,11 @@ class Store {
     // password code is replaced or removed only when the code is the one the player proved in
     // this run (by opening that owner's file with its password, or by saving it), or the typed
     // password gives it. A new player's save claims the name only if no other copy has made
-    // that file. A delete reads the hall of fame before it unlinks: when it cannot be read, the
-    // file stays too. When the file was deleted but the hall of fame could not be written, a
-    // later delete under that name in this run removes the entry left behind (a save under it
-    // writes the entry anyway).
+    // that file. Both new files (the knowledge file's and the ranking's temporaries) are
+    // written and synced before the first rename; a delete reads the hall of fame before
+    // anything goes (when it cannot be read, the file stays too) and replaces the ranking
+    // before it unlinks the file, so an interruption between the two leaves a file without
+    // its entry, which the owner's next save or delete puts right.
     bool prepareKnowledgePath(const std::string& name, AccountOutcome& out);
     WriteOutcome saveKnowledge(const KnowledgeTable& table, const std::string& name,
                                std::string_view password);
@@ -240,9 +241,6 @@ class Store {
                     const std::optional<std::string>& typedCode) const;
     // Whether the typed password gives `code` for the owner `owner` (salted with that name).
     bool typedPasswordGives(std::string_view code, std::string_view owner) const;
-    // Writes the hall of fame with the entry of `name` at `level` (0 takes it out), under the
-    // lock the caller holds.
-    bool rank(HallOfFame& list, std::string_view name, unsigned level, const CalendarDate& date);
     void reach(SavePoint point) const {
         if (atSavePoint) atSavePoint(point);
     }
@@ -258,8 +256,6 @@ class Store {
     // The owner name and password code the player has proved in this run.
     std::string provenName_;
     std::string provenCode_;
-    // The name whose file this copy deleted without its hall-of-fame entry going.
-    std::string unrankedDeletion_;
     // The password typed for the command under way, while it runs; never in a state handed on.
     std::string_view typedPassword_;
 };
