@@ -128,8 +128,8 @@ void MainWindow::createMessageLine() {
     widgets::place(messageLine, 24, 616, 497, 17);
     readAsStatusLine(messageLine);
 
-    gameBtn = speedButton(this, wordsOf(TextId::start), arial(15, markerBlue, true), 536, 608, 169,
-                          33);
+    gameBtn =
+        speedButton(this, wordsOf(TextId::start), arial(15, markerBlue, true), 536, 608, 169, 33);
     gameBtn->onClick = unlessWaiting([this] { game_.gameBtnClick(settings()); });
 }
 

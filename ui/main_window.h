@@ -163,14 +163,14 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     // ---- Construction (main_window.cpp), room by room in creation order; each part's
     // controls get their texts, hints and accessible names where they are built.
     void createControls();
-    void createToolbar();          // main_window_toolbar.cpp
-    void createDesktopKeys();      // main_window_toolbar.cpp
-    void createBoard();            // main_window_board.cpp
-    void createMessageLine();      // main_window.cpp
-    void createAccountFields();    // main_window.cpp
-    void createSettings();         // main_window_settings.cpp
-    void createPatternBrowser();   // main_window_patterns.cpp
-    void createTurnIndicator();    // main_window_turn.cpp
+    void createToolbar();         // main_window_toolbar.cpp
+    void createDesktopKeys();     // main_window_toolbar.cpp
+    void createBoard();           // main_window_board.cpp
+    void createMessageLine();     // main_window.cpp
+    void createAccountFields();   // main_window.cpp
+    void createSettings();        // main_window_settings.cpp
+    void createPatternBrowser();  // main_window_patterns.cpp
+    void createTurnIndicator();   // main_window_turn.cpp
     void nameControls();
     void watchInput();
     void FormCreate();

@@ -10,8 +10,6 @@
 
 namespace quintor {
 
-
-
 void MainWindow::setPlayerRole(PlayerRole role) {
     store_.setPlayerRole(role);
 }

@@ -57,9 +57,9 @@ void MainWindow::createPatternBrowser() {
                                   65, 22, wordsOf(TextId::deleteThisPattern));
     deleteOneButton->onClick = unlessWaiting([this] { game_.deleteBrowsedPattern(); });
     // The buttons' captions are signs: they read by their hints, the sign their description.
-    for (widgets::SpeedButton* button : {firstPatternButton, previousPatternButton,
-                                         nextPatternButton, lastPatternButton, deleteAllButton,
-                                         deleteOneButton}) {
+    for (widgets::SpeedButton* button :
+         {firstPatternButton, previousPatternButton, nextPatternButton, lastPatternButton,
+          deleteAllButton, deleteOneButton}) {
         button->setAccessibleName(button->toolTip());
         button->setAccessibleDescription(button->text());
         readAsButton(button);
