@@ -73,24 +73,27 @@ int main(int argc, char** argv) {
         form.game().Timer2Timer();  // the menu
         const QString name = aside ? QStringLiteral("Aside") : QStringLiteral("Inline");
         const QString file = program + QStringLiteral("quintordata/") + name + ".fivo";
-        typeInto(form.nameEdit, qPrintable(name));
-        typeInto(form.pwEdit, "geheim7");
+        typeInto(form.findChild<QLineEdit*>(QStringLiteral("nameEdit")), qPrintable(name));
+        typeInto(form.findChild<QLineEdit*>(QStringLiteral("pwEdit")), "geheim7");
         auto table = std::make_unique<KnowledgeTable>();
         table->patternCount = 1;  // something to save (an empty table deletes)
         form.game().setKnowledgeForTest(*table);
         const double save = longestBlock(form, [&] { form.saveImageClick(); });
-        const std::string saved = form.messageLine->text().toStdString();
+        const std::string saved =
+            form.findChild<QLabel*>(QStringLiteral("messageLine"))->text().toStdString();
         // A wrong password in the field: opening computes its code and finds it wrong.
-        typeInto(form.pwEdit, "fout");
+        typeInto(form.findChild<QLineEdit*>(QStringLiteral("pwEdit")), "fout");
         dialogs.file = file;
         form.store().setPlayerRole(PlayerRole::newPlayer);
         form.setNameText("Other");
         const double open = longestBlock(form, [&] { form.OpenImageClick(); });
-        typeInto(form.pwEdit, "geheim7");
+        typeInto(form.findChild<QLineEdit*>(QStringLiteral("pwEdit")), "geheim7");
         const double ok = longestBlock(form, [&] { form.pwBtnClick(); });
-        std::printf("%-24s save %7.1f ms   open %7.1f ms   OK %7.1f ms   (%s; %s)\n",
-                    aside ? "off the window thread:" : "on the window thread:", save, open, ok,
-                    saved.c_str(), form.messageLine->text().toUtf8().constData());
+        std::printf(
+            "%-24s save %7.1f ms   open %7.1f ms   OK %7.1f ms   (%s; %s)\n",
+            aside ? "off the window thread:" : "on the window thread:", save, open, ok,
+            saved.c_str(),
+            form.findChild<QLabel*>(QStringLiteral("messageLine"))->text().toUtf8().constData());
     }
     return 0;
 }

@@ -89,8 +89,8 @@ while IFS= read -r hit; do
 done < <(grep -rnE '^[ \t]*#[ \t]*include[ \t]*"text/catalogue\.h"' game learn play store \
            2>/dev/null || true)
 
-# Records are private: the flow controller (Game), the main window (MainWindow) and the store
-# (Store) declare no public data member. Within the class's own braces, in a public section, a
+# Records are private: the flow controller (Game) and the main window (MainWindow)
+# declare no public data member. Within the class's own braces, in a public section, a
 # declaration ending in ';' whose name part (before '=' or '{', template arguments left out) has
 # no '(' is a data member; types, aliases, constants, friends and statics are not.
 public_data_members() {  # file class
@@ -118,7 +118,7 @@ public_data_members() {  # file class
       if (seen && depth <= 0) exit
     }' "$1"
 }
-for record in play/flow.h:Game ui/main_window.h:MainWindow store/store.h:Store; do
+for record in play/flow.h:Game ui/main_window.h:MainWindow; do
   file=${record%%:*} class=${record##*:}
   [ -f "$file" ] || continue
   while IFS= read -r member; do

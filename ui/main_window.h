@@ -234,7 +234,6 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     // What the window does after the save on closing; true when it may close now.
     bool closesNow(CloseDecision decision);
 
-  public:  // TEMPORARY: until every window test finds the controls by name
     // ---- The controls, each named (objectName) as its member here.
     // The toolbar and the window's surface, drawn by FormPaint.
     widgets::PaintBox* surface;

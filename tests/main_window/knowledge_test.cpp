@@ -90,15 +90,17 @@ class KnowledgeWindow : public test::WindowTest {
         ASSERT_TRUE(form->timerEnabled(TimerId::delayedEvent));
         game().Timer2Timer();
         ASSERT_EQ(game().phase(), GamePhase::menu);
-        form->gamebox->paintNow();
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
     }
 
-    std::string message() const { return form->messageLine->text().toStdString(); }
+    std::string message() const {
+        return test::control<QLabel>(*form, "messageLine")->text().toStdString();
+    }
     QColor messageColour() const {
-        return form->messageLine->palette().color(QPalette::WindowText);
+        return test::control<QLabel>(*form, "messageLine")->palette().color(QPalette::WindowText);
     }
     std::string text(const QLabel* l) const { return l->text().toStdString(); }
-    std::string role() const { return text(form->roleText); }
+    std::string role() const { return text(test::control<QLabel>(*form, "roleText")); }
 
     void setPatterns(int count) {
         auto table = std::make_unique<KnowledgeTable>();
@@ -136,30 +138,33 @@ class KnowledgeWindow : public test::WindowTest {
         run();
         menu();
         dialogs.chosenFile = fileOf("Piet");
-        click(form->openIcon);
+        click(test::control<widgets::PictureButton>(*form, "openIcon"));
         ASSERT_EQ(role(), "gebruiker");
     }
     // Saves the knowledge of `patterns` patterns under the name, from a new player.
     void saveAs(const char* name, const QString& password, int patterns) {
         setPatterns(patterns);
-        type(form->nameEdit, QLatin1String(name));
-        if (!password.isEmpty()) type(form->pwEdit, password);
-        click(form->saveIcon);
+        type(test::control<QLineEdit>(*form, "nameEdit"), QLatin1String(name));
+        if (!password.isEmpty()) type(test::control<QLineEdit>(*form, "pwEdit"), password);
+        click(test::control<widgets::PictureButton>(*form, "saveIcon"));
         ASSERT_EQ(message(), "kennis opgeslagen");
         ASSERT_EQ(role(), "eigenaar");
     }
     // Wins a game: four blue stones on row 8 are placed by hand, the fifth is clicked.
     void winGame() {
-        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+        QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"), Qt::LeftButton);
         ASSERT_EQ(game().phase(), GamePhase::human);
         Board four = game().board();
         for (int x = 0; x < 4; ++x) four.set(x, 8, cellBlue);
         game().layOutBoardForTest(four, game().moves().moveCount);
         const QPoint p(4 * 55 + 27, 8 * 55 + 27);
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), form->gamebox->mapToGlobal(QPointF(p)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->gamebox, &move);
-        QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(p),
+            test::control<widgets::PaintBox>(*form, "gamebox")->mapToGlobal(QPointF(p)),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(test::control<widgets::PaintBox>(*form, "gamebox"), &move);
+        QTest::mouseClick(test::control<widgets::PaintBox>(*form, "gamebox"), Qt::LeftButton, {},
+                          p);
         game().Timer2Timer();
         ASSERT_EQ(game().phase(), GamePhase::over);
     }
@@ -196,17 +201,19 @@ TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
     menu();
     // An empty table: every paging button resets the position and draws nothing.
     setPatterns(3);
-    click(form->lastPatternButton);
+    click(test::control<widgets::SpeedButton>(*form, "lastPatternButton"));
     setPatterns(0);  // the position is left behind at 3
-    form->gamebox->invalidate();
-    form->gamebox->paintNow();
-    for (QWidget* b : {form->firstPatternButton, form->previousPatternButton,
-                       form->nextPatternButton, form->lastPatternButton}) {
+    test::control<widgets::PaintBox>(*form, "gamebox")->invalidate();
+    test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
+    for (QWidget* b : {test::control<widgets::SpeedButton>(*form, "firstPatternButton"),
+                       test::control<widgets::SpeedButton>(*form, "previousPatternButton"),
+                       test::control<widgets::SpeedButton>(*form, "nextPatternButton"),
+                       test::control<widgets::SpeedButton>(*form, "lastPatternButton")}) {
         click(b);
         EXPECT_EQ(game().browseIndex(), 0);
         EXPECT_EQ(board(27, 27), boardColour);
     }
-    click(form->deleteOneButton);
+    click(test::control<widgets::SpeedButton>(*form, "deleteOneButton"));
     EXPECT_EQ(message(), "menu: maak selecties en ...start...");
 
     setPatterns(5);
@@ -214,17 +221,21 @@ TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
         widgets::SpeedButton* button;
         int shown;
     };
-    const Step steps[] = {{form->nextPatternButton, 1},  // the first press after the menu shows 1
-                          {form->nextPatternButton, 2},     {form->lastPatternButton, 5},
-                          {form->nextPatternButton, 5},     {form->firstPatternButton, 1},
-                          {form->previousPatternButton, 1}, {form->nextPatternButton, 2},
-                          {form->previousPatternButton, 1}};
+    const Step steps[] = {{test::control<widgets::SpeedButton>(*form, "nextPatternButton"),
+                           1},  // the first press after the menu shows 1
+                          {test::control<widgets::SpeedButton>(*form, "nextPatternButton"), 2},
+                          {test::control<widgets::SpeedButton>(*form, "lastPatternButton"), 5},
+                          {test::control<widgets::SpeedButton>(*form, "nextPatternButton"), 5},
+                          {test::control<widgets::SpeedButton>(*form, "firstPatternButton"), 1},
+                          {test::control<widgets::SpeedButton>(*form, "previousPatternButton"), 1},
+                          {test::control<widgets::SpeedButton>(*form, "nextPatternButton"), 2},
+                          {test::control<widgets::SpeedButton>(*form, "previousPatternButton"), 1}};
     for (const Step& s : steps) {
         click(s.button);
         const std::string n = std::to_string(s.shown);
         EXPECT_EQ(shownPattern(), s.shown) << s.button->text().toStdString();
-        EXPECT_EQ(text(form->patternNumberText), n);
-        EXPECT_EQ(text(form->patternLevelText), n);
+        EXPECT_EQ(text(test::control<QLabel>(*form, "patternNumberText")), n);
+        EXPECT_EQ(text(test::control<QLabel>(*form, "patternLevelText")), n);
         EXPECT_FALSE(form->timerEnabled(TimerId::animation));  // released
     }
     // Inside the box ivory with the grey key disc and cross, outside it grey.
@@ -238,7 +249,8 @@ TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
 TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
     menu();
     setPatterns(3);
-    QTest::mousePress(form->nextPatternButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(test::control<widgets::SpeedButton>(*form, "nextPatternButton"),
+                      Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shownPattern(), 1);
     EXPECT_TRUE(form->timerEnabled(TimerId::animation));
     EXPECT_EQ(form->timerInterval(TimerId::animation), 500u);
@@ -250,7 +262,8 @@ TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
         EXPECT_EQ(shownPattern(), std::min(2 + tick, 3)) << tick;
         ++tick;
     }
-    QTest::mouseRelease(form->nextPatternButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(test::control<widgets::SpeedButton>(*form, "nextPatternButton"),
+                        Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(form->timerEnabled(TimerId::animation));
     EXPECT_FALSE(game().browserRepeating());
 }
@@ -258,30 +271,32 @@ TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
 TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
     menu();
     setPatterns(4);
-    click(form->lastPatternButton);
-    click(form->deleteOneButton);  // the last of four: the new last one is shown
+    click(test::control<widgets::SpeedButton>(*form, "lastPatternButton"));
+    click(test::control<widgets::SpeedButton>(
+        *form, "deleteOneButton"));  // the last of four: the new last one is shown
     EXPECT_EQ(message(), "patroon verwijderd");
     EXPECT_EQ(shownPattern(), 3);
-    EXPECT_EQ(text(form->patternNumberText), "3");
-    EXPECT_EQ(text(form->levelText), "3");
-    click(form->firstPatternButton);
-    click(form->deleteOneButton);
-    click(form->deleteOneButton);
-    EXPECT_EQ(text(form->patternNumberText), "1");
+    EXPECT_EQ(text(test::control<QLabel>(*form, "patternNumberText")), "3");
+    EXPECT_EQ(text(test::control<QLabel>(*form, "levelText")), "3");
+    click(test::control<widgets::SpeedButton>(*form, "firstPatternButton"));
+    click(test::control<widgets::SpeedButton>(*form, "deleteOneButton"));
+    click(test::control<widgets::SpeedButton>(*form, "deleteOneButton"));
+    EXPECT_EQ(text(test::control<QLabel>(*form, "patternNumberText")), "1");
     EXPECT_EQ(shownPattern(), 3);  // patterns 1 and 2 are gone
-    click(form->deleteOneButton);  // the only pattern: the blank grid
+    click(test::control<widgets::SpeedButton>(
+        *form, "deleteOneButton"));  // the only pattern: the blank grid
     EXPECT_EQ(shownPattern(), 0);
-    EXPECT_EQ(text(form->patternNumberText), "");
-    EXPECT_EQ(text(form->levelText), "0");
+    EXPECT_EQ(text(test::control<QLabel>(*form, "patternNumberText")), "");
+    EXPECT_EQ(text(test::control<QLabel>(*form, "levelText")), "0");
 
     setPatterns(2);
-    click(form->lastPatternButton);
-    click(form->deleteAllButton);
+    click(test::control<widgets::SpeedButton>(*form, "lastPatternButton"));
+    click(test::control<widgets::SpeedButton>(*form, "deleteAllButton"));
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_EQ(shownPattern(), 0);
-    EXPECT_EQ(text(form->levelText), "0");
+    EXPECT_EQ(text(test::control<QLabel>(*form, "levelText")), "0");
     EXPECT_EQ(game().browseIndex(), 0);
-    click(form->nextPatternButton);
+    click(test::control<widgets::SpeedButton>(*form, "nextPatternButton"));
     EXPECT_EQ(game().browseIndex(), 0);
     EXPECT_EQ(role(), "nieuw");
 }
@@ -292,34 +307,35 @@ TEST_F(KnowledgeWindow, TheBrowserStartsAgainAfterALoadDeleteAllOrRoleChange) {
     menu();
     saveAs("Piet", QStringLiteral("geheim"), 2);
     auto xOneDoesNothing = [&](int count) {
-        click(form->deleteOneButton);
+        click(test::control<widgets::SpeedButton>(*form, "deleteOneButton"));
         EXPECT_EQ(game().knowledge().patternCount, count);
         EXPECT_NE(message(), "patroon verwijderd");
         EXPECT_EQ(board(27, 27), boardColour);  // the board, no pattern
-        EXPECT_EQ(text(form->patternNumberText), "");
+        EXPECT_EQ(text(test::control<QLabel>(*form, "patternNumberText")), "");
     };
 
     setPatterns(5);
-    click(form->lastPatternButton);
+    click(test::control<widgets::SpeedButton>(*form, "lastPatternButton"));
     ASSERT_EQ(shownPattern(), 5);
     dialogs.chosenFile = fileOf("Piet");
-    click(form->openIcon);  // two patterns, the owner's
+    click(test::control<widgets::PictureButton>(*form, "openIcon"));  // two patterns, the owner's
     ASSERT_EQ(message(), "kennis geladen");
     xOneDoesNothing(2);
 
-    click(form->lastPatternButton);
+    click(test::control<widgets::SpeedButton>(*form, "lastPatternButton"));
     ASSERT_EQ(shownPattern(), 2);
-    type(form->nameEdit, QStringLiteral("x"));  // the owner becomes a new player
+    type(test::control<QLineEdit>(*form, "nameEdit"),
+         QStringLiteral("x"));  // the owner becomes a new player
     ASSERT_EQ(role(), "nieuw");
     xOneDoesNothing(2);
-    click(form->nextPatternButton);
+    click(test::control<widgets::SpeedButton>(*form, "nextPatternButton"));
     EXPECT_EQ(shownPattern(), 1);
-    click(form->deleteOneButton);
+    click(test::control<widgets::SpeedButton>(*form, "deleteOneButton"));
     EXPECT_EQ(game().knowledge().patternCount, 1);
 
-    click(form->deleteAllButton);
+    click(test::control<widgets::SpeedButton>(*form, "deleteAllButton"));
     setPatterns(3);  // knowledge in the table again without a paging press
-    click(form->deleteOneButton);
+    click(test::control<widgets::SpeedButton>(*form, "deleteOneButton"));
     EXPECT_EQ(game().knowledge().patternCount, 3);
 }
 
@@ -331,10 +347,11 @@ TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
         std::string kept;
     };
     const Case cases[] = {
-        {form->nameEdit, QStringLiteral("ab c-d\u00e99"), "abcd9"},
-        {form->nameEdit, QStringLiteral("abcdefghijk"), "abcdefghij"},
-        {form->pwEdit, QStringLiteral("a b\"+.:;!#$%&*-/"), "ab!#$%&*-/"},
-        {form->pwEdit, QStringLiteral("12345678901"), "1234567890"},
+        {test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("ab c-d\u00e99"), "abcd9"},
+        {test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("abcdefghijk"), "abcdefghij"},
+        {test::control<QLineEdit>(*form, "pwEdit"), QStringLiteral("a b\"+.:;!#$%&*-/"),
+         "ab!#$%&*-/"},
+        {test::control<QLineEdit>(*form, "pwEdit"), QStringLiteral("12345678901"), "1234567890"},
     };
     for (const Case& c : cases) {
         c.field->clear();
@@ -342,27 +359,27 @@ TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
         EXPECT_EQ(c.field->text().toStdString(), c.kept) << c.typed.toStdString();
     }
     // Pasted text meets the same rule.
-    form->nameEdit->clear();
-    form->nameEdit->insert(QStringLiteral("x y"));
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "");
-    EXPECT_EQ(form->pwEdit->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form->pwBtn->text().toStdString(), "OK");
+    test::control<QLineEdit>(*form, "nameEdit")->clear();
+    test::control<QLineEdit>(*form, "nameEdit")->insert(QStringLiteral("x y"));
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "pwEdit")->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(test::control<widgets::SpeedButton>(*form, "pwBtn")->text().toStdString(), "OK");
 
     // The owner's first kept character is already a name edit; a refused one is not.
-    form->nameEdit->clear();
-    form->pwEdit->clear();
+    test::control<QLineEdit>(*form, "nameEdit")->clear();
+    test::control<QLineEdit>(*form, "pwEdit")->clear();
     saveAs("Piet", QStringLiteral("geheim"), 2);
     EXPECT_FALSE(game().modified());
     // '.', '%', '&', '\'' and '(' share their codes with Delete and the arrow keys; as typed
     // characters they are refused like any other.
-    type(form->nameEdit, QStringLiteral(" -.%&'("));
+    type(test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral(" -.%&'("));
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
-    EXPECT_EQ(form->pwEdit->text().toStdString(), "geheim");
-    type(form->nameEdit, QStringLiteral("x"));
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "Piet");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "pwEdit")->text().toStdString(), "geheim");
+    type(test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("x"));
     EXPECT_EQ(role(), "nieuw");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietx");
-    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "Pietx");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "pwEdit")->text().toStdString(), "");
     EXPECT_TRUE(game().modified());
 }
 
@@ -373,40 +390,44 @@ TEST_F(KnowledgeWindow, KeysThatLeaveTheNameAsItIsChangeNoRole) {
     saveAs("Pietje1234", QStringLiteral("geheim"), 2);
     auto stillOwner = [&](const char* key) {
         EXPECT_EQ(role(), "eigenaar") << key;
-        EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje1234") << key;
-        EXPECT_EQ(form->pwEdit->text().toStdString(), "geheim") << key;
+        EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "Pietje1234")
+            << key;
+        EXPECT_EQ(test::control<QLineEdit>(*form, "pwEdit")->text().toStdString(), "geheim") << key;
         EXPECT_FALSE(game().modified()) << key;
     };
-    type(form->nameEdit, QStringLiteral("x"));
+    type(test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("x"));
     stillOwner("an 11th character");
-    form->nameEdit->setCursorPosition(0);
-    QTest::keyClick(form->nameEdit, Qt::Key_Backspace);
+    test::control<QLineEdit>(*form, "nameEdit")->setCursorPosition(0);
+    QTest::keyClick(test::control<QLineEdit>(*form, "nameEdit"), Qt::Key_Backspace);
     stillOwner("Backspace at the start");
-    form->nameEdit->end(false);
-    QTest::keyClick(form->nameEdit, Qt::Key_Delete);
+    test::control<QLineEdit>(*form, "nameEdit")->end(false);
+    QTest::keyClick(test::control<QLineEdit>(*form, "nameEdit"), Qt::Key_Delete);
     stillOwner("Delete at the end");
-    form->nameEdit->setSelection(0, 1);
-    type(form->nameEdit, QStringLiteral("P"));
+    test::control<QLineEdit>(*form, "nameEdit")->setSelection(0, 1);
+    type(test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("P"));
     stillOwner("the same character over a selection");
-    form->pwEdit->setFocus();
-    form->pwEdit->end(false);
-    QTest::keyClick(form->pwEdit, Qt::Key_Delete);
+    test::control<QLineEdit>(*form, "pwEdit")->setFocus();
+    test::control<QLineEdit>(*form, "pwEdit")->end(false);
+    QTest::keyClick(test::control<QLineEdit>(*form, "pwEdit"), Qt::Key_Delete);
     stillOwner("Delete in the password field");
 
-    form->nameEdit->setFocus();
-    form->nameEdit->end(false);
-    QTest::keyClick(form->nameEdit, Qt::Key_Backspace);  // this one changes the name
+    test::control<QLineEdit>(*form, "nameEdit")->setFocus();
+    test::control<QLineEdit>(*form, "nameEdit")->end(false);
+    QTest::keyClick(test::control<QLineEdit>(*form, "nameEdit"),
+                    Qt::Key_Backspace);  // this one changes the name
     EXPECT_EQ(role(), "nieuw");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje123");
-    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "Pietje123");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "pwEdit")->text().toStdString(), "");
     EXPECT_TRUE(game().modified());
 }
 
 TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     menu();
     setPatterns(1);
-    click(form->lastPatternButton);
-    click(form->openIcon);  // cancelled: the board is back, the dialog began in the program folder
+    click(test::control<widgets::SpeedButton>(*form, "lastPatternButton"));
+    click(test::control<widgets::PictureButton>(
+        *form,
+        "openIcon"));  // cancelled: the board is back, the dialog began in the program folder
     EXPECT_EQ(board(27, 27), boardColour);
     ASSERT_EQ(dialogs.startFolders.size(), 1u);
     EXPECT_EQ(dialogs.startFolders[0], programFolder());
@@ -416,57 +437,57 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     // The right password typed first: owner at once.
     run();
     menu();
-    type(form->pwEdit, QStringLiteral("ge#heim"));
+    type(test::control<QLineEdit>(*form, "pwEdit"), QStringLiteral("ge#heim"));
     dialogs.chosenFile = fileOf("Piet");
-    click(form->openIcon);
+    click(test::control<widgets::PictureButton>(*form, "openIcon"));
     EXPECT_EQ(dialogs.startFolders.at(0), dataFolder());
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
-    EXPECT_TRUE(form->nameEdit->isEnabled());
-    EXPECT_EQ(text(form->levelText), "2");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "Piet");
+    EXPECT_TRUE(test::control<QLineEdit>(*form, "nameEdit")->isEnabled());
+    EXPECT_EQ(text(test::control<QLabel>(*form, "levelText")), "2");
 
     // Opened first: a user with an empty password field; a wrong password keeps him one, the
     // right one confirmed with Enter makes him the owner.
     run();
     menu();
     dialogs.chosenFile = fileOf("Piet");
-    click(form->openIcon);
+    click(test::control<widgets::PictureButton>(*form, "openIcon"));
     EXPECT_EQ(role(), "gebruiker");
-    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
-    EXPECT_FALSE(form->nameEdit->isEnabled());
-    type(form->pwEdit, QStringLiteral("geheim"));
-    click(form->pwBtn);
+    EXPECT_EQ(test::control<QLineEdit>(*form, "pwEdit")->text().toStdString(), "");
+    EXPECT_FALSE(test::control<QLineEdit>(*form, "nameEdit")->isEnabled());
+    type(test::control<QLineEdit>(*form, "pwEdit"), QStringLiteral("geheim"));
+    click(test::control<widgets::SpeedButton>(*form, "pwBtn"));
     EXPECT_EQ(message(), "password fout, geen schrijfpermissie");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
     EXPECT_EQ(role(), "gebruiker");
-    click(form->saveIcon);
+    click(test::control<widgets::PictureButton>(*form, "saveIcon"));
     EXPECT_EQ(message(), "geen toestemming");
-    form->pwEdit->clear();
-    type(form->pwEdit, QStringLiteral("ge#heim"));
-    QTest::keyClick(form->pwEdit, Qt::Key_Return);
+    test::control<QLineEdit>(*form, "pwEdit")->clear();
+    type(test::control<QLineEdit>(*form, "pwEdit"), QStringLiteral("ge#heim"));
+    QTest::keyClick(test::control<QLineEdit>(*form, "pwEdit"), Qt::Key_Return);
     waitForPasswordCodes();
     EXPECT_EQ(message(), "password OK");
     EXPECT_EQ(messageColour(), QColor(0, 0, 0));
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_TRUE(form->nameEdit->isEnabled());
+    EXPECT_TRUE(test::control<QLineEdit>(*form, "nameEdit")->isEnabled());
 
     // A name that has no file.
     dialogs.chosenFile = fileOf("Niemand");
-    click(form->openIcon);
+    click(test::control<widgets::PictureButton>(*form, "openIcon"));
     EXPECT_EQ(message(), "file niet gevonden");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
 }
 
 TEST_F(KnowledgeWindow, UserDeleteKeyAndClearingAll) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
-    form->nameEdit->setText(QStringLiteral("Ander"));
+    test::control<QLineEdit>(*form, "nameEdit")->setText(QStringLiteral("Ander"));
     QTest::keyClick(form.get(), Qt::Key_Delete);  // the owner's name comes back
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
-    click(form->deleteAllButton);
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "Piet");
+    click(test::control<widgets::SpeedButton>(*form, "deleteAllButton"));
     EXPECT_EQ(role(), "nieuw");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "");
-    EXPECT_EQ(text(form->levelText), "0");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "");
+    EXPECT_EQ(text(test::control<QLabel>(*form, "levelText")), "0");
 }
 
 TEST_F(KnowledgeWindow, FileWithoutPasswordOpensAsOwner) {
@@ -474,9 +495,9 @@ TEST_F(KnowledgeWindow, FileWithoutPasswordOpensAsOwner) {
     saveAs("Open1", QString(), 1);
     run();
     menu();
-    type(form->pwEdit, QStringLiteral("fout"));
+    type(test::control<QLineEdit>(*form, "pwEdit"), QStringLiteral("fout"));
     dialogs.chosenFile = dataFolder() + QStringLiteral("Open1.fivo");
-    click(form->openIcon);
+    click(test::control<widgets::PictureButton>(*form, "openIcon"));
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
 }
@@ -491,8 +512,8 @@ TEST_F(KnowledgeWindow, NewPlayerCannotTakeAnExistingName) {
     run();
     menu();
     setPatterns(3);
-    type(form->nameEdit, QStringLiteral("Piet"));
-    click(form->saveIcon);
+    type(test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("Piet"));
+    click(test::control<widgets::PictureButton>(*form, "saveIcon"));
     EXPECT_EQ(message(), "file bestaat al, kies andere naam");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
     EXPECT_EQ(role(), "nieuw");
@@ -503,21 +524,21 @@ TEST_F(KnowledgeWindow, NewPlayerCannotTakeAnExistingName) {
 TEST_F(KnowledgeWindow, SavingAtLevelZeroAsksToDelete) {
     menu();
     saveAs("Piet", QStringLiteral("geheim"), 2);
-    click(form->deleteAllButton);
+    click(test::control<widgets::SpeedButton>(*form, "deleteAllButton"));
     ASSERT_EQ(role(), "eigenaar");
     dialogs.answerOk = false;
-    click(form->saveIcon);
+    click(test::control<widgets::PictureButton>(*form, "saveIcon"));
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennis verwijderen?"});
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_TRUE(QFileInfo::exists(fileOf("Piet")));
     EXPECT_EQ(role(), "eigenaar");
 
     dialogs.answerOk = true;
-    click(form->saveIcon);
+    click(test::control<widgets::PictureButton>(*form, "saveIcon"));
     EXPECT_EQ(message(), "kennisfile verwijderd");
     EXPECT_FALSE(QFileInfo::exists(fileOf("Piet")));
     EXPECT_EQ(role(), "nieuw");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "");
     HallOfFame list;
     form->store().loadHallOfFame(list);
     EXPECT_EQ(list.hallOfFameCount, 0);
@@ -535,9 +556,9 @@ TEST_F(KnowledgeWindow, ClosingAsUserAsksNothing) {
 TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     menu();
     winGame();
-    EXPECT_EQ(text(form->levelText), "1");
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-    type(form->nameEdit, QStringLiteral("Jan"));
+    EXPECT_EQ(text(test::control<QLabel>(*form, "levelText")), "1");
+    QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"), Qt::LeftButton);
+    type(test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("Jan"));
     EXPECT_TRUE(form->close());
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
     ASSERT_EQ(pauses.size(), 1u);
@@ -551,8 +572,8 @@ TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     run({fileOf("Jan")});
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_EQ(text(form->levelText), "1");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Jan");
+    EXPECT_EQ(text(test::control<QLabel>(*form, "levelText")), "1");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "Jan");
     menu();
     EXPECT_EQ(message(), "menu: maak selecties en ...start...");
 
@@ -563,7 +584,7 @@ TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     run({elsewhere + QStringLiteral("Jan.fivo")});
     EXPECT_EQ(message(), "kennis geladen");
     menu();
-    click(form->hallOfFameIcon);
+    click(test::control<widgets::PictureButton>(*form, "hallOfFameIcon"));
     EXPECT_EQ(message(), "nog geen Ere-Galerij aanwezig");
     EXPECT_EQ(form->store().paths.dataFolder, elsewhere);
 }
@@ -577,9 +598,9 @@ TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFi
         SCOPED_TRACE(closeAt);
         run();
         menu();
-        type(form->nameEdit, QStringLiteral("Jan"));
+        type(test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("Jan"));
         setPatterns(5);
-        form->mutationCheckBox->setChecked(true);
+        test::control<QCheckBox>(*form, "mutationCheckBox")->setChecked(true);
         int learningPauses = 0;
         winGame();
         // The player goes on after each pause, and closes the window in pause `closeAt`.
@@ -587,7 +608,8 @@ TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFi
             if (++learningPauses == closeAt)
                 EXPECT_FALSE(form->close());
             else
-                QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+                QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"),
+                                  Qt::LeftButton);
         }
         EXPECT_EQ(learningPauses, closeAt);  // the later pauses ended at once
         EXPECT_TRUE(dialogs.questions.empty());
@@ -623,7 +645,7 @@ TEST_F(KnowledgeWindow, ARefusedSaveOnClosingKeepsTheWindowOpen) {
     run();
     menu();
     setPatterns(1);
-    type(form->nameEdit, QStringLiteral("Piet"));
+    type(test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("Piet"));
     EXPECT_FALSE(form->close());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(message(), "file bestaat al, kies andere naam");
@@ -640,28 +662,32 @@ TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     form->setSideWindows(&help, &hof, &debug);
     EXPECT_EQ(game().lookupObserver(), &debug);
 
-    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);  // before the menu: nothing
-    EXPECT_EQ(clickNotingModal(form->helpIcon), nullptr);
+    EXPECT_EQ(clickNotingModal(test::control<widgets::PictureButton>(*form, "hallOfFameIcon")),
+              nullptr);  // before the menu: nothing
+    EXPECT_EQ(clickNotingModal(test::control<widgets::PictureButton>(*form, "helpIcon")), nullptr);
     EXPECT_EQ(message(), "welkom bij Quintor, een zelflerend spel");
     menu();
-    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);
+    EXPECT_EQ(clickNotingModal(test::control<widgets::PictureButton>(*form, "hallOfFameIcon")),
+              nullptr);
     EXPECT_EQ(message(), "nog geen Ere-Galerij aanwezig");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
 
     saveAs("Piet", QString(), 2);
-    click(form->lastPatternButton);
+    click(test::control<widgets::SpeedButton>(*form, "lastPatternButton"));
     ASSERT_EQ(shownPattern(), 2);
-    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), &hof);
+    EXPECT_EQ(clickNotingModal(test::control<widgets::PictureButton>(*form, "hallOfFameIcon")),
+              &hof);
     EXPECT_EQ(hof.hallOfFameCount(), 1);
     EXPECT_EQ(board(27, 27), boardColour);  // the board is back
-    click(form->lastPatternButton);
-    EXPECT_EQ(clickNotingModal(form->helpIcon), &help);
+    click(test::control<widgets::SpeedButton>(*form, "lastPatternButton"));
+    EXPECT_EQ(clickNotingModal(test::control<widgets::PictureButton>(*form, "helpIcon")), &help);
     EXPECT_EQ(board(27, 27), boardColour);
 
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+    QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"), Qt::LeftButton);
     ASSERT_EQ(game().phase(), GamePhase::human);
-    EXPECT_EQ(clickNotingModal(form->helpIcon), nullptr);
-    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);
+    EXPECT_EQ(clickNotingModal(test::control<widgets::PictureButton>(*form, "helpIcon")), nullptr);
+    EXPECT_EQ(clickNotingModal(test::control<widgets::PictureButton>(*form, "hallOfFameIcon")),
+              nullptr);
 
     EXPECT_FALSE(debug.isVisible());
     // The keys go where the keyboard sends them: to the focused control, or the window, which is
@@ -730,7 +756,8 @@ namespace {
 // Delete carries the character 127 on X11: it is still the key that deletes in the fields.
 TEST_F(KnowledgeWindow, TheDeleteKeyAsX11SendsItDeletesInTheFields) {
     menu();
-    for (QLineEdit* field : {form->nameEdit, form->pwEdit}) {
+    for (QLineEdit* field :
+         {test::control<QLineEdit>(*form, "nameEdit"), test::control<QLineEdit>(*form, "pwEdit")}) {
         field->setText(QStringLiteral("Jan"));
         field->setFocus();
         field->setCursorPosition(0);
@@ -744,14 +771,15 @@ TEST_F(KnowledgeWindow, TheDeleteKeyAsX11SendsItDeletesInTheFields) {
 // until the menu.
 TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
-    type(form->pwEdit, QStringLiteral("geheim"));
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+    type(test::control<QLineEdit>(*form, "pwEdit"), QStringLiteral("geheim"));
+    QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"), Qt::LeftButton);
     ASSERT_EQ(game().phase(), GamePhase::human);
-    click(form->pwBtn);
+    click(test::control<widgets::SpeedButton>(*form, "pwBtn"));
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_FALSE(form->nameEdit->isEnabled());
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // back to the menu
-    EXPECT_TRUE(form->nameEdit->isEnabled());
+    EXPECT_FALSE(test::control<QLineEdit>(*form, "nameEdit")->isEnabled());
+    QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"),
+                      Qt::LeftButton);  // back to the menu
+    EXPECT_TRUE(test::control<QLineEdit>(*form, "nameEdit")->isEnabled());
 }
 
 // The password's code is computed off the window's thread: after "OK", the window goes on
@@ -760,13 +788,15 @@ TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
 // arrived.
 TEST_F(KnowledgeWindow, ThePasswordHashLeavesTheWindowRunningWithItsInputLocked) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
-    type(form->pwEdit, QStringLiteral("geheim"));
-    QTest::mouseClick(form->pwBtn, Qt::LeftButton, {}, QPoint(5, 5));
+    type(test::control<QLineEdit>(*form, "pwEdit"), QStringLiteral("geheim"));
+    QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "pwBtn"), Qt::LeftButton, {},
+                      QPoint(5, 5));
     EXPECT_TRUE(form->passwordBeingEncoded());
     EXPECT_EQ(role(), "gebruiker");
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // taken by no one
+    QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"),
+                      Qt::LeftButton);  // taken by no one
     // Opening Piet's file again would need codes of its own.
-    QAccessible::queryAccessibleInterface(form->openIcon)
+    QAccessible::queryAccessibleInterface(test::control<widgets::PictureButton>(*form, "openIcon"))
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     std::string roleInTimer;
@@ -805,7 +835,7 @@ TEST_F(KnowledgeWindow, TheClosingPauseEndsAndASecondCloseCutsItShort) {
         run({}, true);
         menu();
         setPatterns(1);
-        type(form->nameEdit, QStringLiteral("Jan"));
+        type(test::control<QLineEdit>(*form, "nameEdit"), QStringLiteral("Jan"));
         game().setModified(true);
         EXPECT_FALSE(form->close());
         EXPECT_TRUE(form->isVisible());
