@@ -210,7 +210,7 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     void labelBall(widgets::Picture& ball, const QString& letter);
 
     // ---- The account and the file commands (main_window_handlers.cpp)
-    // Typed characters the name and password fields accept; 0 for none.
+    // Typed characters the name and password fields accept; 0 for none (main_window_board.cpp).
     static int filterNameKey(int ch);
     static int filterPasswordKey(int ch);
     // An account event, and the browser started again when the role changed.

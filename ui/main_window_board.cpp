@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "store/password.h"
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
 
@@ -191,6 +192,14 @@ int MainWindow::FormKeyPress(int ch) {
         hover_.valid = 0;
     }
     return ch;
+}
+
+int MainWindow::filterNameKey(int ch) {
+    return static_cast<int>(quintor::filterNameKey(static_cast<char32_t>(ch)).value_or(0));
+}
+
+int MainWindow::filterPasswordKey(int ch) {
+    return static_cast<int>(quintor::filterPasswordKey(static_cast<char32_t>(ch)).value_or(0));
 }
 
 // A key pressed in the window, before the focused control sees it: the key-down and the

@@ -142,12 +142,4 @@ bool MainWindow::closesNow(CloseDecision decision) {
     return true;
 }
 
-int MainWindow::filterNameKey(int ch) {
-    return static_cast<int>(quintor::filterNameKey(static_cast<char32_t>(ch)).value_or(0));
-}
-
-int MainWindow::filterPasswordKey(int ch) {
-    return static_cast<int>(quintor::filterPasswordKey(static_cast<char32_t>(ch)).value_or(0));
-}
-
 }  // namespace quintor
