@@ -1,9 +1,11 @@
 #pragma once
 // The main window: board box, message line, game button, settings, pattern browser and toolbar.
-// It draws what the game engine asks for and hands it the timers, clicks and keys. Its
-// construction is in main_window.cpp, the ports it implements in main_window_ports.cpp, its
-// handlers in main_window_handlers.cpp, its part in the store's commands in
-// main_window_account.cpp.
+// It draws what the game engine asks for and hands it the timers, clicks and keys. Its code is
+// split by what it shows: the window, its message line and game button in main_window.cpp, the
+// toolbar and the desktop keys in main_window_toolbar.cpp, the board with its mouse and keys in
+// main_window_board.cpp, the settings in main_window_settings.cpp, the pattern browser in
+// main_window_patterns.cpp, the turn indicator in main_window_turn.cpp, the account fields and
+// the store's commands in main_window_account.cpp, the game's messages in main_window_ports.cpp.
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
@@ -77,6 +79,9 @@ struct CellAt {
     friend bool operator==(const CellAt&, const CellAt&) = default;
 };
 
+// Board pixel -> cell: within 6 pixels of a grid line is on no cell.
+CellAt cellAtPoint(int X, int Y);
+
 class MainWindow : public QWidget, public GameView, public TimerPort {
     Q_OBJECT
   public:
@@ -88,8 +93,30 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     // The side windows, created after this window; the debug view follows every lookup.
     void setSideWindows(HelpWindow* help, HallOfFameWindow* hallOfFame, DebugWindow* debug);
 
-    // ---- The ports (main_window_ports.cpp)
-    // GameView: what the game reports, mapped to the widgets.
+    // The ball picture a stone of `colour` (red, or blue) is drawn with.
+    const widgets::Picture& ball(std::uint8_t colour) const {
+        return colour == cellRed ? redball_ : blueball_;
+    }
+    // Sets the role outside a command and shows it.
+    void setPlayerRole(PlayerRole role);
+    // The role text and the name field's state for `role`.
+    void showRole(PlayerRole role);
+    // The message line.
+    void showMessage(int style, std::string_view text);
+    // A cell of the board drawn with its stone, or empty.
+    void drawCell(std::uint8_t value, Cell cell);
+    // The menu's settings as a game starts with them.
+    GameSettings settings() const;
+
+    // Whether a store command is under way on the worker thread: the window goes on painting,
+    // but takes no input and does not close until its outcome is applied.
+    bool accountCommandRunning() const { return static_cast<bool>(afterCommand_); }
+    void pwBtnClick();
+    void OpenImageClick();
+    void saveImageClick();
+
+    // ---- The ports
+    // GameView: what the game reports, mapped to the widgets of the part that shows it.
     void messageShown(int style, std::string_view text) override;
     void gameStarted() override;
     void menuShown(bool selfLearning) override;
@@ -109,16 +136,6 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     void pauseShown(bool waiting) override;
     void closingPauseOver() override;
 
-    // The message line; the board's cells and the keyboard marker.
-    void showMessage(int style, std::string_view text);
-    void drawCell(std::uint8_t value, Cell cell);
-    void drawCellFrame(const QColor& colour, Cell cell);
-    void setHandCursor(bool hand);
-    void repaintBoardCells();
-    void dropFocus();
-    // The menu's settings as a game starts with them.
-    GameSettings settings() const;
-
     // The account fields (main_window_account.cpp).
     std::string nameText() const;
     void setNameText(std::string_view text);
@@ -133,102 +150,63 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     void setTimerEnabled(TimerId id, bool enabled) override;
     bool timerEnabled(TimerId id) const override;
 
-    // ---- The handlers (main_window_handlers.cpp)
-    // Board pixel -> cell: within 6 pixels of a grid line is on no cell.
-    static CellAt cellAtPoint(int X, int Y);
-
-    // Sets the role outside a command and shows it.
-    void setPlayerRole(PlayerRole role);
-    // The role text and the name field's state for `role`.
-    void showRole(PlayerRole role);
-
-    // The window's handlers.
-    void gameboxPaint();
-    void FormPaint();
-    void frameIcon(QWidget* picture, const QColor& colour);
-    void OpenImageMouseMove(QWidget* picture);
-    void FormMouseMove();
-    void gameboxMouseMove(int X, int Y);
-    void gameboxMouseDown();
-    // Returns true when the key is swallowed (the focused control does not see it).
-    bool FormKeyDown(int key);
-    // Returns the character the focused control is to receive, 0 for none.
-    int FormKeyPress(int ch);
-    // Whether a store command is under way on the worker thread: the window goes on painting,
-    // but takes no input and does not close until its outcome is applied.
-    bool accountCommandRunning() const { return static_cast<bool>(afterCommand_); }
-    // The desktop's keys for the toolbar, the close button and the game button (F1 help,
-    // Ctrl+O open, Ctrl+S save, Ctrl+Q close, F2 or Ctrl+N the game button); true when taken.
-    bool shortcutKey(int key, Qt::KeyboardModifiers modifiers);
-    void korvelClick();
-    void pwBtnClick();
-    void OpenImageClick();
-    void saveImageClick();
-    void hofimageClick();
-    void HelpImageClick();
-    void showDebugView();
-    // The offer to save on closing; true when the window may close now. After a save it holds
-    // the window open for closingPauseMs first.
-    bool FormClose();
-
-    // ---- The controls (created in main_window.cpp), named as in the layout.
-    widgets::PaintBox* surface;  // the window's client area, drawn by FormPaint
-    widgets::PictureButton* openIcon;
-    widgets::PictureButton* saveIcon;
-    widgets::PictureButton* hallOfFameIcon;
-    widgets::PictureButton* helpIcon;
-    widgets::PictureButton* logo;
-    widgets::PaintBox* gamebox;
-    QLabel* messageLine;
-    widgets::SpeedButton* gameBtn;
-    widgets::StaticText* roleText;
-    widgets::StaticText* levelText;
-    QLabel* attackLevelLabel;  // the level of the pattern the computer attacks with
-    QLineEdit* nameEdit;
-    widgets::SpeedButton* pwBtn;
-    QLineEdit* pwEdit;
-    widgets::RadioGroup* modusgroup;
-    widgets::RadioGroup* move1group;
-    QGroupBox* patternBrowser;
-    widgets::StaticText* patternNumberText;
-    widgets::StaticText* patternLevelText;
-    widgets::SpeedButton* firstPatternButton;
-    widgets::SpeedButton* previousPatternButton;
-    widgets::SpeedButton* nextPatternButton;
-    widgets::SpeedButton* lastPatternButton;
-    QCheckBox* mutationCheckBox;
-    widgets::SpeedButton* deleteAllButton;
-    widgets::SpeedButton* deleteOneButton;
-    widgets::PaintBox* toMoveBox;
-    QLabel* toMoveLabel;
-    widgets::Picture redball;
-    widgets::Picture blueball;
-
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;  // over labels and other bare parts
 
   private:
-    // Construction, room by room in creation order.
+    // ---- Construction (main_window.cpp), room by room in creation order; each part's
+    // controls get their texts, hints and accessible names where they are built.
     void createControls();
-    void createToolbar();
-    void createBoard();
-    void createMessageLine();
-    void createAccountFields();
-    void createSettings();
-    void createPatternBrowser();
-    void createTurnIndicator();
+    void createToolbar();         // main_window_toolbar.cpp
+    void createDesktopKeys();     // main_window_toolbar.cpp
+    void createBoard();           // main_window_board.cpp
+    void createMessageLine();     // main_window.cpp
+    void createAccountFields();   // main_window.cpp
+    void createSettings();        // main_window_settings.cpp
+    void createPatternBrowser();  // main_window_patterns.cpp
+    void createTurnIndicator();   // main_window_turn.cpp
     void nameControls();
+    void watchInput();
     void FormCreate();
-    void labelBall(widgets::Picture& ball, const QString& letter);
     widgets::Timer& timer(TimerId id) {
         return id == TimerId::animation ? animationTimer_ : delayedEventTimer_;
     }
     const widgets::Timer& timer(TimerId id) const {
         return id == TimerId::animation ? animationTimer_ : delayedEventTimer_;
     }
-    // Typed characters the name and password fields accept; 0 for none.
+
+    // ---- The toolbar and the window's surface (main_window_toolbar.cpp)
+    void FormPaint();
+    void frameIcon(QWidget* picture, const QColor& colour);
+    void OpenImageMouseMove(QWidget* picture);
+    void FormMouseMove();
+    void korvelClick();
+    void hofimageClick();
+    void HelpImageClick();
+    void showDebugView();
+
+    // ---- The board: painting, the mouse and the keys (main_window_board.cpp)
+    void gameboxPaint();
+    void drawCellFrame(const QColor& colour, Cell cell);
+    void setHandCursor(bool hand);
+    void repaintBoardCells();
+    void dropFocus();
+    void gameboxMouseMove(int X, int Y);
+    void gameboxMouseDown();
+    // A key as the window sees it before the focused control: returns true when the key is
+    // swallowed (the focused control does not see it).
+    bool FormKeyDown(int qtKey);
+    // Returns the character the focused control is to receive, 0 for none.
+    int FormKeyPress(int ch);
+    bool previewKey(QKeyEvent* key);
+
+    // ---- The turn indicator (main_window_turn.cpp)
+    void labelBall(widgets::Picture& ball, const QString& letter);
+
+    // ---- The account fields and the store's commands (main_window_account.cpp)
+    // Typed characters the name and password fields accept; 0 for none (main_window_board.cpp).
     static int filterNameKey(int ch);
     static int filterPasswordKey(int ch);
     // An account event, and the browser started again when the role changed.
@@ -251,11 +229,54 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     std::function<void()> unlessWaiting(std::function<void()> action);
     // The delete of "bewaren" with no knowledge, once its checks passed.
     void deleteAsked();
+    // The offer to save on closing; true when the window may close now. After a save it holds
+    // the window open for closingPauseMs first.
+    bool FormClose();
     // The save offered on closing, accepted.
     void saveOnClose();
     // What the window does after the save on closing; true when it may close now.
     bool closesNow(CloseDecision decision);
 
+    // ---- The controls, each named (objectName) as its member here.
+    // The toolbar and the window's surface, drawn by FormPaint.
+    widgets::PaintBox* surface;
+    widgets::PictureButton* openIcon;
+    widgets::PictureButton* saveIcon;
+    widgets::PictureButton* hallOfFameIcon;
+    widgets::PictureButton* helpIcon;
+    widgets::PictureButton* logo;
+    // The board, the message line and the game button.
+    widgets::PaintBox* gamebox;
+    QLabel* messageLine;
+    widgets::SpeedButton* gameBtn;
+    // The account fields.
+    widgets::StaticText* roleText;
+    widgets::StaticText* levelText;
+    QLabel* attackLevelLabel;  // the level of the pattern the computer attacks with
+    QLineEdit* nameEdit;
+    widgets::SpeedButton* pwBtn;
+    QLineEdit* pwEdit;
+    // The settings.
+    widgets::RadioGroup* modusgroup;
+    widgets::RadioGroup* move1group;
+    // The pattern browser.
+    QGroupBox* patternBrowser;
+    widgets::StaticText* patternNumberText;
+    widgets::StaticText* patternLevelText;
+    widgets::SpeedButton* firstPatternButton;
+    widgets::SpeedButton* previousPatternButton;
+    widgets::SpeedButton* nextPatternButton;
+    widgets::SpeedButton* lastPatternButton;
+    QCheckBox* mutationCheckBox;
+    widgets::SpeedButton* deleteAllButton;
+    widgets::SpeedButton* deleteOneButton;
+    // The turn indicator.
+    widgets::PaintBox* toMoveBox;
+    QLabel* toMoveLabel;
+    widgets::Picture redball_;
+    widgets::Picture blueball_;
+
+  private:
     MainWindowStart start_;
     widgets::Timer animationTimer_{animationTickMs};
     widgets::Timer delayedEventTimer_{startupDelayMs};

@@ -726,7 +726,9 @@ TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     EXPECT_EQ(clickNotingModal(hallOfFameIcon()), nullptr);
 
     EXPECT_FALSE(debug.isVisible());
-    // The keys go where the keyboard sends them: to the focused control, or the window.
+    // The keys go where the keyboard sends them: to the focused control, or the window, which is
+    // the active one.
+    QApplication::setActiveWindow(form.get());
     QWidget* focused = form->focusWidget();
     QTest::keyClick(focused ? focused : form.get(), Qt::Key_D,
                     Qt::ControlModifier | Qt::ShiftModifier);

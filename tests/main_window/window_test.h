@@ -38,12 +38,14 @@ class WindowTest : public ::testing::Test {
         form = std::make_unique<MainWindow>(std::move(start));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->surface->paintNow();
-        form->gamebox->paintNow();
+        test::control<widgets::PaintBox>(*form, "surface")->paintNow();
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
     }
 
     Game& game() { return form->game(); }
-    QColor board(int X, int Y) const { return form->gamebox->pixel(X, Y); }
+    QColor board(int X, int Y) const {
+        return test::control<widgets::PaintBox>(*form, "gamebox")->pixel(X, Y);
+    }
 
     // Fires a timer the way the window's timer does when it falls due.
     void fire(TimerId id) {
@@ -52,15 +54,15 @@ class WindowTest : public ::testing::Test {
             game().Timer1Timer();
         else
             game().Timer2Timer();
-        form->gamebox->paintNow();
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
     }
     // A store command runs on a worker thread: waits until its outcome has been applied.
     void waitForAccountCommand() {
         ASSERT_TRUE(QTest::qWaitFor([this] { return !form->accountCommandRunning(); }, 30000));
     }
     void clickGameButton() {
-        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-        form->gamebox->paintNow();
+        QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"), Qt::LeftButton);
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
     }
 
     std::unique_ptr<MainWindow> form;
