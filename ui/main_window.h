@@ -205,6 +205,9 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     bool previewKey(QKeyEvent* key);
     // Whether a button (a picture, a speed button, the check box, a radio item) has the focus.
     bool buttonFocused() const;
+    // Home, End, the side arrows (with Shift to select, with Ctrl by word), Backspace and
+    // Ctrl+A in a text field.
+    static bool editingKey(const QKeyEvent* key);
     // The board's reading keys and a typed cell name (main_window_board.cpp).
     bool readingKey(int qtKey);
     // Told to a screen reader with the window's next notice; nothing on screen.

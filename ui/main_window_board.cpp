@@ -288,6 +288,24 @@ int MainWindow::FormKeyPress(int ch) {
     return ch;
 }
 
+bool MainWindow::editingKey(const QKeyEvent* key) {
+    if (key->matches(QKeySequence::SelectAll)) return true;
+    const Qt::KeyboardModifiers moves =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier;
+    if (key->modifiers() & ~moves) return false;
+    switch (key->key()) {
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return true;
+        case Qt::Key_Backspace:
+            return !(key->modifiers() & Qt::ControlModifier);
+        default:
+            return false;
+    }
+}
+
 bool MainWindow::buttonFocused() const {
     const QWidget* f = focusWidget();
     return qobject_cast<const QAbstractButton*>(f) ||
@@ -308,6 +326,8 @@ int MainWindow::filterPasswordKey(int ch) {
 bool MainWindow::previewKey(QKeyEvent* key) {
     // Focus navigation keys are the toolkit's own; the window's key handlers never see them.
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
+    // The text fields' usual editing keys move and select within the field; they type nothing.
+    if ((nameEdit->hasFocus() || pwEdit->hasFocus()) && editingKey(key)) return false;
     const bool swallowed = FormKeyDown(key->key());
     int typed = 0;
     const QString text = key->text();
