@@ -425,6 +425,8 @@ def play(session, binary, lab):
             mark = orca_log.mark()
             key("F2")
             orca_log.hear_text("blauw aan zet", mark)
+            # The board takes the focus, heard as the marker's cell.
+            orca_log.hear("the marker's cell", mark, lambda s: any(CELL.match(x) for x in s))
             if game == 1:
                 # The board has the focus; Tab goes to "stop" and Shift+Tab back to the board,
                 # and Space on the focused "stop" stops the game: no stone placed.
@@ -449,6 +451,7 @@ def play(session, binary, lab):
                 mark = orca_log.mark()
                 key("F2")
                 orca_log.hear_text("blauw aan zet", mark)
+                orca_log.hear("the marker's cell", mark, lambda s: any(CELL.match(x) for x in s))
             while True:
                 b = bus.poll("blue's turn or the end", lambda: (
                     (status.name.startswith("blauw aan zet") and marker() is not None) or
