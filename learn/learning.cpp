@@ -1,8 +1,6 @@
 #include "learn/learning.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 
 #include "learn/fast_match.h"
 
@@ -31,12 +29,10 @@ void layOutOnBoard(LearnContext& ctx, const ErrorPattern& pattern) {
 
 }  // namespace
 
-std::string_view mutationMessage(const Mutation& mutation, std::array<char, 64>& buffer) {
-    const unsigned level = patternLevel(mutation.pattern);
-    const char* prefix = mutation.kind == MutationKind::added ? "toegevoegd: " : "verwijderd: ";
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%spatroon %d level %u", prefix,
-                                     mutation.number, level);
-    return std::string_view(buffer.data(), static_cast<std::size_t>(length));
+Message mutationMessage(const Mutation& mutation) {
+    const TextId id =
+        mutation.kind == MutationKind::added ? TextId::patternAdded : TextId::patternRemoved;
+    return Message{id, mutation.number, patternLevel(mutation.pattern)};
 }
 
 void markWinningLine(LossRecord& record, const WinLine& line) {

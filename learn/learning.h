@@ -3,13 +3,13 @@
 // older patterns that contain it are pruned.
 #include <array>
 #include <cstdint>
-#include <string_view>
 
 #include "game/board.h"
 #include "game/win.h"
 #include "learn/knowledge.h"
 #include "learn/loss.h"
 #include "learn/match.h"
+#include "text/text_id.h"
 
 namespace quintor {
 
@@ -32,12 +32,10 @@ struct LearnContext {
     LearnObserver* observer = nullptr;
 };
 
-inline constexpr std::string_view tableFullMessage = "kennistabel is vol";
-
 enum class MutationKind : std::uint8_t { added, removed };
 
 // A pattern that learning added or removed: its number at the moment of the change and its
-// words, so that it can be shown after the table has moved on.
+// nine words, so that it can be shown after the table has moved on.
 struct Mutation {
     MutationKind kind = MutationKind::added;
     int number = 0;
@@ -69,7 +67,7 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome);
 // (the role "gebruiker").
 LearnOutcome learnFromLoss(LearnContext& ctx, const WinLine& line, bool learningAllowed);
 
-// "toegevoegd: patroon 3 level 2" or "verwijderd: ...": the message that shows a mutation.
-std::string_view mutationMessage(const Mutation& mutation, std::array<char, 64>& buffer);
+// The message that shows a mutation: added or removed, the pattern's number and its level.
+Message mutationMessage(const Mutation& mutation);
 
 }  // namespace quintor

@@ -9,12 +9,8 @@ namespace quintor {
 
 namespace {
 
-constexpr std::string_view menuMessage = "menu: maak selecties en ...start...";
-constexpr std::string_view selfLearningMessage = "speler tegen computer ... klik START";
-constexpr std::string_view twoPlayerMessage = "2 spelers modus ... klik START";
-constexpr std::string_view redToMoveMessage = "rood aan zet ... ";
-constexpr std::string_view blueToMoveMessage = "blauw aan zet ...";
-constexpr std::string_view computerToMoveMessage = "computer aan zet ...";
+// The empty message line.
+constexpr Message noMessage{};
 
 }  // namespace
 
@@ -55,13 +51,13 @@ void Game::handleSelfLearningEvent(GameEvent event) {
             if (event == GameEvent::gameButton)
                 returnToMenu();
             else if (event == GameEvent::computerStone)
-                afterStone(cellRed, winMessageComputer, &Game::humanToMove, true);
+                afterStone(cellRed, TextId::computerWon, &Game::humanToMove, true);
             break;
         case GamePhase::human:
             if (event == GameEvent::gameButton)
                 returnToMenu();
             else if (event == GameEvent::humanStone)
-                afterStone(cellBlue, winMessageHuman, &Game::computerToMove, false, true);
+                afterStone(cellBlue, TextId::playerWon, &Game::computerToMove, false, true);
             break;
         case GamePhase::over:
             if (event == GameEvent::gameButton) returnToMenu();
@@ -85,13 +81,13 @@ void Game::handleTwoPlayerEvent(GameEvent event) {
             if (event == GameEvent::gameButton)
                 returnToMenu();
             else if (event == GameEvent::humanStone)
-                afterStone(cellRed, winMessageRedTwoPlayers, &Game::blueToMove, true);
+                afterStone(cellRed, TextId::redWon, &Game::blueToMove, true);
             break;
         case GamePhase::blue:
             if (event == GameEvent::gameButton)
                 returnToMenu();
             else if (event == GameEvent::humanStone)
-                afterStone(cellBlue, winMessageBlueTwoPlayers, &Game::redToMove, true);
+                afterStone(cellBlue, TextId::blueWon, &Game::redToMove, true);
             break;
         case GamePhase::over:
             if (event == GameEvent::gameButton) returnToMenu();
@@ -114,11 +110,11 @@ void Game::startSelfLearningGame() {
     }
 }
 
-void Game::afterStone(std::uint8_t colour, int winMessageIndex, void (Game::*nextTurn)(),
-                      bool advance, bool learn) {
+void Game::afterStone(std::uint8_t colour, TextId winText, void (Game::*nextTurn)(), bool advance,
+                      bool learn) {
     WinLine line;
     if (findWinLine(board_, colour, line)) {
-        announceWin(line, winMessageIndex, colour);
+        announceWin(line, winText, colour);
         // The win is announced and ringed first; learning follows.
         if (learn) learnFromWin(line);
         return;
@@ -177,7 +173,7 @@ void Game::modusgroupClick(GameMode mode) {
 
 void Game::startGame() {
     view_.gameStarted();
-    view_.messageShown(styleBlack, "");
+    view_.messageShown(styleBlack, noMessage);
     recountBoard(board_, census_);
 }
 
@@ -195,7 +191,7 @@ void Game::returnToMenu() {
     marker_ = CellMarker{};
     phase_ = GamePhase::menu;
     view_.menuShown(selfLearning());
-    view_.messageShown(styleBlack, menuMessage);
+    view_.messageShown(styleBlack, Message{TextId::menuPrompt});
     view_.turnCleared();
     browseIndex_ = 0;
 }
@@ -203,7 +199,8 @@ void Game::returnToMenu() {
 void Game::selectMode() {
     returnToMenu();
     view_.turnCleared();
-    view_.messageShown(styleBlack, selfLearning() ? selfLearningMessage : twoPlayerMessage);
+    view_.messageShown(styleBlack, Message{selfLearning() ? TextId::selfLearningPrompt
+                                                          : TextId::twoPlayersPrompt});
     view_.modeSelected(selfLearning());
 }
 
@@ -213,7 +210,7 @@ void Game::redToMove() {
     view_.boardInputChanged(true);
     phase_ = GamePhase::red;
     view_.turnShown(cellRed);
-    view_.messageShown(styleBlack, redToMoveMessage);
+    view_.messageShown(styleBlack, Message{TextId::redToMove});
     showMarker(marker_.cell);
 }
 
@@ -223,7 +220,7 @@ void Game::blueToMove() {
     view_.boardInputChanged(true);
     phase_ = GamePhase::blue;
     view_.turnShown(cellBlue);
-    view_.messageShown(styleBlack, blueToMoveMessage);
+    view_.messageShown(styleBlack, Message{TextId::blueToMove});
     showMarker(marker_.cell);
 }
 
@@ -232,7 +229,7 @@ void Game::humanToMove() {
     inputLocked_ = false;
     view_.boardInputChanged(true);
     view_.turnShown(cellBlue);
-    view_.messageShown(styleBlack, blueToMoveMessage);
+    view_.messageShown(styleBlack, Message{TextId::blueToMove});
     phase_ = GamePhase::human;
     showMarker(marker_.cell);
 }
@@ -242,7 +239,7 @@ void Game::computerToMove() {
     lockInput();
     phase_ = GamePhase::computer;
     view_.turnShown(cellRed);
-    view_.messageShown(styleBlack, computerToMoveMessage);
+    view_.messageShown(styleBlack, Message{TextId::computerToMove});
 }
 
 void Game::lockInput() {
@@ -262,17 +259,17 @@ void Game::advanceMarker() {
     } while (board_.at(c) != cellEmpty);
 }
 
-void Game::announceWin(const WinLine& line, int messageIndex, std::uint8_t winner) {
+void Game::announceWin(const WinLine& line, TextId winText, std::uint8_t winner) {
     assert(phase_ != GamePhase::menu && phase_ != GamePhase::startup && phase_ != GamePhase::over);
     phase_ = GamePhase::over;
-    view_.messageShown(styleBlack, winMessage(messageIndex));
+    view_.messageShown(styleBlack, Message{winText});
     view_.gameWon(line, winner);
 }
 
 void Game::announceDraw() {
     assert(phase_ != GamePhase::menu && phase_ != GamePhase::startup && phase_ != GamePhase::over);
     phase_ = GamePhase::over;
-    view_.messageShown(styleBlack, drawMessage);
+    view_.messageShown(styleBlack, Message{TextId::gameOver});
 }
 
 // ---- Learning and its pauses
@@ -281,7 +278,7 @@ void Game::learnFromWin(const WinLine& line) {
     LearnContext ctx = learnContext();
     learned_ = learnFromLoss(ctx, line, settings_.mayLearn);
     if (learned_.tableFull) {
-        view_.messageShown(styleRed, tableFullMessage);
+        view_.messageShown(styleRed, Message{TextId::tableFull});
         return;
     }
     if (!learned_.learned()) return;
@@ -314,9 +311,8 @@ void Game::finishLearningPauses() {
 }
 
 void Game::showMutation(const Mutation& mutation) {
-    std::array<char, 64> text;
     view_.mutationShown(mutation);
-    view_.messageShown(styleBlack, mutationMessage(mutation, text));
+    view_.messageShown(styleBlack, mutationMessage(mutation));
 }
 
 void Game::finishLearning() {
@@ -366,7 +362,7 @@ void Game::playHumanMove() {
     hideMarker();
     placeStone(cell);
     view_.turnCleared();
-    view_.messageShown(styleBlack, "");
+    view_.messageShown(styleBlack, noMessage);
     scheduleEvent(GameEvent::humanStone, humanStoneDelayMs);
 }
 
@@ -530,7 +526,7 @@ void Game::browserButtonUp() {
 void Game::deleteAllKnowledge() {
     clearKnowledge(knowledge_);
     modified_ = false;
-    view_.messageShown(styleBlack, "kennis is gewist");
+    view_.messageShown(styleBlack, Message{TextId::knowledgeErased});
     showLevel();
     view_.patternShown(0, nullptr);
     browseIndex_ = 0;
@@ -550,7 +546,7 @@ void Game::deleteBrowsedPattern() {
     clampBrowseIndex();
     if (knowledge_.patternCount == 0 || browseIndex_ == 0) return;
     removePattern(knowledge_, browseIndex_);
-    view_.messageShown(styleBlack, "patroon verwijderd");
+    view_.messageShown(styleBlack, Message{TextId::patternDeleted});
     if (knowledge_.patternCount < browseIndex_) browseIndex_ = knowledge_.patternCount;
     view_.patternShown(browseIndex_, browseIndex_ ? &knowledge_.pattern(browseIndex_) : nullptr);
     showLevel();

@@ -161,11 +161,11 @@ class Game {
     void hideMarker();
     void lockInput();
     void advanceMarker();
-    void announceWin(const WinLine& line, int messageIndex, std::uint8_t winner);
+    void announceWin(const WinLine& line, TextId winText, std::uint8_t winner);
     void announceDraw();
     // The stone just placed ends the game or hands the turn on.
-    void afterStone(std::uint8_t colour, int winMessageIndex, void (Game::*nextTurn)(),
-                    bool advance, bool learn = false);
+    void afterStone(std::uint8_t colour, TextId winText, void (Game::*nextTurn)(), bool advance,
+                    bool learn = false);
     void learnFromWin(const WinLine& line);
     // The learning pauses: the next one, or the end of learning once none is left.
     void continueLearning();

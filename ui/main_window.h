@@ -89,7 +89,7 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
 
     // ---- The ports (main_window_ports.cpp)
     // GameView: what the game reports, mapped to the widgets.
-    void messageShown(int style, std::string_view text) override;
+    void messageShown(int style, const Message& message) override;
     void gameStarted() override;
     void menuShown(bool selfLearning) override;
     void modeSelected(bool selfLearning) override;

@@ -1,6 +1,7 @@
 // The main window as the engine's and the store's window: the GameView whose reports it maps
 // to its widgets, the StoreView of the account and file logic, and the TimerPort of
 // animationTimer_ and delayedEventTimer_.
+#include "text/catalogue.h"
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
 
@@ -21,8 +22,8 @@ QString latin1(std::string_view text) {
 
 // ---- GameView: each report of the game, mapped to the widgets
 
-void MainWindow::messageShown(int style, std::string_view text) {
-    showMessage(style, text);
+void MainWindow::messageShown(int style, const Message& message) {
+    showMessage(style, say(message));
 }
 
 void MainWindow::gameStarted() {

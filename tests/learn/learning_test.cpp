@@ -69,9 +69,8 @@ struct LearnBench {
     // The changes as the game announces them, and their numbers.
     std::vector<std::string> messages() const {
         std::vector<std::string> texts;
-        std::array<char, 64> buffer;
         for (int i = 0; i < outcome.mutationCount; ++i)
-            texts.emplace_back(mutationMessage(outcome.mutations[std::size_t(i)], buffer));
+            texts.push_back(say(mutationMessage(outcome.mutations[std::size_t(i)])));
         return texts;
     }
     std::vector<int> numbers() const {
