@@ -177,7 +177,7 @@ void prune1000(benchmark::State& state, Engine engine) {
     BoardCensus census;
     clearBoard(board, census);
     MoveRecord moves;
-    LearnContext ctx{*table, matcher, loss, board, census, moves, nullptr};
+    LearnContext ctx{*table, matcher, loss, board, census, moves};
     LearnOutcome outcome;
     int removed = 0;
     for (auto _ : state) {

@@ -7,8 +7,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "learn/match.h"
-
 namespace quintor {
 
 namespace {

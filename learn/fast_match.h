@@ -15,10 +15,9 @@
 #include "game/bitboard.h"
 #include "game/board.h"
 #include "learn/knowledge.h"
+#include "learn/lookup.h"
 
 namespace quintor {
-
-enum class LookupResult : std::uint8_t;  // learn/match.h
 
 struct CompiledPattern {
     // One symmetry: the extents of the box as loadPatternView leaves them.

@@ -120,7 +120,6 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
     }
     for (int m = 1; m <= table.patternCount;) {
         if (patternPruneMark(table.pattern(m)) == pruneMarked) {
-            if (ctx.observer) ctx.observer->patternRemoved(m);
             // Shown as it was stored, without the removal mark.
             ErrorPattern removed = table.pattern(m);
             setPatternPruneMark(removed, 0);
@@ -144,7 +143,6 @@ LearnOutcome learnFromLoss(LearnContext& ctx, const WinLine& line, bool learning
         outcome.tableFull = true;
         return outcome;
     }
-    if (ctx.observer) ctx.observer->patternAdded(n, ctx.table.pattern(n));
     outcome.add(MutationKind::added, n, ctx.table.pattern(n));
     prunePatterns(ctx, n, outcome);
     outcome.level = ctx.table.patternCount;

@@ -13,14 +13,6 @@
 
 namespace quintor {
 
-// Told of every pattern that learning adds or removes, whether or not the mutations are shown.
-class LearnObserver {
-  public:
-    virtual ~LearnObserver() = default;
-    virtual void patternAdded(int n, const ErrorPattern& pattern) = 0;
-    virtual void patternRemoved(int n) = 0;  // the number at the moment of removal
-};
-
 // What learning works on. The Board and census are borrowed by pruning and restored.
 struct LearnContext {
     KnowledgeTable& table;
@@ -29,7 +21,6 @@ struct LearnContext {
     Board& board;
     BoardCensus& census;
     const MoveRecord& moves;
-    LearnObserver* observer = nullptr;
 };
 
 enum class MutationKind : std::uint8_t { added, removed };
@@ -42,8 +33,9 @@ struct Mutation {
     ErrorPattern pattern{};
 };
 
-// What one learning step did. The new pattern comes first, then the removals in the order
-// they happened; a full table adds nothing and removes nothing.
+// What one learning step did, the one report of learning: the new pattern comes first, then
+// the removals in the order they happened; a full table adds nothing and removes nothing.
+// The game shows it (at once or pause by pause) and self-play logs it.
 struct LearnOutcome {
     bool tableFull = false;
     int mutationCount = 0;
@@ -51,6 +43,12 @@ struct LearnOutcome {
     unsigned level = 0;  // the number of patterns afterwards
 
     bool learned() const { return mutationCount > 0; }
+    // Nothing learned yet (a new game).
+    void clear() {
+        tableFull = false;
+        mutationCount = 0;
+        level = 0;
+    }
     void add(MutationKind kind, int number, const ErrorPattern& pattern) {
         mutations[static_cast<std::size_t>(mutationCount++)] = Mutation{kind, number, pattern};
     }

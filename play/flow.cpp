@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cassert>
 
-#include "game/strategy.h"
-
 namespace quintor {
 
 namespace {
@@ -15,9 +13,7 @@ constexpr Message noMessage{};
 }  // namespace
 
 Game::Game(GameView& view, TimerPort& timers, RandomSource& random)
-    : view_(view), timers_(timers), random_(random) {
-    resetLossRecord(loss_);
-}
+    : view_(view), timers_(timers), random_(random) {}
 
 void Game::initialise(GameMode mode) {
     settings_.mode = mode;
@@ -28,7 +24,7 @@ void Game::initialise(GameMode mode) {
 }
 
 LearnContext Game::learnContext() {
-    return LearnContext{knowledge_, matcher_, loss_, board_, census_, moves_, learnObserver_};
+    return LearnContext{knowledge_, pruneMatcher_, computer_.lossRecord(), board_, census_, moves_};
 }
 
 void Game::handleGameEvent(GameEvent event) {
@@ -101,7 +97,7 @@ void Game::handleTwoPlayerEvent(GameEvent event) {
 
 void Game::startSelfLearningGame() {
     startGame();
-    resetLossRecord(loss_);
+    computer_.gameStarting();
     if (settings_.firstMove == FirstTurn::player) {
         humanToMove();
     } else {
@@ -175,6 +171,7 @@ void Game::startGame() {
     view_.gameStarted();
     view_.messageShown(styleBlack, noMessage);
     recountBoard(board_, census_);
+    learned_.clear();
 }
 
 void Game::returnToMenu() {
@@ -372,32 +369,24 @@ void Game::placeStone(Cell cell) {
         (phase_ == GamePhase::computer || phase_ == GamePhase::red) ? cellRed : cellBlue;
     board_.set(cell, colour);
     view_.stonePlaced(cell, colour);
-    const std::uint8_t mark =
-        (phase_ == GamePhase::computer && lastLookupResult_ == LookupResult::defence) ? markDefence
-                                                                                      : colour;
+    const std::uint8_t mark = phase_ == GamePhase::computer ? computerMark_ : colour;
     recordMove(moves_, mark, cell);
     recountBoard(board_, census_);
 }
 
 void Game::chooseComputerMove() {
-    const LookupResult result = matcher_.findPatternMove(knowledge_, board_, census_, match_);
-    lastLookupResult_ = result;
-    const int n = matcher_.matchedPattern();
-    if (lookupObserver_)
-        lookupObserver_->patternLookedUp(board_, result, match_, n,
+    const RedMove move =
+        computer_.move(Position{board_, census_, lines_, moves_.moveCount}, random_);
+    const PatternLookup& found = move.lookup;
+    lastLookupResult_ = found.result;
+    computerMark_ = move.mark;
+    if (lookupObserver_) {
+        const int n = found.pattern;
+        lookupObserver_->patternLookedUp(board_, found.result, found.match, n,
                                          n ? patternLevel(knowledge_.pattern(n)) : 0);
-    view_.attackLevelShown(matcher_.attackLevel(knowledge_));
-    if (result == LookupResult::none) {
-        resetLossRecord(loss_);
-        const Cell c = chooseStrategyMove(board_, lines_, moves_.moveCount, random_);
-        pendingMove_ = PendingMove{c.x, c.y, 1};
-    } else {
-        if (result == LookupResult::attack)
-            resetLossRecord(loss_);
-        else
-            mergeMatchedPattern(loss_, matcher_.view(), match_);
-        pendingMove_ = PendingMove{match_.moveX, match_.moveY, 1};
     }
+    view_.attackLevelShown(found.attackLevel);
+    pendingMove_ = PendingMove{move.cell.x, move.cell.y, 1};
     animationStep_ = 0;
     ticking_ = TickUser::moveAnimation;
     timers_.setTimerInterval(TimerId::animation, animationTickMs);

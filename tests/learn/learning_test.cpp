@@ -16,13 +16,6 @@ using test::makePattern;
 
 const ErrorPattern horizontalFive = makePattern({"BBBBK"}, 1);
 
-class RecordingObserver : public LearnObserver {
-  public:
-    void patternAdded(int n, const ErrorPattern&) override { added.push_back(n); }
-    void patternRemoved(int n) override { removed.push_back(n); }
-    std::vector<int> added, removed;
-};
-
 // The records learning works on, and a way to play stones into them.
 struct LearnBench {
     LearnBench() {
@@ -47,21 +40,20 @@ struct LearnBench {
     }
     // The computer's lookup as it happens before its move; a defence is merged.
     LookupResult lookup() {
-        const LookupResult r = matcher.findPatternMove(*table, board, census, match);
-        if (r == LookupResult::defence)
-            mergeMatchedPattern(loss, matcher.view(), match);
+        const PatternLookup found = matcher.lookUp(*table, board, census);
+        match = found.match;
+        if (found.result == LookupResult::defence)
+            mergeMatchedPattern(loss, found.defence, found.match);
         else
             resetLossRecord(loss);
-        return r;
+        return found.result;
     }
     WinLine blueFive() {
         WinLine line;
         EXPECT_TRUE(findWinLine(board, cellBlue, line));
         return line;
     }
-    LearnContext context() {
-        return LearnContext{*table, matcher, loss, board, census, moves, &observer};
-    }
+    LearnContext context() { return LearnContext{*table, matcher, loss, board, census, moves}; }
     void learn() {
         LearnContext ctx = context();
         outcome = learnFromLoss(ctx, blueFive(), true);
@@ -88,7 +80,6 @@ struct LearnBench {
     LossRecord loss;
     MatchResult match;
     LearnOutcome outcome;
-    RecordingObserver observer;
     int redAway = 0;
 };
 
@@ -151,7 +142,8 @@ TEST(Learning, HorizontalFiveGivesALevelOnePattern) {
             EXPECT_EQ(g.at(x, y), want) << x << "," << y;
         }
     }
-    EXPECT_EQ(b.observer.added, std::vector<int>{1});
+    EXPECT_EQ(b.numbers(), std::vector<int>{1});
+    EXPECT_EQ(b.outcome.mutations[0].kind, MutationKind::added);
     EXPECT_EQ(b.outcome.level, 1u);
 }
 
@@ -281,7 +273,6 @@ TEST(Learning, FullTableLearnsNothing) {
     EXPECT_EQ(t.patterns, before);
     EXPECT_TRUE(loss.b.outcome.tableFull);
     EXPECT_FALSE(loss.b.outcome.learned());
-    EXPECT_TRUE(loss.b.observer.added.empty());
 }
 
 TEST(Learning, UserRoleLearnsNothing) {
@@ -310,7 +301,6 @@ TEST(Pruning, RemovesOnlyLongerPatternsThatContainTheNewOne) {
     prunePatterns(ctx, 2, b.outcome);
 
     // Pattern 3 goes first; pattern 6 is then number 5.
-    EXPECT_EQ(b.observer.removed, (std::vector<int>{3, 5}));
     EXPECT_EQ(b.messages(), (std::vector<std::string>{"verwijderd: patroon 3 level 2",
                                                       "verwijderd: patroon 5 level 3"}));
     EXPECT_EQ(b.numbers(), (std::vector<int>{3, 5}));
@@ -334,7 +324,9 @@ TEST(Pruning, ALearnedPatternReplacesTheLongerOneItLiesIn) {
     b.learn();
     ASSERT_EQ(b.table->patternCount, 1);
     EXPECT_EQ(b.table->pattern(1), horizontalFive);
-    EXPECT_EQ(b.observer.removed, std::vector<int>{2});
+    // The new pattern is number 1; the older one, number 2 after it, goes.
+    EXPECT_EQ(b.numbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(b.outcome.mutations[1].kind, MutationKind::removed);
     EXPECT_EQ(b.board.cells(), board.cells());
 }
 

@@ -220,7 +220,6 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
     }
     for (int m = 1; m <= table.patternCount;) {
         if (patternPruneMark(table.pattern(m)) == pruneMarked) {
-            if (ctx.observer) ctx.observer->patternRemoved(m);
             // Shown as it was stored, without the removal mark.
             ErrorPattern removed = table.pattern(m);
             setPatternPruneMark(removed, 0);
