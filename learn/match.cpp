@@ -101,6 +101,18 @@ Placement PatternMatcher::findPlacement(const Board& board) const {
 
 PatternLookup PatternMatcher::lookUp(const KnowledgeTable& table, const Board& board,
                                      const BoardCensus& census) {
+    compiled_.beginLookup(table);
+    return search(table, board, census);
+}
+
+PatternLookup PatternMatcher::lookUp(const Knowledge& knowledge, const Board& board,
+                                     const BoardCensus& census) {
+    compiled_.beginLookup(knowledge);
+    return search(knowledge.table(), board, census);
+}
+
+PatternLookup PatternMatcher::search(const KnowledgeTable& table, const Board& board,
+                                     const BoardCensus& census) {
     const LookupOutcome o = searchPatterns(compiled_, table, board, census);
     PatternLookup answer;
     const LookupResult found = o.found;
@@ -151,6 +163,13 @@ PatternLookup PatternMatcher::lookUp(const KnowledgeTable& table, const Board& b
 LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const Board& board,
                                              const BoardCensus& census, MatchResult& result) {
     const PatternLookup answer = lookUp(table, board, census);
+    result = answer.match;
+    return answer.result;
+}
+
+LookupResult PatternMatcher::findPatternMove(const Knowledge& knowledge, const Board& board,
+                                             const BoardCensus& census, MatchResult& result) {
+    const PatternLookup answer = lookUp(knowledge, board, census);
     result = answer.match;
     return answer.result;
 }

@@ -29,10 +29,15 @@ class PatternMatcher {
     Placement findPlacement(const Board& board) const;
     // The lookup before a computer move. Decides exactly as findPlacement over every pattern,
     // symmetry and placement would, with the bit-parallel test.
+    // `table` may have changed in any way since the last lookup: it is compared with the
+    // matcher's prepared copy. A Knowledge is followed by its count of changes instead.
     PatternLookup lookUp(const KnowledgeTable& table, const Board& board,
                          const BoardCensus& census);
-    // The same lookup, answering its result and where the pattern lies.
+    PatternLookup lookUp(const Knowledge& knowledge, const Board& board, const BoardCensus& census);
+    // The same lookups, answering their result and where the pattern lies.
     LookupResult findPatternMove(const KnowledgeTable& table, const Board& board,
+                                 const BoardCensus& census, MatchResult& result);
+    LookupResult findPatternMove(const Knowledge& knowledge, const Board& board,
                                  const BoardCensus& census, MatchResult& result);
 
     // The view a step-by-step search over every pattern would leave behind: the defending
@@ -49,6 +54,10 @@ class PatternMatcher {
     }
 
   private:
+    // The lookup on the table the prepared copy was last brought in step with.
+    PatternLookup search(const KnowledgeTable& table, const Board& board,
+                         const BoardCensus& census);
+
     PatternView view_;
     PatternView saved_;
     int matchedPattern_ = 0;

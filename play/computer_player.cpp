@@ -4,7 +4,7 @@
 
 namespace quintor {
 
-ComputerPlayer::ComputerPlayer(const KnowledgeTable& knowledge) : knowledge_(knowledge) {
+ComputerPlayer::ComputerPlayer(const Knowledge& knowledge) : knowledge_(knowledge) {
     resetLossRecord(loss_);
 }
 

@@ -44,7 +44,9 @@ class RedPlayer {
 class ComputerPlayer final : public RedPlayer {
   public:
     // `knowledge` outlives the player.
-    explicit ComputerPlayer(const KnowledgeTable& knowledge);
+    explicit ComputerPlayer(const Knowledge& knowledge);
+    ComputerPlayer(const ComputerPlayer&) = delete;
+    ComputerPlayer& operator=(const ComputerPlayer&) = delete;
     void gameStarting() override;
     RedMove move(const Position& position, RandomSource& random) override;
 
@@ -52,7 +54,7 @@ class ComputerPlayer final : public RedPlayer {
     const LossRecord& lossRecord() const { return loss_; }
 
   private:
-    const KnowledgeTable& knowledge_;
+    const Knowledge& knowledge_;
     PatternMatcher matcher_;
     LossRecord loss_;
 };

@@ -24,7 +24,8 @@ void Game::initialise(GameMode mode) {
 }
 
 LearnContext Game::learnContext() {
-    return LearnContext{knowledge_, pruneMatcher_, computer_.lossRecord(), board_, census_, moves_};
+    return LearnContext{
+        knowledge_.change(), pruneMatcher_, computer_.lossRecord(), board_, census_, moves_};
 }
 
 void Game::handleGameEvent(GameEvent event) {
@@ -319,7 +320,7 @@ void Game::finishLearning() {
 }
 
 void Game::showLevel() {
-    view_.levelShown(knowledge_.patternCount);
+    view_.levelShown(knowledge().patternCount);
 }
 
 // ---- Stones and the marker
@@ -383,7 +384,7 @@ void Game::chooseComputerMove() {
     if (lookupObserver_) {
         const int n = found.pattern;
         lookupObserver_->patternLookedUp(board_, found.result, found.match, n,
-                                         n ? patternLevel(knowledge_.pattern(n)) : 0);
+                                         n ? patternLevel(knowledge().pattern(n)) : 0);
     }
     view_.attackLevelShown(found.attackLevel);
     pendingMove_ = PendingMove{move.cell.x, move.cell.y, 1};
@@ -451,12 +452,12 @@ void Game::repaintBoardCells() {
 
 void Game::replaceKnowledge(const KnowledgeTable& table) {
     assert(table.patternCount <= knowledgeCapacity);
-    knowledge_ = table;
+    knowledge_.change() = table;
     modified_ = false;
 }
 
 void Game::setKnowledgeForTest(const KnowledgeTable& table) {
-    knowledge_ = table;
+    knowledge_.change() = table;
     modified_ = true;
 }
 
@@ -469,7 +470,7 @@ void Game::layOutBoardForTest(const Board& board, int moveCount) {
 
 // A load or the account logic can lower patternCount below the browser's position.
 void Game::clampBrowseIndex() {
-    if (browseIndex_ > knowledge_.patternCount) browseIndex_ = knowledge_.patternCount;
+    if (browseIndex_ > knowledge().patternCount) browseIndex_ = knowledge().patternCount;
 }
 
 void Game::stepPatternBrowser(BrowseButton button) {
@@ -482,19 +483,19 @@ void Game::stepPatternBrowser(BrowseButton button) {
             if (browseIndex_ > 1) --browseIndex_;
             break;
         case BrowseButton::next:
-            if (knowledge_.patternCount > browseIndex_) ++browseIndex_;
+            if (knowledge().patternCount > browseIndex_) ++browseIndex_;
             break;
         case BrowseButton::last:
-            browseIndex_ = knowledge_.patternCount;
+            browseIndex_ = knowledge().patternCount;
             break;
     }
     if (browseIndex_ == 0) browseIndex_ = 1;
-    view_.patternShown(browseIndex_, &knowledge_.pattern(browseIndex_));
+    view_.patternShown(browseIndex_, &knowledge().pattern(browseIndex_));
 }
 
 void Game::browserButtonDown(BrowseButton button) {
     clampBrowseIndex();
-    if (knowledge_.patternCount == 0) {
+    if (knowledge().patternCount == 0) {
         browseIndex_ = 0;
         return;
     }
@@ -513,7 +514,7 @@ void Game::browserButtonUp() {
 }
 
 void Game::deleteAllKnowledge() {
-    clearKnowledge(knowledge_);
+    clearKnowledge(knowledge_.change());
     modified_ = false;
     view_.messageShown(styleBlack, Message{TextId::knowledgeErased});
     showLevel();
@@ -533,11 +534,11 @@ void Game::resetPatternBrowser() {
 
 void Game::deleteBrowsedPattern() {
     clampBrowseIndex();
-    if (knowledge_.patternCount == 0 || browseIndex_ == 0) return;
-    removePattern(knowledge_, browseIndex_);
+    if (knowledge().patternCount == 0 || browseIndex_ == 0) return;
+    removePattern(knowledge_.change(), browseIndex_);
     view_.messageShown(styleBlack, Message{TextId::patternDeleted});
-    if (knowledge_.patternCount < browseIndex_) browseIndex_ = knowledge_.patternCount;
-    view_.patternShown(browseIndex_, browseIndex_ ? &knowledge_.pattern(browseIndex_) : nullptr);
+    if (knowledge().patternCount < browseIndex_) browseIndex_ = knowledge().patternCount;
+    view_.patternShown(browseIndex_, browseIndex_ ? &knowledge().pattern(browseIndex_) : nullptr);
     showLevel();
 }
 

@@ -111,7 +111,7 @@ class Game {
 
     // The knowledge: read by the store for a save and by the window for the browser; replaced
     // as a whole by a load, emptied by "X alle" or the account logic.
-    const KnowledgeTable& knowledge() const { return knowledge_; }
+    const KnowledgeTable& knowledge() const { return knowledge_.table(); }
     // Installs a loaded (or an empty) table: not modified, the browser starts from nothing.
     void replaceKnowledge(const KnowledgeTable& table);
     // Whether the table holds learning that no file has yet.
@@ -189,7 +189,7 @@ class Game {
     BoardCensus census_;
     MoveRecord moves_;
     LineTable lines_;
-    KnowledgeTable knowledge_;
+    Knowledge knowledge_;  // every change of the table goes through knowledge_.change()
     ComputerPlayer computer_{knowledge_};  // red, with the loss record of the game
     PatternMatcher pruneMatcher_;          // lent to learning's pruning
     bool modified_ = false;

@@ -209,9 +209,10 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
     buildLineTable(lines);
     StreamRandom random(options.seed);
     std::optional<std::uint64_t> randomPosition;
-    const auto empty = std::make_unique<KnowledgeTable>();
-    const KnowledgeTable& knowledge = options.knowledge ? *options.knowledge : *empty;
-    ComputerPlayer computer(knowledge);
+    // The computer's patterns, which a brain never changes.
+    const auto knowledge = std::make_unique<Knowledge>();
+    if (options.knowledge) knowledge->change() = *options.knowledge;
+    ComputerPlayer computer(*knowledge);
     BoardCensus census;
     // The computer plays red as in the game; the lab's bots play blue.
     const std::uint8_t own = options.bot == BrainBot::computer ? cellRed : cellBlue;
