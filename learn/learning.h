@@ -58,8 +58,9 @@ void markWinningLine(LossRecord& record, const WinLine& line);
 // Builds the pattern from the loss record and the move record and inserts it by its level.
 // Returns its number, or 0 when the table is full.
 int addLossPattern(LearnContext& ctx);
-// Removes every pattern (of level 2 or more) that contains pattern n in some symmetry; each
-// removal is noted in `outcome`.
+// Removes every pattern (of level 2 or more) that contains pattern n in some symmetry, and every
+// copy of pattern n in some symmetry (whatever its level, with or without stones); each removal
+// is noted in `outcome`.
 void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome);
 // The whole learning step after blue's five; nothing is learned when learning is not allowed
 // (the role "gebruiker").

@@ -314,6 +314,42 @@ TEST(Pruning, RemovesOnlyLongerPatternsThatContainTheNewOne) {
     EXPECT_EQ(b.census, census);
 }
 
+// An older copy of the new pattern, turned or mirrored, goes whatever the lookup would make of
+// it: without a stone it only ever fits as an attack, and at level 1 containment passes it over.
+// A pattern of another level is no copy.
+TEST(Pruning, RemovesOlderCopiesOfTheNewPatternInAnySymmetry) {
+    struct Case {
+        const char* name;
+        std::vector<ErrorPattern> table;  // the new pattern last
+        std::vector<ErrorPattern> kept;
+    };
+    const ErrorPattern stoneless = makePattern({"K..", "..-"}, 2);
+    const ErrorPattern otherStoneless = makePattern({"K...", "..-."}, 2);
+    const Case cases[] = {
+        {"stoneless, mirrored left-right",
+         {makePattern({"..K", "-.."}, 2), otherStoneless, stoneless},
+         {otherStoneless, stoneless}},
+        {"stoneless, mirrored top-bottom",
+         {makePattern({"..-", "K.."}, 2), stoneless},
+         {stoneless}},
+        {"level 1, half turn",
+         {horizontalFive, makePattern({"KBBBB"}, 1)},
+         {makePattern({"KBBBB"}, 1)}},
+        {"another level",
+         {makePattern({"..K", "-.."}, 3), stoneless},
+         {makePattern({"..K", "-.."}, 3), stoneless}},
+    };
+    for (const Case& c : cases) {
+        LearnBench b;
+        for (const ErrorPattern& p : c.table) test::addPatterns(*b.table, {p});
+        LearnContext ctx = b.context();
+        prunePatterns(ctx, b.table->patternCount, b.outcome);
+        std::vector<ErrorPattern> kept;
+        for (int n = 1; n <= b.table->patternCount; ++n) kept.push_back(b.table->pattern(n));
+        EXPECT_EQ(kept, c.kept) << c.name;
+    }
+}
+
 TEST(Pruning, ALearnedPatternReplacesTheLongerOneItLiesIn) {
     // A level 2 pattern that holds the horizontal five plus more; then a plain five is learned.
     LearnBench b;
