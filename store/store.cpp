@@ -127,21 +127,43 @@ WriteOutcome Store::saveKnowledge(const KnowledgeTable& table) {
     const CalendarDate date = today();
     const std::optional<std::string> code = typedPasswordCode(name);
     if (!code) return WriteOutcome::failed;
-    // Nothing that decides or changes a file happens outside this lock.
-    const FileLock lock(dataLockPath(paths.hallOfFamePath), lockWaitMs,
-                        [this] { reach(SavePoint::lockBusy); });
+    // Nothing that decides or changes a file happens outside this lock, and every file of the
+    // save is reached through the one handle of the data folder that holds it.
+    const Folder folder(folderOfPath(paths.hallOfFamePath));
+    const FileLock lock(folder, QByteArray(dataLockFileName.data(), dataLockFileName.size()),
+                        lockWaitMs, [this] { reach(SavePoint::lockBusy); });
     if (!lock.held()) return WriteOutcome::failed;
+    // The knowledge file's name was made in the data folder (prepareKnowledgePath).
+    if (folderOfPath(paths.knowledgePath) != folderOfPath(paths.hallOfFamePath))
+        return WriteOutcome::failed;
+    const QByteArray fileName = nameInFolder(paths.knowledgePath);
+    const QByteArray rankingName(hallOfFameFileName.data(), hallOfFameFileName.size());
     // The file that is there now decides, not the one that was loaded.
-    const StoredOwner stored = readStoredOwner(paths.knowledgePath);
+    const StoredOwner stored = readStoredOwner(folder, fileName);
     if (stored.kind == FileKind::other || !stored.readable) return WriteOutcome::failed;
     const bool replace = stored.kind == FileKind::regular;
     if (replace && playerRole != PlayerRole::owner) return WriteOutcome::nameTaken;
     if (replace && !mayReplace(stored, name, code)) return WriteOutcome::notPermitted;
     reach(SavePoint::checked);
-    removeStaleTemporaries(paths.knowledgePath);
-    removeStaleTemporaries(paths.hallOfFamePath);
-    // Without a file to replace, the name is claimed as the file comes into being.
-    switch (writeKnowledgeFileWithCode(paths.knowledgePath, name, *code, table, date, replace)) {
+    removeStaleTemporaries(folder, dataFolderFileName);
+    // Everything that can fail comes before the first change: the ranking read and updated,
+    // both new files written and synced beside the old ones, and whether this account may
+    // replace them (not another account's in a folder with the sticky bit).
+    HallOfFame list;
+    if (readHallOfFameForUpdate(folder, list) != HallOfFameResult::ok) return WriteOutcome::failed;
+    // The level of the file written: the encoder writes at most a full table.
+    const auto level = static_cast<unsigned>(std::min<int>(table.patternCount, knowledgeCapacity));
+    enterHallOfFame(list, makeHallOfFameEntry(name, level, date));
+    StagedFile knowledge(folder, fileName, encodeKnowledgeFile(name, *code, table, date));
+    if (!knowledge.ready()) return WriteOutcome::failed;
+    StagedFile ranking(folder, rankingName, encodeHallOfFame(list), hallOfFameMinimumMode);
+    if (!ranking.ready() || !folder.mayReplace(rankingName) ||
+        (replace && !folder.mayReplace(fileName)))
+        return WriteOutcome::failed;
+    reach(SavePoint::prepared);
+    // Then the two renames, back to back. Without a file to replace, the name is claimed as
+    // the file comes into being.
+    switch (knowledge.commit(replace)) {
         case WriteResult::ok:
             break;
         case WriteResult::failed:
@@ -150,13 +172,10 @@ WriteOutcome Store::saveKnowledge(const KnowledgeTable& table) {
             return WriteOutcome::nameTaken;
     }
     reach(SavePoint::written);
+    const bool ranked = ranking.commit(true) == WriteResult::ok;
+    folder.sync();
     proveOwner(name, *code);
-    // The level of the file just written: the encoder writes at most a full table.
-    const auto level = static_cast<unsigned>(std::min<int>(table.patternCount, knowledgeCapacity));
-    HallOfFame list;
-    if (readHallOfFameForUpdate(paths.hallOfFamePath, list) != HallOfFameResult::ok)
-        return WriteOutcome::hallOfFameFailed;
-    return rank(list, name, level, date) ? WriteOutcome::done : WriteOutcome::hallOfFameFailed;
+    return ranked ? WriteOutcome::done : WriteOutcome::hallOfFameFailed;
 }
 
 bool Store::rank(HallOfFame& list, std::string_view name, unsigned level,
@@ -226,37 +245,43 @@ KnowledgeTable Store::openKnowledgeFile() {
 
 WriteOutcome Store::deleteKnowledgeFile() {
     const std::string name = view_.nameText();
-    const FileLock lock(dataLockPath(paths.hallOfFamePath), lockWaitMs,
-                        [this] { reach(SavePoint::lockBusy); });
+    // As a save: under the lock, through one handle of the data folder.
+    const Folder folder(folderOfPath(paths.hallOfFamePath));
+    const FileLock lock(folder, QByteArray(dataLockFileName.data(), dataLockFileName.size()),
+                        lockWaitMs, [this] { reach(SavePoint::lockBusy); });
     if (!lock.held()) return WriteOutcome::failed;
-    const StoredOwner stored = readStoredOwner(paths.knowledgePath);
-    // The file this copy deleted earlier without its entry going is still gone: the entry goes.
-    const bool repair =
-        stored.kind == FileKind::absent && !name.empty() && name == unrankedDeletion_;
+    if (folderOfPath(paths.knowledgePath) != folderOfPath(paths.hallOfFamePath))
+        return WriteOutcome::failed;
+    const QByteArray fileName = nameInFolder(paths.knowledgePath);
+    const QByteArray rankingName(hallOfFameFileName.data(), hallOfFameFileName.size());
+    const StoredOwner stored = readStoredOwner(folder, fileName);
     // A new player has no file of his own: one that another copy has made meanwhile stays.
     const bool removable =
         stored.kind == FileKind::regular && stored.readable && playerRole == PlayerRole::owner;
     if (removable && !mayReplace(stored, name, std::nullopt)) return WriteOutcome::notPermitted;
     // Only a regular file is removed. The entry of the name goes only with the player's own
     // file: with no file deleted it may be someone else's ranking.
-    if (!removable && !repair) return WriteOutcome::failed;
+    if (!removable) return WriteOutcome::failed;
     // Read before anything goes: a ranking that cannot be read keeps the file as well.
     HallOfFame list;
-    if (readHallOfFameForUpdate(paths.hallOfFamePath, list) != HallOfFameResult::ok)
-        return WriteOutcome::failed;
-    const CalendarDate date = today();
-    if (repair) {
-        if (!rank(list, name, 0, date)) return WriteOutcome::hallOfFameFailed;
-        unrankedDeletion_.clear();
-        return WriteOutcome::done;
-    }
+    if (readHallOfFameForUpdate(folder, list) != HallOfFameResult::ok) return WriteOutcome::failed;
     reach(SavePoint::checked);
-    if (::unlink(QFile::encodeName(paths.knowledgePath).constData()) != 0)
+    // The new ranking written and synced, and whether this account may replace it and remove
+    // the file, before anything changes.
+    enterHallOfFame(list, makeHallOfFameEntry(name, 0, today()));
+    StagedFile ranking(folder, rankingName, encodeHallOfFame(list), hallOfFameMinimumMode);
+    if (!ranking.ready() || !folder.mayReplace(rankingName) || !folder.mayReplace(fileName))
         return WriteOutcome::failed;
+    reach(SavePoint::prepared);
+    // The ranking's rename and the unlink, back to back. The ranking goes first: a delete
+    // that ends between the two leaves the file without its entry, which the owner's next
+    // save or delete puts right, never an entry without a file, which no delete may take
+    // (it may be someone else's).
+    if (ranking.commit(true) != WriteResult::ok) return WriteOutcome::failed;
     reach(SavePoint::written);
-    if (rank(list, name, 0, date)) return WriteOutcome::done;
-    unrankedDeletion_ = name;
-    return WriteOutcome::hallOfFameFailed;
+    const bool removed = folder.remove(fileName);
+    folder.sync();
+    return removed ? WriteOutcome::done : WriteOutcome::failed;
 }
 
 // ---- Names, roles and passwords ----

@@ -46,7 +46,9 @@ enum class WriteOutcome : std::uint8_t {
 enum class SavePoint : std::uint8_t {
     lockBusy,  // another copy holds the data folder's lock: this one starts waiting for it
     checked,   // the file on disk read and the password checked; nothing changed yet
-    written,   // the knowledge file renamed into place (or unlinked); hall of fame not updated
+    written,   // the first of the two changes made, the other not yet: a save's knowledge file
+               // renamed into place, a delete's new hall of fame renamed into place
+    prepared,  // both new files written and synced under temporary names; nothing changed yet
 };
 
 // What the main window does after the close offer.

@@ -593,12 +593,16 @@ TEST_F(StoreTest, CloseAtLevelZeroWritesAnEmptyFileAndLeavesTheHallOfFame) {
 namespace quintor {
 namespace {
 
-// The knowledge file is written but the hall of fame is not (its name is taken by a folder):
-// the failure is reported, yet the player owns the saved file, so saving again is not refused
-// as a taken name and closing loses nothing.
+// The knowledge file is written but the hall of fame is not (its name taken by a folder between
+// the two renames, as a disk that failed there would refuse it): the failure is reported, yet
+// the player owns the saved file, so saving again is not refused as a taken name and closing
+// loses nothing.
 TEST_F(StoreTest, AFailedHallOfFameStillLeavesTheSavedKnowledgeOwned) {
-    QDir().mkpath(dataFolder() + "quintor_hall_of_fame");
     start();
+    const QString ranking = dataFolder() + "quintor_hall_of_fame";
+    store.atSavePoint = [&](SavePoint point) {
+        if (point == SavePoint::written) QDir().mkpath(ranking);
+    };
     view.name = "Anna";
     fillTable(table, 2);
     store.knowledgeChanged = 1;
@@ -608,12 +612,14 @@ TEST_F(StoreTest, AFailedHallOfFameStillLeavesTheSavedKnowledgeOwned) {
     EXPECT_EQ(store.playerRole, PlayerRole::owner);
     EXPECT_EQ(store.knowledgeChanged, 0);
 
+    QDir().rmdir(ranking);
     fillTable(table, 3);
     store.knowledgeChanged = 1;
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"})) << "not refused as a taken name";
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 3 * 36);
 
+    QDir().rmdir(ranking);
     store.knowledgeChanged = 1;
     EXPECT_EQ(store.closeCommand(), CloseDecision::closeAfterPause);
 }
