@@ -117,7 +117,7 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
 
     // ---- The ports
     // GameView: what the game reports, mapped to the widgets of the part that shows it.
-    void messageShown(int style, std::string_view text) override;
+    void messageShown(int style, const Message& message) override;
     void gameStarted() override;
     void menuShown(bool selfLearning) override;
     void modeSelected(bool selfLearning) override;
