@@ -3,9 +3,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <iostream>
+#include <limits>
 
 #include "game/strategy.h"
 #include "learn/match.h"
@@ -73,23 +75,24 @@ std::string cellText(Cell c) {
 }
 
 // The next line of `in` into `line`, without its end; false at the end of the input. Of a line
-// longer than brainLineLimit only the first brainLineLimit + 1 characters are kept (so that
-// it can be told too long) and the rest is read and dropped: a line without an end never fills
+// longer than brainLineLimit only the first brainLineLimit + 1 characters are kept (so that it
+// can be told too long) and the rest is read and dropped: a line without an end never fills
 // the memory.
 bool readBrainLine(std::istream& in, std::string& line) {
-    line.clear();
-    std::streambuf& buffer = *in.rdbuf();
-    bool any = false;
-    for (;;) {
-        const int c = buffer.sbumpc();
-        if (c == std::char_traits<char>::eof()) {
-            in.setstate(std::ios::eofbit);
-            return any;
-        }
-        any = true;
-        if (c == '\n') return true;
-        if (line.size() <= brainLineLimit) line += static_cast<char>(c);
+    std::array<char, brainLineLimit + 2> kept{};
+    in.getline(kept.data(), static_cast<std::streamsize>(kept.size()));
+    const auto taken = static_cast<std::size_t>(in.gcount());
+    if (in.fail() && !in.eof()) {
+        // Full before the line's end.
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        line.assign(kept.data(), kept.size() - 1);
+        return true;
     }
+    if (taken == 0) return false;
+    // The line end was taken too, unless the input ended first.
+    line.assign(kept.data(), in.eof() ? taken : taken - 1);
+    return true;
 }
 
 }  // namespace
