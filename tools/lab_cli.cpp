@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
+#include "text/catalogue.h"
 #include "tools/parse.h"
 
 namespace quintor::lab {
@@ -66,7 +67,7 @@ const std::vector<Subcommand>& subcommands() {
          R"({"found":0|1|2,"originX":..,"originY":..,"boxEndX":..,"boxEndY":..,"moveX":..,
  "moveY":..,"xlabel":"..."}  (0 none, 1 attack, 2 defence).)"},
         {"selfplay",
-         "Plays games of \"zelflerend\": the computer learns from every blue win.",
+         "Plays games of \"{selfLearning}\": the computer learns from every blue win.",
          {},
          {{"--games", "N", "games to play, 1..1000000 (required)"},
           {"--seed", "S", "the seed of the games' random draws, 0..4294967295 (required)"},
@@ -82,7 +83,7 @@ const std::vector<Subcommand>& subcommands() {
           {"--log", "FILE", "write one JSON line per game"},
           {"--curve", "FILE.svg", "write the learning curve as an SVG plot"}},
          {{"--verbose", "", "the engine's MESSAGE and DEBUG lines to stderr as \"engine: ...\""}},
-         R"(Plays N games of the mode "zelflerend" through the game's own engine: the computer is red,
+         R"(Plays N games of the mode "{selfLearning}" through the game's own engine: the computer is red,
 blue is a bot (--opponent) or an outside engine (--opponent-cmd), and the computer learns from
 every blue win. The files of --save-patterns, --log and --curve are opened before the first
 game (regular files only, never a link or a FIFO). The curve shows blue's wins in each block
@@ -176,7 +177,7 @@ stdin; an empty line (or none) is refused unless --empty-password is given. With
          R"({"entries":[{"rank":1,"name":"..","level":..,"date":"D-M-YYYY"},...]}
 A file that is missing or cannot be read says so on stderr and exits 1.)"},
         {"save",
-         "The main window's part in \"bewaren\", without a screen.",
+         "The main window's part in \"{save}\", without a screen.",
          {},
          {{"--data", "DIR", "the existing data folder (required)"},
           {"--open", "FILE.fivo", "opened first, as a file named on the program's command line"},
@@ -184,17 +185,37 @@ A file that is missing or cannot be read says so on stderr and exits 1.)"},
           {"--patterns", "FILE", "replaces the knowledge before the save"}},
          {{"--password-stdin", "", "types the first line of stdin as the password, then OK"},
           {"--empty-password", "", "with --password-stdin: an empty line is no password"}},
-         R"(Plays the main window's part in a save, in the menu of "zelflerend", with DIR as the data
+         R"(Plays the main window's part in a save, in the menu of "{selfLearning}", with DIR as the data
 folder: opens FILE.fivo (role, name field, knowledge), types NAME into the name field (ignored
 while the field is disabled, as for a user; an owner becomes a new player), types the password
-and presses OK, replaces the knowledge by the patterns of FILE, then presses "bewaren" and
-answers OK to "kennis verwijderen?". Refusals, the hall of fame and its lock are the game's
+and presses OK, replaces the knowledge by the patterns of FILE, then presses "{save}" and
+answers OK to "{deleteKnowledge}". Refusals, the hall of fame and its lock are the game's
 own. The password and pattern file are taken as by write. When FILE.fivo does not open
-("leesfout", "checksum error", "format error"), nothing is saved and the exit status is 1.
-{"message":"..","role":"nieuw"|"gebruiker"|"eigenaar","level":..}: the message line and the
+("{readError}", "checksum error", "format error"), nothing is saved and the exit status is 1.
+{"message":"..","role":"{roleNew}"|"{roleUser}"|"{roleOwner}","level":..}: the message line and the
 role and level after the save (or after the failed open).)"},
     };
     return all;
+}
+
+// The help names the game's own words ("{save}" for the button's caption): they come from the
+// catalogue.
+std::string withGameWords(std::string text) {
+    static const std::pair<const char*, TextId> gameWords[] = {
+        {"{selfLearning}", TextId::labSelfLearning},
+        {"{save}", TextId::labSaveButton},
+        {"{deleteKnowledge}", TextId::labDeleteKnowledgeQuestion},
+        {"{readError}", TextId::labReadError},
+        {"{roleNew}", TextId::labRoleNewPlayer},
+        {"{roleUser}", TextId::labRoleUser},
+        {"{roleOwner}", TextId::labRoleOwner},
+    };
+    for (const auto& [marker, id] : gameWords) {
+        const std::string_view name = marker;
+        for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at))
+            text.replace(at, name.size(), words(id));
+    }
+    return text;
 }
 
 const Subcommand* findSubcommand(const std::string& name) {
@@ -224,7 +245,7 @@ std::string mainHelp() {
     CLI::App app{mainDescription, "quintor-lab"};
     std::string footer = "Synopsis:\n";
     for (const Subcommand& s : subcommands()) {
-        app.add_subcommand(s.name, s.summary);
+        app.add_subcommand(s.name, withGameWords(s.summary));
         footer += synopsis(s) + "\n";
     }
     app.footer(footer + "\n" + mainFooter);
@@ -240,7 +261,8 @@ struct Parser {
     std::vector<std::string> positionals;
 
     explicit Parser(const Subcommand& s)
-        : app(s.summary, std::string("quintor-lab ") + s.name), positionals(s.positionals.size()) {
+        : app(withGameWords(s.summary), std::string("quintor-lab ") + s.name),
+          positionals(s.positionals.size()) {
         // Unknown words are told by the lab in its own words, after the parse.
         app.allow_extras();
         for (std::size_t i = 0; i < s.positionals.size(); ++i)
@@ -253,7 +275,7 @@ struct Parser {
                 ->expected(1)
                 ->allow_extra_args(false);
         for (const Entry& e : s.flags) app.add_flag(e.name, counts[e.name], e.description);
-        app.footer(s.footer);
+        app.footer(withGameWords(s.footer));
     }
 };
 
