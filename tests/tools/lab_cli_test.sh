@@ -167,6 +167,25 @@ for option in --log --curve --save-patterns; do
   done
 done
 [ "$(cat "$work/target")" = kept ] || fail "a result was written through a link"
+# Ctrl+C ends a run after the game being played (sent once the first game is logged): the games
+# so far are summed up, logged, saved and drawn, and the exit status is 130.
+# (timeout passes the signal on; it ends a run that does not stop.)
+timeout 60 "$lab" selfplay --games 1000000 --seed 1 --opponent greedy --log "$work/int.log" \
+  --save-patterns "$work/int.txt" --curve "$work/int.svg" >"$work/int.json" 2>"$work/int.err" &
+run=$!
+tries=0
+until [ -s "$work/int.log" ] || [ "$tries" -ge 1000000 ]; do tries=$((tries + 1)); done
+kill -INT "$run"
+wait "$run"
+rc=$?
+played="$(wc -l <"$work/int.log")"
+[ "$rc" -eq 130 ] || fail "interrupted run: exit $rc"
+grep -q "^{\"games\":$played,\"blueWins\":" "$work/int.json" || fail "interrupted run: $(cat "$work/int.json"), $played logged"
+[ "$(cat "$work/int.err")" = "quintor-lab: interrupted after game $played" ] || fail "interrupted run: $(cat "$work/int.err")"
+level="$(grep -o '"level":[0-9]*' "$work/int.json" | cut -d: -f2)"
+[ "$(grep -c . "$work/int.txt")" = "$level" ] && grep -q '<svg' "$work/int.svg" ||
+  fail "interrupted run: the patterns or the curve were not written"
+
 if command -v script >/dev/null; then
   script -qec "$lab selfplay --games 300 --seed 1 --opponent greedy >/dev/null" /dev/null >"$work/tty"
   grep -q 'selfplay: 300 of 300 games, level' "$work/tty" || fail "no progress on a terminal: $(cat "$work/tty")"
