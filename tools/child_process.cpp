@@ -52,9 +52,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::atom
         throw std::runtime_error("cannot start " + argv[0] + ": " +
                                  process_.errorString().toStdString());
     }
+    // Started means exec'd: the child is in its own group already.
     pid_ = static_cast<pid_t>(process_.processId());
-    // Also from this side, so that the group exists whichever of the two runs first.
-    ::setpgid(pid_, pid_);
 }
 
 ChildProcess::~ChildProcess() {

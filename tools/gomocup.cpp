@@ -184,7 +184,7 @@ std::string EnginePlayer::reply(const std::string& waitingFor, std::chrono::mill
         }
         const std::string word = firstWord(line);
         if (word == "MESSAGE" || word == "DEBUG") {
-            if (options_.verbose) std::cerr << "engine: " << shortened(line) << '\n';
+            if (options_.verbose) std::cerr << "engine: " << line << '\n';
             if (ChildProcess::Clock::now() >= deadline)
                 engineGone("no answer to " + waitingFor + " within " +
                            std::to_string(timeout.count()) + " ms");
@@ -195,17 +195,32 @@ std::string EnginePlayer::reply(const std::string& waitingFor, std::chrono::mill
 }
 
 void EnginePlayer::restart() {
-    // Lines that arrived after the last game was aborted (a late move, say) are not answers to
-    // RESTART.
-    std::string line;
-    while (child_->readLine(line, ChildProcess::Clock::now()) == ChildProcess::ReadStatus::line)
-        if (options_.verbose) std::cerr << "engine: dropped: " << shortened(line) << '\n';
-    send("RESTART");
     const std::chrono::milliseconds timeout = replyTimeout(options_.turnMs);
-    const ChildProcess::Clock::time_point deadline = ChildProcess::Clock::now() + timeout;
+    using Clock = ChildProcess::Clock;
+    // Lines that arrived after the last game was aborted (a late move, say) are not answers to
+    // RESTART; an engine that does not stop sending gets RESTART all the same after a while.
+    std::string line;
+    for (const Clock::time_point until = Clock::now() + timeout;
+         Clock::now() < until &&
+         child_->readLine(line, Clock::now()) == ChildProcess::ReadStatus::line;)
+        if (options_.verbose) std::cerr << "engine: dropped: " << line << '\n';
+    send("RESTART");
+    // And whatever comes before its OK, within one deadline.
+    const Clock::time_point deadline = Clock::now() + timeout;
     std::string other;  // the last line that was not OK, for the reason
     for (;;) {
-        switch (child_->readLine(line, deadline)) {
+        ChildProcess::ReadStatus status = child_->readLine(line, deadline);
+        if (status == ChildProcess::ReadStatus::line) {
+            const std::string word = firstWord(line);
+            if (word == "OK") return;
+            const bool chat = word == "MESSAGE" || word == "DEBUG";
+            if (options_.verbose)
+                std::cerr << "engine: " << (chat ? "" : "dropped: ") << line << '\n';
+            if (!chat) other = trim(line);
+            if (Clock::now() < deadline) continue;
+            status = ChildProcess::ReadStatus::timeout;
+        }
+        switch (status) {
             case ChildProcess::ReadStatus::timeout:
                 if (!other.empty())
                     engineGone("the engine answered '" + shortened(other) + "' to RESTART");
@@ -219,12 +234,6 @@ void EnginePlayer::restart() {
             case ChildProcess::ReadStatus::line:
                 break;
         }
-        if (firstWord(line) == "OK") return;
-        const std::string word = firstWord(line);
-        if (options_.verbose)
-            std::cerr << "engine: " << (word == "MESSAGE" || word == "DEBUG" ? "" : "dropped: ")
-                      << shortened(line) << '\n';
-        if (word != "MESSAGE" && word != "DEBUG") other = trim(line);
     }
 }
 

@@ -241,11 +241,12 @@ extern "C" void requestInterrupt(int) {
     interruptRequested.store(true);
 }
 
-// The first Ctrl+C asks the run to end; a second one ends the program as usual.
+// Ctrl+C asks the run to end (soon: after the game being played, or within a fraction of a
+// second against an engine); so does a second one, which may come from a wrapper passing the
+// first on.
 void catchInterrupts() {
     struct sigaction action {};
     action.sa_handler = requestInterrupt;
-    action.sa_flags = SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);
