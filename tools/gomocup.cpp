@@ -367,7 +367,8 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
             const std::string key = rest.substr(0, rest.find_first_of(" \t"));
             long long value = 0;
             if (key == randomPositionKey && parseNumber(rest.substr(key.size()), value) &&
-                value >= 0 && static_cast<std::uint64_t>(value) <= randomPositionLimit)
+                value >= 0 &&
+                static_cast<std::uint64_t>(value) <= random.position() + randomPositionLeap)
                 randomPosition = static_cast<std::uint64_t>(value);
         } else if (command == "BEGIN") {
             play();

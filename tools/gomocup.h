@@ -24,9 +24,10 @@ namespace quintor::lab {
 // other engines may answer an INFO key they do not know with an ERROR line.
 inline constexpr const char* randomPositionKey = "quintor_random_position";
 inline constexpr const char* randomPositionAsked = "quintor_random_position=\"1\"";
-// The highest place in the random sequence a brain moves to (a million games take well under
-// a tenth of it): a larger INFO value is ignored rather than drawn through.
-inline constexpr std::uint64_t randomPositionLimit = std::uint64_t{1} << 32;
+// The farthest a brain moves ahead in its random sequence for one INFO: between two of its
+// moves the game draws only a few values. A place farther ahead is ignored rather than drawn
+// through (the draws up to it take time in proportion to the distance).
+inline constexpr std::uint64_t randomPositionLeap = std::uint64_t{1} << 20;
 // The longest line a brain reads: the rest of a longer line is dropped, up to its end.
 inline constexpr std::size_t brainLineLimit = 1024;
 
