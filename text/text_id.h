@@ -18,6 +18,34 @@ enum class TextId : std::uint16_t {
     // ---- The main window (ui/)
 
     // ---- The side windows: help, hall of fame, debug view (ui/)
+    hallOfFameCaption,  // the hall of fame's title bar
+    rankHeading,        // the headings over the list's columns
+    nameHeading,
+    levelHeading,
+    dateHeading,
+    escapeToClose,      // the hint under the list
+    noHallOfFameYet,    // the message line, when there is no hall of fame to show
+    rankingName,        // the list, to a screen reader
+    rankingScrollName,  // its scroll bar
+    rankingEntry,       // an entry read: %1 rank, %2 name, %3 level, %4 date
+    rankingDate,        // %1 day, %2 month, %3 year
+    helpCaption,        // the help window's title bar
+    helpPageHeading,    // beside the page number
+    helpUpHeading,
+    helpDownHeading,
+    helpFirstPageButton,  // the "1" button and its hint
+    helpFirstPageHint,
+    helpTextName,    // the page, to a screen reader
+    helpPageOf,      // the page turned, to a screen reader: %1 of %2
+    helpLastPage,    // ... and when it is the last
+    debugCaption,    // the debug view's title bar, before the first board
+    debugCaptionOf,  // ... after it: %1 what the lookup found
+    debugNoPattern,  // what the lookup found
+    debugAttack,
+    debugDefence,
+    debugPatternOf,  // %1 attack or defence, %2 the pattern's number, %3 its level
+    debugMoveX,      // a move of the list: its column %1 ...
+    debugMoveY,      // ... and its row %1
 
     // ---- quintor-lab (tools/)
     // The game's words that the lab's help names.

@@ -2,8 +2,8 @@
 // What assistive technology (a screen reader, a braille display) learns of the windows: a name,
 // and where it helps a description, for every control, the message line as a status line, the
 // board box as a 9 x 9 table whose cells read like "B3, blauw", with the keyboard marker as the
-// focused cell, the hall of fame as a list and the help page as lines of text. Nothing here
-// draws: the windows look exactly the same with or without it.
+// focused cell. Nothing here draws: the windows look exactly the same with or without it. (The
+// side windows have interfaces of their own: ui/hall_of_fame_accessible.h, ui/help_accessible.h.)
 #include <QObject>
 #include <QString>
 #include <array>
@@ -20,8 +20,6 @@ class QWidget;
 namespace quintor {
 
 class MainWindow;
-class HallOfFameWindow;
-class HelpWindow;
 
 // How a cell reads: its column letter and row digit as shown around the board, then its content
 // ("rood", "blauw" or "leeg"), e.g. "B3, blauw".
@@ -96,14 +94,6 @@ class BoardAccessibility : public QObject {
 // Names the main window's controls and exposes its board box; called once, after the controls
 // are built and before the window is shown.
 void makeAccessible(MainWindow& form);
-// The side windows: the hall of fame's ranking as a list of its entries, the help viewer's
-// page as its lines of text.
-void makeAccessible(HallOfFameWindow& form);
-void makeAccessible(HelpWindow& form);
-// What a list or page box shows has changed (a ranking loaded, a page turned).
-void accessibleContentChanged(QWidget* box);
-// The keys went to an item of a list box (the hall of fame's entry `item`, from 0).
-void accessibleItemFocused(QWidget* box, int item);
 
 // A masked field's text never reaches assistive technology: a text event of a password field
 // (typed, deleted or replaced text, which the toolkit sends in clear) goes to `deliver` with
