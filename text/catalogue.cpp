@@ -12,8 +12,148 @@ std::string_view words(TextId id) {
             // ---- Learning
 
             // ---- The store: files, accounts, hall of fame
+        case TextId::noNameGiven:
+            return "geen naam opgegeven";
+        case TextId::notPermitted:
+            return "geen toestemming";
+        case TextId::dataFolderNotMade:
+            return "maken quintor map mislukt";
+        case TextId::fileExistsChooseAnotherName:
+            return "file bestaat al, kies andere naam";
+        case TextId::fileNotFound:
+            return "file niet gevonden";
+        case TextId::knowledgeLoaded:
+            return "kennis geladen";
+        case TextId::readError:
+            return "leesfout";
+        case TextId::checksumError:
+            return "checksum error";
+        case TextId::formatError:
+            return "format error";
+        case TextId::knowledgeSaved:
+            return "kennis opgeslagen";
+        case TextId::knowledgeSavedClosing:
+            return "kennis opgeslagen, programmma sluit af...";
+        case TextId::writeError:
+            return "schrijffout";
+        case TextId::knowledgeFileDeleted:
+            return "kennisfile verwijderd";
+        case TextId::deletingKnowledgeFileFailed:
+            return "verwijderen KNfile mislukt";
+        case TextId::passwordOk:
+            return "password OK";
+        case TextId::passwordWrongNoWritePermission:
+            return "password fout, geen schrijfpermissie";
+        case TextId::deleteKnowledgeQuestion:
+            return "kennis verwijderen?";
+        case TextId::saveKnowledgeFileQuestion:
+            return "kennisfile opslaan?";
+        case TextId::roleNewPlayer:
+            return "nieuw";
+        case TextId::roleUser:
+            return "gebruiker";
+        case TextId::roleOwner:
+            return "eigenaar";
 
             // ---- The main window
+        case TextId::windowTitle:
+            return "Quintor";
+        case TextId::open:
+            return "openen";
+        case TextId::save:
+            return "bewaren";
+        case TextId::hallOfFame:
+            return "ere-galerij";
+        case TextId::helpInfo:
+            return "help / info";
+        case TextId::help:
+            return "help";
+        case TextId::visitWebsite:
+            return "bezoek website";
+        case TextId::software:
+            return "software";
+        case TextId::welcomeToQuintor:
+            return "welkom bij Quintor, een zelflerend spel";
+        case TextId::start:
+            return "start";
+        case TextId::stop:
+            return "stop";
+        case TextId::continueOn:
+            return "verder...";
+        case TextId::knowledgeFile:
+            return "kennisfile";
+        case TextId::level:
+            return "level";
+        case TextId::equalsSign:
+            return "=";
+        case TextId::newName:
+            return "nieuwe naam";
+        case TextId::password:
+            return "password";
+        case TextId::ok:
+            return "OK";
+        case TextId::verifyNewPassword:
+            return "nieuw password verifiëren";
+        case TextId::mode:
+            return "modus";
+        case TextId::selfLearning:
+            return "zelflerend";
+        case TextId::twoPlayers:
+            return "2 spelers";
+        case TextId::firstMove:
+            return "eerste zet";
+        case TextId::player:
+            return "speler";
+        case TextId::computer:
+            return "computer";
+        case TextId::errorPatterns:
+            return "foutpatronen";
+        case TextId::number:
+            return "nr";
+        case TextId::firstSign:
+            return "I<";
+        case TextId::previousSign:
+            return "<";
+        case TextId::nextSign:
+            return ">";
+        case TextId::lastSign:
+            return ">I";
+        case TextId::lowest:
+            return "laagste";
+        case TextId::previous:
+            return "vorige";
+        case TextId::next:
+            return "volgende";
+        case TextId::highest:
+            return "hoogste";
+        case TextId::showMutations:
+            return "toon mutaties";
+        case TextId::deleteAllSign:
+            return "X alle";
+        case TextId::deleteAllKnowledge:
+            return "alle kennis verwijderen";
+        case TextId::deleteOneSign:
+            return "X 1";
+        case TextId::deleteThisPattern:
+            return "dit patroon verwijderen";
+        case TextId::toMove:
+            return "aan zet";
+        case TextId::redLetter:
+            return "R";
+        case TextId::blueLetter:
+            return "B";
+        case TextId::red:
+            return "rood";
+        case TextId::blue:
+            return "blauw";
+        case TextId::empty:
+            return "leeg";
+        case TextId::gameBoard:
+            return "speelbord";
+        case TextId::attackPatternLevel:
+            return "aanvalspatroon level";
+        case TextId::upTo:
+            return "tot";
 
             // ---- The side windows: help, hall of fame, debug view
         case TextId::hallOfFameCaption:

@@ -14,8 +14,78 @@ enum class TextId : std::uint16_t {
     // ---- Learning (learn/)
 
     // ---- The store: files, accounts, hall of fame (store/)
+    noNameGiven,                     // "geen naam opgegeven"
+    notPermitted,                    // "geen toestemming"
+    dataFolderNotMade,               // "maken quintor map mislukt"
+    fileExistsChooseAnotherName,     // "file bestaat al, kies andere naam"
+    fileNotFound,                    // "file niet gevonden"
+    knowledgeLoaded,                 // "kennis geladen"
+    readError,                       // "leesfout"
+    checksumError,                   // "checksum error"
+    formatError,                     // "format error"
+    knowledgeSaved,                  // "kennis opgeslagen"
+    knowledgeSavedClosing,           // "kennis opgeslagen, programmma sluit af..."
+    writeError,                      // "schrijffout"
+    knowledgeFileDeleted,            // "kennisfile verwijderd"
+    deletingKnowledgeFileFailed,     // "verwijderen KNfile mislukt"
+    passwordOk,                      // "password OK"
+    passwordWrongNoWritePermission,  // "password fout, geen schrijfpermissie"
+    deleteKnowledgeQuestion,         // "kennis verwijderen?"
+    saveKnowledgeFileQuestion,       // "kennisfile opslaan?"
+    roleNewPlayer,                   // "nieuw"
+    roleUser,                        // "gebruiker"
+    roleOwner,                       // "eigenaar"
 
     // ---- The main window (ui/)
+    windowTitle,
+    open,
+    save,
+    hallOfFame,
+    helpInfo,
+    help,
+    visitWebsite,
+    software,
+    welcomeToQuintor,
+    start,
+    stop,
+    continueOn,
+    knowledgeFile,
+    level,
+    equalsSign,
+    newName,
+    password,
+    ok,
+    verifyNewPassword,
+    mode,
+    selfLearning,
+    twoPlayers,
+    firstMove,
+    player,
+    computer,
+    errorPatterns,
+    number,
+    firstSign,
+    previousSign,
+    nextSign,
+    lastSign,
+    lowest,
+    previous,
+    next,
+    highest,
+    showMutations,
+    deleteAllSign,
+    deleteAllKnowledge,
+    deleteOneSign,
+    deleteThisPattern,
+    toMove,
+    redLetter,
+    blueLetter,
+    red,
+    blue,
+    empty,
+    gameBoard,
+    attackPatternLevel,
+    upTo,
 
     // ---- The side windows: help, hall of fame, debug view (ui/)
     hallOfFameCaption,  // the hall of fame's title bar

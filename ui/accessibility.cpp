@@ -10,8 +10,8 @@
 #include <QtGlobal>
 
 #include "ui/board_grid.h"
-#include "ui/main_window.h"
 #include "ui/widgets/controls.h"
+#include "ui/words.h"
 
 namespace quintor {
 
@@ -27,6 +27,8 @@ constexpr char statusProperty[] = "quintorAccessibleStatus";
 constexpr char graphicProperty[] = "quintorAccessibleGraphic";
 // A picture button that opens a web address.
 constexpr char linkProperty[] = "quintorAccessibleLink";
+// A window with a live notice.
+constexpr char windowProperty[] = "quintorAccessibleWindow";
 
 constexpr int cellSide = boardCellPitch;
 
@@ -143,7 +145,7 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return QStringLiteral("speelbord");
+            return wordsOf(TextId::gameBoard);
         return QAccessibleWidget::text(t);
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -285,8 +287,9 @@ class NoticeAccessible : public QAccessibleInterface {
         return model() ? model()->notice() : QString();
     }
     const BoardAccessibility* model() const {
-        auto* form = qobject_cast<MainWindow*>(form_.data());
-        return form ? BoardAccessibility::of(form->gamebox) : nullptr;
+        return form_ ? form_->findChild<const BoardAccessibility*>(
+                           QStringLiteral("boardAccessibility"))
+                     : nullptr;
     }
     QPointer<QWidget> form_;
     QString sent_;
@@ -319,7 +322,8 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (BoardAccessibility::of(widget)) return new BoardAccessible(widget);
-    if (qobject_cast<MainWindow*>(object)) return new WindowAccessible(widget, QAccessible::Window);
+    if (object->property(windowProperty).toBool())
+        return new WindowAccessible(widget, QAccessible::Window);
     if (auto* button = qobject_cast<widgets::PictureButton*>(object)) {
         const bool link = button->property(linkProperty).toBool();
         return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
@@ -404,14 +408,16 @@ void deliverMasked(QAccessibleEvent* event, void (*deliver)(QAccessibleEvent*)) 
 }
 
 QString cellAccessibleName(Cell cell, std::uint8_t value) {
-    const QString content = value == cellRed    ? QStringLiteral("rood")
-                            : value == cellBlue ? QStringLiteral("blauw")
-                                                : QStringLiteral("leeg");
+    const QString content = value == cellRed    ? wordsOf(TextId::red)
+                            : value == cellBlue ? wordsOf(TextId::blue)
+                                                : wordsOf(TextId::empty);
     return QString(QChar('A' + cell.x)) + QString::number(cell.y) + QStringLiteral(", ") + content;
 }
 
 BoardAccessibility::BoardAccessibility(QWidget* board) : QObject(board), board_(board) {
     setObjectName(QStringLiteral("boardAccessibility"));
+    // The board box reads as a table from now on.
+    useOwnInterface(board);
 }
 
 BoardAccessibility::~BoardAccessibility() {
@@ -427,7 +433,7 @@ BoardAccessibility* BoardAccessibility::of(const QObject* board) {
 void BoardAccessibility::winLineDrawn(Cell from, Cell to) {
     if (!listened()) return;
     winLine_ = cellAccessibleName(from, cellEmpty).section(QLatin1Char(','), 0, 0) +
-               QStringLiteral(" tot ") +
+               QLatin1Char(' ') + wordsOf(TextId::upTo) + QLatin1Char(' ') +
                cellAccessibleName(to, cellEmpty).section(QLatin1Char(','), 0, 0);
     scheduleNotice();
 }
@@ -532,58 +538,41 @@ QAccessibleInterface* BoardAccessibility::cellInterface(Cell cell) const {
     return board ? board->cell(cell) : nullptr;
 }
 
-void makeAccessible(MainWindow& form) {
+void installAccessibility() {
     QAccessible::installFactory(accessibleFactory);
     // The password field reports its typing in clear; the masking handler goes in front of the
     // platform's delivery (once, and not over a handler someone else installed).
     const QAccessible::UpdateHandler before =
         QAccessible::installUpdateHandler(maskingUpdateHandler);
     if (before && before != maskingUpdateHandler) QAccessible::installUpdateHandler(before);
+}
 
-    useOwnInterface(&form);
+void readAsWindow(QWidget* window) {
+    window->setProperty(windowProperty, true);
+    useOwnInterface(window);
+}
 
-    auto* board = new BoardAccessibility(form.gamebox);
-    board->takesInput = [&form] { return form.game().boardInputOpen(); };
-    useOwnInterface(form.gamebox);
+void readAsButton(QWidget* button) {
+    useOwnInterface(button);
+}
 
-    // The toolbar pictures by the words under them; their hints describe them.
-    const std::pair<widgets::PictureButton*, QString> toolbar[] = {
-        {form.openIcon, QStringLiteral("openen")},
-        {form.saveIcon, QStringLiteral("bewaren")},
-        {form.hallOfFameIcon, QStringLiteral("ere-galerij")},
-        {form.helpIcon, QStringLiteral("help")}};
-    for (const auto& [picture, name] : toolbar) {
-        picture->setAccessibleName(name);
-        useOwnInterface(picture);
-    }
-    form.logo->setProperty(linkProperty, true);
-    form.logo->setAccessibleName(QStringLiteral("bezoek website"));
-    useOwnInterface(form.logo);
+void readAsLink(QWidget* button) {
+    button->setProperty(linkProperty, true);
+    useOwnInterface(button);
+}
 
-    // Buttons whose caption is a sign are named by their hint.
-    for (widgets::SpeedButton* button :
-         {form.firstPatternButton, form.previousPatternButton, form.nextPatternButton,
-          form.lastPatternButton, form.deleteAllButton, form.deleteOneButton}) {
-        button->setAccessibleName(button->toolTip());
-        button->setAccessibleDescription(button->text());
-        useOwnInterface(button);
-    }
+void readAsStatusLine(QLabel* label) {
+    label->setProperty(statusProperty, true);
+    useOwnInterface(label);
+}
 
-    form.nameEdit->setAccessibleName(QStringLiteral("nieuwe naam"));
-    form.pwEdit->setAccessibleName(QStringLiteral("password"));
+void readWithCaption(QLabel* label, const QString& text) {
+    caption(label, text);
+}
 
-    form.messageLine->setProperty(statusProperty, true);
-    useOwnInterface(form.messageLine);
-    caption(form.roleText, QStringLiteral("kennisfile"));
-    caption(form.levelText, QStringLiteral("level"));
-    caption(form.attackLevelLabel, QStringLiteral("aanvalspatroon level"));
-    caption(form.patternNumberText, QStringLiteral("nr"));
-    caption(form.patternLevelText, QStringLiteral("level"));
-
-    // The ball of the side to move; its description says which side it is.
-    form.toMoveBox->setProperty(graphicProperty, true);
-    form.toMoveBox->setAccessibleName(QStringLiteral("aan zet"));
-    useOwnInterface(form.toMoveBox);
+void readAsPicture(QWidget* box) {
+    box->setProperty(graphicProperty, true);
+    useOwnInterface(box);
 }
 
 }  // namespace quintor

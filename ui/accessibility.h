@@ -15,11 +15,10 @@
 
 class QAccessibleEvent;
 class QAccessibleInterface;
+class QLabel;
 class QWidget;
 
 namespace quintor {
-
-class MainWindow;
 
 // How a cell reads: its column letter and row digit as shown around the board, then its content
 // ("rood", "blauw" or "leeg"), e.g. "B3, blauw".
@@ -91,14 +90,34 @@ class BoardAccessibility : public QObject {
     std::vector<unsigned> sentNotices_;  // the interfaces of the last notices sent
 };
 
-// Names the main window's controls and exposes its board box; called once, after the controls
-// are built and before the window is shown.
-void makeAccessible(MainWindow& form);
+// The toolkit asks this file's interface factory for the windows' own controls, and every
+// accessibility event passes deliverMasked on its way to the platform. Called by the first
+// window, before it builds its controls; calling it again changes nothing.
+void installAccessibility();
+
+// How a control reads where the toolkit's own reading is not enough; each window says it where
+// it builds the control, after the control's texts and handlers are set. (A control that
+// announced itself while it was being built drops that first interface, so the next query asks
+// the factory.)
+// A window with a live notice, its last accessible child: the main window's tells each message,
+// the stones placed and the won five (BoardAccessibility).
+void readAsWindow(QWidget* window);
+// A picture button, or a speed button, pressed through its action; a speed button with a
+// mouse-down handler steps once per press.
+void readAsButton(QWidget* button);
+// A picture button that opens a web address.
+void readAsLink(QWidget* button);
+// The message line: a status line whose name is the message it shows.
+void readAsStatusLine(QLabel* label);
+// A static text read by the words beside it on screen and what it shows: "level: 3".
+void readWithCaption(QLabel* label, const QString& caption);
+// A paint box that shows a picture.
+void readAsPicture(QWidget* box);
 
 // A masked field's text never reaches assistive technology: a text event of a password field
 // (typed, deleted or replaced text, which the toolkit sends in clear) goes to `deliver` with
 // the field's masking character in place of every character; any other event goes as it is.
-// makeAccessible(MainWindow&) routes the toolkit's accessibility events through it.
+// installAccessibility routes the toolkit's accessibility events through it.
 void deliverMasked(QAccessibleEvent* event, void (*deliver)(QAccessibleEvent*));
 
 }  // namespace quintor
