@@ -134,6 +134,14 @@ enum class TextId : std::uint16_t {
     debugMoveY,      // ... and its row %1
 
     // ---- quintor-lab (tools/)
+    // The game's words that the lab's help names.
+    labSelfLearning,             // "zelflerend", the mode
+    labSaveButton,               // "bewaren", the save icon's name
+    labDeleteKnowledgeQuestion,  // "kennis verwijderen?"
+    labReadError,                // "leesfout"
+    labRoleNewPlayer,            // "nieuw"
+    labRoleUser,                 // "gebruiker"
+    labRoleOwner,                // "eigenaar"
 
     count
 };
