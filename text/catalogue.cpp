@@ -194,8 +194,6 @@ std::string_view words(TextId id) {
             return "rangorde";
         case TextId::nameHeading:
             return "naam";
-        case TextId::levelHeading:
-            return "level";
         case TextId::dateHeading:
             return "datum";
         case TextId::escapeToClose:
@@ -246,20 +244,6 @@ std::string_view words(TextId id) {
             return "y= %1";
 
             // ---- quintor-lab
-        case TextId::labSelfLearning:
-            return "zelflerend";
-        case TextId::labSaveButton:
-            return "bewaren";
-        case TextId::labDeleteKnowledgeQuestion:
-            return "kennis verwijderen?";
-        case TextId::labReadError:
-            return "leesfout";
-        case TextId::labRoleNewPlayer:
-            return "nieuw";
-        case TextId::labRoleUser:
-            return "gebruiker";
-        case TextId::labRoleOwner:
-            return "eigenaar";
 
         case TextId::count:
             break;

@@ -107,7 +107,6 @@ enum class TextId : std::uint16_t {
     hallOfFameCaption,  // the hall of fame's title bar
     rankHeading,        // the headings over the list's columns
     nameHeading,
-    levelHeading,
     dateHeading,
     escapeToClose,      // the hint under the list
     noHallOfFameYet,    // the message line, when there is no hall of fame to show
@@ -133,15 +132,7 @@ enum class TextId : std::uint16_t {
     debugMoveX,      // a move of the list: its column %1 ...
     debugMoveY,      // ... and its row %1
 
-    // ---- quintor-lab (tools/)
-    // The game's words that the lab's help names.
-    labSelfLearning,             // "zelflerend", the mode
-    labSaveButton,               // "bewaren", the save icon's name
-    labDeleteKnowledgeQuestion,  // "kennis verwijderen?"
-    labReadError,                // "leesfout"
-    labRoleNewPlayer,            // "nieuw"
-    labRoleUser,                 // "gebruiker"
-    labRoleOwner,                // "eigenaar"
+    // ---- quintor-lab (tools/): its help names the game's words by the ids above.
 
     count
 };

@@ -202,13 +202,13 @@ role and level after the save (or after the failed open).)"},
 // catalogue.
 std::string withGameWords(std::string text) {
     static const std::pair<const char*, TextId> gameWords[] = {
-        {"{selfLearning}", TextId::labSelfLearning},
-        {"{save}", TextId::labSaveButton},
-        {"{deleteKnowledge}", TextId::labDeleteKnowledgeQuestion},
-        {"{readError}", TextId::labReadError},
-        {"{roleNew}", TextId::labRoleNewPlayer},
-        {"{roleUser}", TextId::labRoleUser},
-        {"{roleOwner}", TextId::labRoleOwner},
+        {"{selfLearning}", TextId::selfLearning},
+        {"{save}", TextId::save},
+        {"{deleteKnowledge}", TextId::deleteKnowledgeQuestion},
+        {"{readError}", TextId::readError},
+        {"{roleNew}", TextId::roleNewPlayer},
+        {"{roleUser}", TextId::roleUser},
+        {"{roleOwner}", TextId::roleOwner},
     };
     for (const auto& [marker, id] : gameWords) {
         const std::string_view name = marker;
