@@ -1,15 +1,14 @@
 // Program entry: the application object, the game's random source, the main window, the three
-// hidden side windows and the message loop.
+// side windows (made when first shown) and the message loop.
 #include <QApplication>
 #include <QFont>
+#include <QTimer>
 #include <cstdlib>
 
 #include "app/close_request.h"
+#include "app/side_windows.h"
 #include "store/password.h"
-#include "ui/debug_window.h"
 #include "ui/dialogs.h"
-#include "ui/hall_of_fame_window.h"
-#include "ui/help_window.h"
 #include "ui/main_window.h"
 
 namespace {
@@ -36,21 +35,28 @@ int main(int argc, char* argv[]) {
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("arial"), QStringLiteral("Liberation Sans"));
 
+    // The window's dialogs, made before it: the file dialog is made at the first quiet moment.
+    quintor::ToolkitDialogs dialogs(nullptr);
     quintor::MainWindowStart start;
+    start.dialogs = &dialogs;
     start.arguments = QCoreApplication::arguments().mid(1);
     // The computer's free choices: seeded from the clock before each one, unless fixed.
     start.random = std::make_unique<quintor::ClockRandom>(seedFromEnvironment());
     quintor::MainWindow form(std::move(start));
-    quintor::HelpWindow helpform;
-    quintor::HallOfFameWindow hofform;
-    quintor::DebugWindow debugform(form.game().moves());
-    // Only the main window keeps the program running.
-    for (QWidget* side : {static_cast<QWidget*>(&helpform), static_cast<QWidget*>(&hofform),
-                          static_cast<QWidget*>(&debugform)}) {
-        side->setAttribute(Qt::WA_QuitOnClose, false);
-    }
-    form.setSideWindows(&helpform, &hofform, &debugform);
+    dialogs.setParent(&form);
+    // The side windows are made when first shown; the debug view's lookups are kept till then.
+    quintor::SideWindows side(form.game().moves());
+    form.setSideWindows([&side] { return side.help(); }, [&side] { return side.hallOfFame(); },
+                        [&side] { return side.debug(); });
+    form.game().setLookupObserver(&side);
     form.show();
+    // Once the start-up screen has given way to the menu, the file dialog is made, so that the
+    // first open does not wait for it either.
+    QTimer::singleShot(quintor::startupDelayMs + 500, &form, [&form, &dialogs] {
+        const quintor::DataPaths& paths = form.store().paths;
+        dialogs.prepareFileDialog(paths.dataFolder.isEmpty() ? paths.programFolder
+                                                             : paths.dataFolder);
+    });
     quintor::closeOnTerminationSignals(&form);
     return app.exec();
 }

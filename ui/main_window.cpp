@@ -8,6 +8,7 @@
 #include <QRegularExpressionValidator>
 #include <QStandardPaths>
 
+#include "assets/assets.h"
 #include "store/password.h"
 #include "ui/accessibility.h"
 #include "ui/debug_window.h"
@@ -37,9 +38,9 @@ widgets::SpeedButton* speedButton(QWidget* parent, const QString& text, const wi
     return b;
 }
 
-// The picture at 1x and its versions for screens of device pixel ratio 2 and 3.
+// The picture at 1x and its version for the sharpest screen's device pixel ratio.
 std::vector<QImage> picture(const char* name) {
-    return widgets::loadVersions(QStringLiteral(":/pictures/") + name);
+    return assets::picture(name, qApp->devicePixelRatio());
 }
 
 }  // namespace
@@ -361,6 +362,14 @@ void MainWindow::setSideWindows(HelpWindow* help, HallOfFameWindow* hallOfFame,
     hofform_ = hallOfFame;
     debugform_ = debug;
     game_.setLookupObserver(debug);
+}
+
+void MainWindow::setSideWindows(std::function<HelpWindow*()> help,
+                                std::function<HallOfFameWindow*()> hallOfFame,
+                                std::function<DebugWindow*()> debug) {
+    helpform_ = std::move(help);
+    hofform_ = std::move(hallOfFame);
+    debugform_ = std::move(debug);
 }
 
 }  // namespace quintor

@@ -86,6 +86,11 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     Store& store() { return store_; }
     // The side windows, created after this window; the debug view follows every lookup.
     void setSideWindows(HelpWindow* help, HallOfFameWindow* hallOfFame, DebugWindow* debug);
+    // The side windows made when first shown, by the program entry's functions (which also see
+    // to the lookups the debug view follows).
+    void setSideWindows(std::function<HelpWindow*()> help,
+                        std::function<HallOfFameWindow*()> hallOfFame,
+                        std::function<DebugWindow*()> debug);
 
     // ---- The ports (main_window_ports.cpp)
     // GameView: what the game reports, mapped to the widgets.
@@ -259,9 +264,33 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     PatternMatcher browserMatcher_;  // the pattern browser's own view, apart from the game's
     ToolkitDialogs toolkitDialogs_{this};
     Store store_;
-    HelpWindow* helpform_ = nullptr;
-    HallOfFameWindow* hofform_ = nullptr;
-    DebugWindow* debugform_ = nullptr;
+    // A side window, or the function that makes it the first time it is used.
+    template <class W>
+    class SideWindow {
+      public:
+        SideWindow& operator=(W* window) {
+            window_ = window;
+            make_ = nullptr;
+            return *this;
+        }
+        SideWindow& operator=(std::function<W*()> make) {
+            window_ = nullptr;
+            make_ = std::move(make);
+            return *this;
+        }
+        explicit operator bool() const { return window_ || make_; }
+        W* operator->() {
+            if (!window_ && make_) window_ = make_();
+            return window_;
+        }
+
+      private:
+        W* window_ = nullptr;
+        std::function<W*()> make_;
+    };
+    SideWindow<HelpWindow> helpform_;
+    SideWindow<HallOfFameWindow> hofform_;
+    SideWindow<DebugWindow> debugform_;
     bool closeConfirmed_ = false;  // the pause after saving on close is over: close for good
     QString captionBeforePause_;   // the game button's caption before a learning pause
     QString nameBeforeEdit_;       // the name field's text before the key being handled
