@@ -128,7 +128,10 @@ int main(int argc, char** argv) {
         waitWhileEncoding(form);
     }
 
+    QElapsedTimer preparing;
+    preparing.start();
     prepareAsTheProgramDoes(*player.toolkit, folder);
+    std::printf("making the file dialog ahead: %.1f ms\n", double(preparing.nsecsElapsed()) / 1e6);
     std::vector<double> wholes, afters;
     for (int t = 0; t < tries; ++t) {
         const auto [owner, secret] = owners[t % 2];

@@ -29,6 +29,7 @@ void ToolkitDialogs::prepareFileDialog(const QString& startFolder) {
     // Its style and its window too: the first open then only shows it.
     fileDialog_->ensurePolished();
     fileDialog_->winId();
+    fileDialog_->grab();
 }
 
 std::optional<QString> ToolkitDialogs::chooseKnowledgeFile(const QString& startFolder) {
