@@ -44,9 +44,8 @@ DebugWindow* SideWindows::debug() {
     return made(debug_);
 }
 
-void SideWindows::patternLookedUp(const Board& board, LookupResult result,
-                                  const MatchResult& match, int patternNumber,
-                                  unsigned patternLevel) {
+void SideWindows::patternLookedUp(const Board& board, LookupResult result, const MatchResult& match,
+                                  int patternNumber, unsigned patternLevel) {
     if (debug_) {
         debug_->patternLookedUp(board, result, match, patternNumber, patternLevel);
         return;

@@ -53,8 +53,8 @@ class Player : public DialogPort {
 };
 
 struct Gaps {
-    double whole = 0;           // ms, the longest over the whole open
-    double afterConfirm = 0;    // ms, the longest that ended after the file was confirmed
+    double whole = 0;         // ms, the longest over the whole open
+    double afterConfirm = 0;  // ms, the longest that ended after the file was confirmed
 };
 
 Gaps longestBlocks(const MainWindow& form, Player& player, const std::function<void()>& action) {
@@ -64,7 +64,8 @@ Gaps longestBlocks(const MainWindow& form, Player& player, const std::function<v
     tick.setTimerType(Qt::PreciseTimer);
     auto note = [&](qint64 now) {
         whole = std::max(whole, now - last);
-        if (player.confirmedAt >= 0) after = std::max(after, now - std::max(last, player.confirmedAt));
+        if (player.confirmedAt >= 0)
+            after = std::max(after, now - std::max(last, player.confirmedAt));
         last = now;
     };
     player.clock = &clock;
@@ -84,7 +85,8 @@ Gaps longestBlocks(const MainWindow& form, Player& player, const std::function<v
 // this probe, where the dialogs can.
 template <class Dialogs>
 void prepareAsTheProgramDoes(Dialogs& dialogs, const QString& folder) {
-    if constexpr (requires { dialogs.prepareFileDialog(folder); }) dialogs.prepareFileDialog(folder);
+    if constexpr (requires { dialogs.prepareFileDialog(folder); })
+        dialogs.prepareFileDialog(folder);
 }
 
 void waitWhileEncoding(const MainWindow& form) {
@@ -147,12 +149,14 @@ int main(int argc, char** argv) {
                     t + 1, owner, gaps.whole, gaps.afterConfirm,
                     form.messageLine->text().toUtf8().constData());
     }
-    const auto within = std::count_if(wholes.begin(), wholes.end(), [](double ms) { return ms <= 16; });
+    const auto within =
+        std::count_if(wholes.begin(), wholes.end(), [](double ms) { return ms <= 16; });
     std::sort(wholes.begin(), wholes.end());
     std::sort(afters.begin(), afters.end());
-    std::printf("%s: %lld of %d opens at most 16 ms; longest block median %.1f ms, worst %.1f ms; "
-                "after confirming median %.1f ms, worst %.1f ms\n",
-                qPrintable(QGuiApplication::platformName()), static_cast<long long>(within), tries,
-                wholes[wholes.size() / 2], wholes.back(), afters[afters.size() / 2], afters.back());
+    std::printf(
+        "%s: %lld of %d opens at most 16 ms; longest block median %.1f ms, worst %.1f ms; "
+        "after confirming median %.1f ms, worst %.1f ms\n",
+        qPrintable(QGuiApplication::platformName()), static_cast<long long>(within), tries,
+        wholes[wholes.size() / 2], wholes.back(), afters[afters.size() / 2], afters.back());
     return 0;
 }

@@ -44,8 +44,9 @@ void noteFirstFrame() {
 }  // namespace
 
 // QBackingStore::flush(const QRegion&, QWindow*, const QPoint&): `this` comes first.
-extern "C" void firstFrameFlush(void* self, const void* region, void* window, const void* offset)
-    __asm__("_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint");
+extern "C" void firstFrameFlush(
+    void* self, const void* region, void* window,
+    const void* offset) __asm__("_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint");
 
 extern "C" void firstFrameFlush(void* self, const void* region, void* window, const void* offset) {
     static const Flush flush = next<Flush>("_ZN13QBackingStore5flushERK7QRegionP7QWindowRK6QPoint");

@@ -33,7 +33,8 @@ class FontCache {
         auto it = fonts_.find(key);
         if (it == fonts_.end()) {
             if (fonts_.empty()) qAddPostRoutine([] { instance().fonts_.clear(); });
-            QFont f = height == Height::cell ? fitCell(name, pixels, bold) : sized(name, pixels, bold);
+            QFont f =
+                height == Height::cell ? fitCell(name, pixels, bold) : sized(name, pixels, bold);
             it = fonts_.emplace(key, std::make_unique<Entry>(Entry{f, QFontMetrics(f)})).first;
         }
         return *it->second;
