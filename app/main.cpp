@@ -21,6 +21,10 @@ std::optional<std::uint32_t> seedFromEnvironment() {
     return static_cast<std::uint32_t>(seed);
 }
 
+// Well after the first frame, well before the start-up screen gives way to the menu.
+constexpr int startupPauseWork = 250;  // ms
+static_assert(startupPauseWork < int(quintor::startupDelayMs) / 2);
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -50,9 +54,9 @@ int main(int argc, char* argv[]) {
                         [&side] { return side.debug(); });
     form.game().setLookupObserver(&side);
     form.show();
-    // Once the start-up screen has given way to the menu, the file dialog is made, so that the
-    // first open does not wait for it either.
-    QTimer::singleShot(quintor::startupDelayMs + 500, &form, [&form, &dialogs] {
+    // The file dialog is made while the start-up screen shows (the window has drawn its first
+    // frame and takes no input yet), so that the first open does not wait for it either.
+    QTimer::singleShot(startupPauseWork, &form, [&form, &dialogs] {
         const quintor::DataPaths& paths = form.store().paths;
         dialogs.prepareFileDialog(paths.dataFolder.isEmpty() ? paths.programFolder
                                                              : paths.dataFolder);

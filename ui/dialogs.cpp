@@ -26,10 +26,9 @@ void ToolkitDialogs::prepareFileDialog(const QString& startFolder) {
     fileDialog_->setFileMode(QFileDialog::AnyFile);
     fileDialog_->setDefaultSuffix(QString::fromLatin1(
         knowledgeFileExtension.data(), static_cast<qsizetype>(knowledgeFileExtension.size())));
-    // Its style and its window too: the first open then only shows it.
+    // Its style and its (unmapped) window too: the first open then only shows it.
     fileDialog_->ensurePolished();
     fileDialog_->winId();
-    fileDialog_->grab();
 }
 
 std::optional<QString> ToolkitDialogs::chooseKnowledgeFile(const QString& startFolder) {
