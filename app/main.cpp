@@ -3,7 +3,10 @@
 #include <QApplication>
 #include <QFont>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "app/close_request.h"
 #include "app/side_windows.h"
@@ -21,9 +24,29 @@ std::optional<std::uint32_t> seedFromEnvironment() {
     return static_cast<std::uint32_t>(seed);
 }
 
-// Well after the first frame, well before the start-up screen gives way to the menu.
-constexpr int startupPauseWork = 250;  // ms
-static_assert(startupPauseWork < int(quintor::startupDelayMs) / 2);
+// Runs `work` a while after the window is first exposed (and so drawn): on the start-up
+// screen, well before it gives way to the menu.
+class AfterFirstFrame : public QObject {
+  public:
+    static constexpr int delayMs = 250;
+    static_assert(delayMs < int(quintor::startupDelayMs) / 2);
+
+    AfterFirstFrame(QWindow* window, std::function<void()> work) : work_(std::move(work)) {
+        window->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Expose && work_) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(delayMs, this, std::exchange(work_, nullptr));
+        }
+        return false;
+    }
+
+  private:
+    std::function<void()> work_;
+};
 
 }  // namespace
 
@@ -56,7 +79,7 @@ int main(int argc, char* argv[]) {
     form.show();
     // The file dialog is made while the start-up screen shows (the window has drawn its first
     // frame and takes no input yet), so that the first open does not wait for it either.
-    QTimer::singleShot(startupPauseWork, &form, [&form, &dialogs] {
+    AfterFirstFrame prepare(form.windowHandle(), [&form, &dialogs] {
         const quintor::DataPaths& paths = form.store().paths;
         dialogs.prepareFileDialog(paths.dataFolder.isEmpty() ? paths.programFolder
                                                              : paths.dataFolder);
