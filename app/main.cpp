@@ -80,7 +80,7 @@ int main(int argc, char* argv[]) {
     // The file dialog is made while the start-up screen shows (the window has drawn its first
     // frame and takes no input yet), so that the first open does not wait for it either.
     AfterFirstFrame prepare(form.windowHandle(), [&form, &dialogs] {
-        const quintor::DataPaths& paths = form.store().paths;
+        const quintor::DataPaths& paths = form.store().dataPaths();
         dialogs.prepareFileDialog(paths.dataFolder.isEmpty() ? paths.programFolder
                                                              : paths.dataFolder);
     });

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -75,7 +76,7 @@ Gaps longestBlocks(const MainWindow& form, Player& player, const std::function<v
     QObject::connect(&tick, &QTimer::timeout, [&] { note(clock.nsecsElapsed()); });
     tick.start(1);
     action();
-    while (form.passwordBeingEncoded())
+    while (form.accountCommandRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     note(clock.nsecsElapsed());
     return {double(whole) / 1e6, double(after) / 1e6};
@@ -90,7 +91,7 @@ void prepareAsTheProgramDoes(Dialogs& dialogs, const QString& folder) {
 }
 
 void waitWhileEncoding(const MainWindow& form) {
-    while (form.passwordBeingEncoded())
+    while (form.accountCommandRunning())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
@@ -114,13 +115,13 @@ int main(int argc, char** argv) {
     form.game().Timer2Timer();  // the menu
     auto* name = form.findChild<QLineEdit*>(QStringLiteral("nameEdit"));
     auto* password = form.findChild<QLineEdit*>(QStringLiteral("pwEdit"));
+    auto* messageLine = form.findChild<QLabel*>(QStringLiteral("messageLine"));
 
     // Two files to open: one with a password, one without.
     const QString folder = program + QStringLiteral("quintordata/");
     const std::pair<const char*, const char*> owners[] = {{"Geheim", "geheim7"}, {"Open", ""}};
     for (auto [owner, secret] : owners) {
-        form.store().setPlayerRole(PlayerRole::newPlayer);
-        form.setNameText(owner);
+        form.setPlayerRole(PlayerRole::newPlayer);
         name->setText(QString::fromLatin1(owner));
         password->setText(QString::fromLatin1(secret));
         auto table = std::make_unique<KnowledgeTable>();
@@ -137,8 +138,8 @@ int main(int argc, char** argv) {
     std::vector<double> wholes, afters;
     for (int t = 0; t < tries; ++t) {
         const auto [owner, secret] = owners[t % 2];
-        form.store().setPlayerRole(PlayerRole::newPlayer);
-        form.setNameText("Ander");
+        form.setPlayerRole(PlayerRole::newPlayer);
+        name->setText(QStringLiteral("Ander"));
         password->setText(QString::fromLatin1(secret));
         player.file = folder + QString::fromLatin1(owner) + QStringLiteral(".fivo");
         auto* openIcon = form.findChild<widgets::PictureButton*>(QStringLiteral("openIcon"));
@@ -147,7 +148,7 @@ int main(int argc, char** argv) {
         afters.push_back(gaps.afterConfirm);
         std::printf("open %2d (%-6s): longest block %6.1f ms, after confirming %6.1f ms  (%s)\n",
                     t + 1, owner, gaps.whole, gaps.afterConfirm,
-                    form.messageLine->text().toUtf8().constData());
+                    messageLine->text().toUtf8().constData());
     }
     const auto within =
         std::count_if(wholes.begin(), wholes.end(), [](double ms) { return ms <= 16; });

@@ -89,25 +89,80 @@ while IFS= read -r hit; do
 done < <(grep -rnE '^[ \t]*#[ \t]*include[ \t]*"text/catalogue\.h"' game learn play store \
            2>/dev/null || true)
 
-# The flow controller owns its records: Game declares no public data member. Between "class
-# Game" and its "private:", a line ending in ';' that is neither a function nor a type, alias,
-# constant or friend is a data member.
-if [ -f play/flow.h ]; then
-  awk '/^class Game[ {]/ { inGame = 1; next }
-       inGame && /^[ \t]*private:/ { exit }
-       inGame && /^};/ { exit }
-       inGame && /;[ \t]*(\/\/.*)?$/ && !/\(/ && !/^[ \t]*(\/\/|using|friend|static|enum|struct|class|typedef|template|public:|protected:)/ {
-         print FNR ": " $0 }' play/flow.h |
-    while IFS= read -r member; do
-      echo "layer check: play/flow.h:$member: Game's records are private" >&2
-      echo x
-    done | grep -q x && fail "Game has public data members" || true
-fi
+# Records are private: the flow controller (Game) and the main window (MainWindow)
+# declare no public data member. Within the class's own braces, in a public section, a
+# declaration ending in ';' whose name part (before '=' or '{', template arguments left out) has
+# no '(' is a data member; types, aliases, constants, friends and statics are not.
+public_data_members() {  # file class
+  awk -v cls="$2" '
+    !inClass && ($0 ~ "^(class|struct) " cls "[ :{]" || $0 ~ "^(class|struct) " cls "$") {
+      inClass = 1; depth = 0; parens = 0; pub = ($1 == "struct")
+    }
+    inClass {
+      line = $0; sub(/\/\/.*/, "", line)
+      if (depth == 1 && parens == 0) {
+        if (line ~ /^[ \t]*public:/) pub = 1
+        else if (line ~ /^[ \t]*(private|protected):/) pub = 0
+        else if (pub && line ~ /;[ \t]*$/ &&
+                 line !~ /^[ \t]*(using|friend|static|enum|struct|class|typedef|template|Q_[A-Z_]+)[ \t(]/) {
+          name = line
+          while (name ~ /<[^<>]*>/) gsub(/<[^<>]*>/, "", name)
+          sub(/[={].*/, "", name)
+          if (name !~ /\(/ && name !~ /operator/) print FNR ": " $0
+        }
+      }
+      opened = gsub(/\{/, "{", line); closed = gsub(/\}/, "}", line)
+      depth += opened - closed
+      parens += gsub(/\(/, "(", line) - gsub(/\)/, ")", line)
+      if (opened > 0) seen = 1
+      if (seen && depth <= 0) exit
+    }' "$1"
+}
+for record in play/flow.h:Game store/store.h:Store ui/main_window.h:MainWindow; do
+  file=${record%%:*} class=${record##*:}
+  [ -f "$file" ] || continue
+  while IFS= read -r member; do
+    fail "$file:$member: $class's data members are private"
+  done < <(public_data_members "$file" "$class")
+done
 
-# The window and the controller wait in states that events end, never in a loop of their own.
+# The window and the controller wait in states that events end. The only nested event loops are
+# those of the modal windows the game has: the message box and the open-file dialog
+# (ToolkitDialogs), the help window and the hall of fame, each shown from its one function. A
+# modal exec() anywhere else in ui/ or play/, a static dialog function (which runs one too), or
+# a loop of their own (QEventLoop, processEvents) is refused.
+allowed_loops=" ui/dialogs.cpp:ToolkitDialogs::chooseKnowledgeFile ui/dialogs.cpp:ToolkitDialogs::askOkCancel
+  ui/help_window.cpp:HelpWindow::showHelp ui/hall_of_fame_window.cpp:HallOfFameWindow::showHallOfFame "
 while IFS= read -r hit; do
   fail "${hit%%:*} runs a nested event loop: wait in a state that an event ends instead"
-done < <(grep -rnE '\b(QEventLoop|processEvents)\b' ui play 2>/dev/null || true)
+done < <(grep -rnE '\b(QEventLoop|processEvents|sendPostedEvents)\b|\b(QMessageBox::(question|information|warning|critical|about)|Q(File|Input|Color|Font)Dialog::get[A-Za-z]*)\b' \
+           ui play 2>/dev/null || true)
+while IFS= read -r hit; do
+  where=${hit%% *}
+  [[ " $(echo $allowed_loops) " == *" ${where} "* ]] ||
+    fail "${hit#* } runs a modal loop (exec) in ${where##*:}: only the game's modal windows may"
+done < <(find ui play -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort | while IFS= read -r file; do
+           awk -v file="$file" '
+             /^[A-Za-z].*[A-Za-z_0-9]+::~?[A-Za-z_0-9]+\(/ {
+               fn = $0; sub(/\(.*/, "", fn); n = split(fn, w, /[ \t*&]+/); fn = w[n]
+             }
+             { code = $0; sub(/\/\/.*/, "", code) }
+             code ~ /(^|[^A-Za-z_0-9])exec[ \t]*\(/ { print file ":" fn " " file ":" FNR }' "$file"
+         done)
+
+# The texts the program shows are defined once, in the catalogue (text/catalogue.cpp): none of
+# its words stands as a string of its own in the files whose texts are catalogued. (Widened to
+# every folder once every part's texts are in.)
+catalogued_files=$(ls ui/main_window*.cpp ui/main_window*.h ui/widgets/*.cpp ui/widgets/*.h 2>/dev/null || true)
+if [ -f text/catalogue.cpp ] && [ -n "$catalogued_files" ]; then
+  while IFS= read -r text; do
+    [ -n "$text" ] || continue
+    while IFS= read -r hit; do
+      fail "$hit writes \"$text\" again: say wordsOf(TextId) instead"
+    done < <(awk -v text="\"$text\"" '{ code = $0; sub(/\/\/.*/, "", code) }
+               index(code, text) { print FILENAME ":" FNR }' $catalogued_files)
+  done < <(sed -n 's/^[ \t]*return "\(.*\)";[ \t]*$/\1/p' text/catalogue.cpp | grep -E '[A-Za-z]{2}')
+fi
 
 if [ "$failures" -gt 0 ]; then
   echo "layer check: $failures upward or sideways uses" >&2

@@ -1,102 +1,157 @@
 // The knowledge file commands of the main window: open, save or delete, and the offer to save
-// when the window closes.
+// when the window closes. Each works on a copy of the account state, which its outcome carries.
 #include <QFileInfo>
 
 #include "store/store.h"
 
 namespace quintor {
 
-std::optional<QString> Store::chooseFileToOpen(bool inMenu) {
+std::optional<QString> Store::openStartFolder(bool inMenu) const {
     if (!inMenu) return std::nullopt;
-    const QString start = paths.dataFolder.isEmpty() ? paths.programFolder : paths.dataFolder;
-    if (const std::optional<QString> chosen = dialogs_.chooseKnowledgeFile(start)) {
-        if (QFileInfo::exists(*chosen)) return chosen;
-        view_.showStoreMessage(styleRed, "file niet gevonden");
-    }
-    view_.repaintBoardAfterDialog();
-    return std::nullopt;
+    return paths.dataFolder.isEmpty() ? paths.programFolder : paths.dataFolder;
 }
 
-KnowledgeTable Store::openChosenFile(const QString& path) {
-    paths.knowledgePath = path;
-    KnowledgeTable opened = openKnowledgeFile();
-    view_.repaintBoardAfterDialog();
-    return opened;
+AccountOutcome Store::open(const std::optional<QString>& chosen, const Typed& typed) const {
+    AccountOutcome out;
+    out.account = *this;
+    // Picked or cancelled, the board is repainted after the dialog.
+    out.repaintBoard = true;
+    if (!chosen) {
+        out.status = AccountStatus::cancelled;
+        return out;
+    }
+    if (!QFileInfo::exists(*chosen)) {
+        out.status = AccountStatus::fileNotFound;
+        out.show(TextId::fileNotFound, styleRed);
+        return out;
+    }
+    out.account.paths.knowledgePath = *chosen;
+    out.account.openKnowledgeFile(typed, out);
+    return out;
 }
 
-bool Store::saveCommand(bool inMenu, const KnowledgeTable& table) {
-    if (!inMenu) return false;
-    if (!prepareKnowledgePath()) return false;
-    if (table.patternCount > 0) {
-        const WriteOutcome outcome = saveKnowledge(table);
-        if (outcome == WriteOutcome::done)
-            view_.showStoreMessage(styleBlack, "kennis opgeslagen");
-        else
-            showSaveFailure(outcome);
-        // When only the hall of fame could not be written, the knowledge is safe in its file:
-        // the player owns it, or every later save under this name would be refused.
-        if (outcome == WriteOutcome::done || outcome == WriteOutcome::hallOfFameFailed) {
-            accountEvent(AccountEvent::knowledgeSaved, table.patternCount);
-            return true;
-        }
-        return false;
+void Store::useDataFolder(const QString& folder) {
+    paths.programFolder = folder;
+    paths.dataFolder = folder;
+    paths.hallOfFamePath = folder + QLatin1String(hallOfFameFileName.data());
+}
+
+AccountOutcome Store::openNamedFile(const QString& path, const Typed& typed) const {
+    AccountOutcome out;
+    out.account = *this;
+    out.account.paths.knowledgePath = path;
+    out.account.openKnowledgeFile(typed, out);
+    return out;
+}
+
+AccountOutcome Store::save(const Typed& typed, const KnowledgeTable& table) const {
+    AccountOutcome out;
+    out.account = *this;
+    Store& next = out.account;
+    if (!next.prepareKnowledgePath(typed.name, out)) return out;
+    if (table.patternCount == 0) {
+        // An empty table deletes the file, once the player agrees.
+        out.status = AccountStatus::deleteAsked;
+        return out;
     }
-    if (!dialogs_.askOkCancel("kennis verwijderen?")) return false;
-    const WriteOutcome outcome = deleteKnowledgeFile();
+    const WriteOutcome outcome = next.saveKnowledge(table, typed.name, typed.password);
+    if (outcome == WriteOutcome::done) {
+        out.status = AccountStatus::saved;
+        out.show(TextId::knowledgeSaved, styleBlack);
+    } else {
+        showSaveFailure(outcome, out);
+    }
+    // When only the hall of fame could not be written, the knowledge is safe in its file:
+    // the player owns it, or every later save under this name would be refused.
+    if (outcome == WriteOutcome::done || outcome == WriteOutcome::hallOfFameFailed) {
+        if (next.playerRole == PlayerRole::newPlayer) next.setPlayerRole(PlayerRole::owner, out);
+        out.knowledge = KnowledgeState::inStep;
+    }
+    return out;
+}
+
+AccountOutcome Store::deleteFile(const Typed& typed) const {
+    AccountOutcome out;
+    out.account = *this;
+    Store& next = out.account;
+    const WriteOutcome outcome = next.deleteKnowledgeFile(typed.name, typed.password);
     switch (outcome) {
         case WriteOutcome::done:
         case WriteOutcome::hallOfFameFailed:
             // The file is gone either way; only the ranking may have stayed behind.
-            if (outcome == WriteOutcome::done)
-                view_.showStoreMessage(styleBlack, "kennisfile verwijderd");
-            else
-                view_.showStoreMessage(styleRed, "schrijffout");
-            paths.knowledgePath.clear();
-            accountEvent(AccountEvent::fileDeleted, table.patternCount);
-            return true;
+            if (outcome == WriteOutcome::done) {
+                out.status = AccountStatus::deleted;
+                out.show(TextId::knowledgeFileDeleted, styleBlack);
+            } else {
+                out.status = AccountStatus::deletedUnranked;
+                out.show(TextId::writeError, styleRed);
+            }
+            next.paths.knowledgePath.clear();
+            if (next.playerRole == PlayerRole::owner) {
+                next.proveOwner("", "");
+                next.setPlayerRole(PlayerRole::newPlayer, out);
+                out.setName(std::string());
+            }
+            out.knowledge = KnowledgeState::inStep;
+            break;
         case WriteOutcome::notPermitted:
-            view_.showStoreMessage(styleRed, "geen toestemming");
+            out.status = AccountStatus::notPermitted;
+            out.show(TextId::notPermitted, styleRed);
             break;
         default:
-            view_.showStoreMessage(styleRed, "verwijderen KNfile mislukt");
+            out.status = AccountStatus::deleteFailed;
+            out.show(TextId::deletingKnowledgeFileFailed, styleRed);
             break;
     }
-    return false;
+    return out;
 }
 
-void Store::showSaveFailure(WriteOutcome outcome) {
+void Store::showSaveFailure(WriteOutcome outcome, AccountOutcome& out) {
     switch (outcome) {
         case WriteOutcome::nameTaken:
-            view_.showStoreMessage(styleRed, "file bestaat al, kies andere naam");
+            out.status = AccountStatus::nameTaken;
+            out.show(TextId::fileExistsChooseAnotherName, styleRed);
             break;
         case WriteOutcome::notPermitted:
-            view_.showStoreMessage(styleRed, "geen toestemming");
+            out.status = AccountStatus::notPermitted;
+            out.show(TextId::notPermitted, styleRed);
+            break;
+        case WriteOutcome::hallOfFameFailed:
+            out.status = AccountStatus::savedUnranked;
+            out.show(TextId::writeError, styleRed);
             break;
         default:
-            view_.showStoreMessage(styleRed, "schrijffout");
+            out.status = AccountStatus::writeFailed;
+            out.show(TextId::writeError, styleRed);
             break;
     }
 }
 
-bool Store::saveOfferedOnClose(bool modified) {
-    const bool offer = (playerRole == PlayerRole::newPlayer || playerRole == PlayerRole::owner) &&
-                       modified && !view_.nameText().empty();
-    return offer && dialogs_.askOkCancel("kennisfile opslaan?");
+bool Store::offersSaveOnClose(bool modified, std::string_view typedName) const {
+    return (playerRole == PlayerRole::newPlayer || playerRole == PlayerRole::owner) && modified &&
+           !typedName.empty();
 }
 
-CloseDecision Store::saveOnClose(const KnowledgeTable& table) {
+AccountOutcome Store::saveOnClose(const Typed& typed, const KnowledgeTable& table) const {
+    AccountOutcome out;
+    out.account = *this;
+    Store& next = out.account;
     // A refused or failed save keeps the window open with its message, so nothing learned is
     // lost; the player can choose another name or free the disk and close again.
-    if (!prepareKnowledgePath()) return CloseDecision::keepOpen;
-    const WriteOutcome outcome = saveKnowledge(table);
+    out.closeDecision = CloseDecision::keepOpen;
+    if (!next.prepareKnowledgePath(typed.name, out)) return out;
+    const WriteOutcome outcome = next.saveKnowledge(table, typed.name, typed.password);
     if (outcome != WriteOutcome::done) {
-        showSaveFailure(outcome);
+        showSaveFailure(outcome, out);
         // The knowledge itself is saved when only the hall of fame failed: nothing is lost.
-        return outcome == WriteOutcome::hallOfFameFailed ? CloseDecision::closeAfterPause
-                                                         : CloseDecision::keepOpen;
+        if (outcome == WriteOutcome::hallOfFameFailed)
+            out.closeDecision = CloseDecision::closeAfterPause;
+        return out;
     }
-    view_.showStoreMessage(styleBlack, "kennis opgeslagen, programmma sluit af...");
-    return CloseDecision::closeAfterPause;
+    out.status = AccountStatus::saved;
+    out.show(TextId::knowledgeSavedClosing, styleBlack);
+    out.closeDecision = CloseDecision::closeAfterPause;
+    return out;
 }
 
 }  // namespace quintor

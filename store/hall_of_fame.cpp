@@ -130,6 +130,31 @@ QString dataLockPath(const QString& hallOfFamePath) {
     return hallOfFamePath.isEmpty() ? QString() : hallOfFamePath + QLatin1String(".lock");
 }
 
+HallOfFameResult readHallOfFameForUpdate(const Folder& folder, HallOfFame& list) {
+    list = HallOfFame{};
+    const QByteArray name(hallOfFameFileName.data(), hallOfFameFileName.size());
+    switch (folder.kind(name)) {
+        case FileKind::absent:
+            return HallOfFameResult::ok;
+        case FileKind::regular:
+            break;
+        case FileKind::other:
+            return HallOfFameResult::unreadable;
+    }
+    bool readToEnd = true;
+    const std::optional<Bytes> bytes = folder.readStart(name, hallOfFameReadLimit, &readToEnd);
+    if (!bytes) return HallOfFameResult::unreadable;
+    readHallOfFame(*bytes, list);
+    return readToEnd ? HallOfFameResult::ok : HallOfFameResult::unreadable;
+}
+
+bool inHallOfFame(const HallOfFame& list, std::string_view name) {
+    const HallOfFameEntry wanted = makeHallOfFameEntry(name, 0, {});
+    for (int i = 0; i < list.hallOfFameCount; ++i)
+        if (sameName(list.entries[i], wanted)) return true;
+    return false;
+}
+
 HallOfFameResult readHallOfFameForUpdate(const QString& path, HallOfFame& list) {
     list = HallOfFame{};
     switch (fileKind(path)) {
@@ -144,20 +169,42 @@ HallOfFameResult readHallOfFameForUpdate(const QString& path, HallOfFame& list) 
 }
 
 HallOfFameResult writeHallOfFame(const QString& path, const HallOfFame& list) {
-    return writeFileAtomically(path, encodeHallOfFame(list)) ? HallOfFameResult::ok
-                                                             : HallOfFameResult::writeFailed;
+    if (path.isEmpty()) return HallOfFameResult::writeFailed;
+    const Folder folder(folderOfPath(path));
+    StagedFile staged(folder, nameInFolder(path), encodeHallOfFame(list), hallOfFameMinimumMode);
+    if (staged.commit(true) != WriteResult::ok) return HallOfFameResult::writeFailed;
+    folder.sync();
+    return HallOfFameResult::ok;
 }
 
 HallOfFameResult updateHallOfFame(const QString& path, std::string_view name, unsigned level,
                                   const CalendarDate& date, int lockWaitMs) {
-    const FileLock lock(dataLockPath(path), lockWaitMs);
+    if (path.isEmpty()) return HallOfFameResult::lockNotTaken;
+    // The lock, the ranking and its replacement all through one handle of the folder.
+    const Folder folder(folderOfPath(path));
+    const QByteArray fileName = nameInFolder(path);
+    const FileLock lock(folder, fileName + ".lock", lockWaitMs);
     if (!lock.held()) return HallOfFameResult::lockNotTaken;
     HallOfFame list;
-    if (const HallOfFameResult read = readHallOfFameForUpdate(path, list);
-        read != HallOfFameResult::ok)
-        return read;
+    switch (folder.kind(fileName)) {
+        case FileKind::absent:
+            break;
+        case FileKind::regular: {
+            bool readToEnd = true;
+            const std::optional<Bytes> bytes =
+                folder.readStart(fileName, hallOfFameReadLimit, &readToEnd);
+            if (!bytes || !readToEnd) return HallOfFameResult::unreadable;
+            readHallOfFame(*bytes, list);
+            break;
+        }
+        case FileKind::other:
+            return HallOfFameResult::unreadable;
+    }
     enterHallOfFame(list, makeHallOfFameEntry(name, level, date));
-    return writeHallOfFame(path, list);
+    StagedFile staged(folder, fileName, encodeHallOfFame(list), hallOfFameMinimumMode);
+    if (staged.commit(true) != WriteResult::ok) return HallOfFameResult::writeFailed;
+    folder.sync();
+    return HallOfFameResult::ok;
 }
 
 }  // namespace quintor

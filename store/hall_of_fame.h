@@ -9,6 +9,7 @@
 //   offset 16  check        the checksum of the name's characters (mixByte), then of rankWord
 //
 // Compared as unsigned numbers, rankWords order by level, then year, month and day.
+#include <QByteArray>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -24,6 +25,9 @@ inline constexpr int hallOfFameEntryBytes = 20;
 inline constexpr int hallOfFameCapacity = 100;
 inline constexpr int hallOfFameNameBytes = 10;
 inline constexpr std::string_view hallOfFameFileName = "quintor_hall_of_fame";
+// The permissions every hall of fame has at least, whatever the umask: everyone who reaches the
+// data folder reads it (its window shows it, every save rewrites it).
+inline constexpr unsigned hallOfFameMinimumMode = 0644;
 
 struct HallOfFameEntry {
     std::uint8_t nameLength = 0;
@@ -92,13 +96,18 @@ HallOfFameResult loadHallOfFame(const QString& path, HallOfFame& list);
 // The data folder's lock: an exclusive lock (FileLock) on "quintor_hall_of_fame.lock" beside the
 // file. Every change of the hall of fame or of a knowledge file in the folder happens under it.
 inline constexpr int dataLockWaitMs = 3000;
+inline constexpr std::string_view dataLockFileName = "quintor_hall_of_fame.lock";
 QString dataLockPath(const QString& hallOfFamePath);
 
 // For a read-modify-write under the data folder's lock, held by the caller: a missing file is
 // an empty list; anything else that cannot be read is unreadable.
 HallOfFameResult readHallOfFameForUpdate(const QString& path, HallOfFame& list);
+// The same for the hall of fame of the data folder `folder`.
+HallOfFameResult readHallOfFameForUpdate(const Folder& folder, HallOfFame& list);
 // Rewrites the file atomically with the list (under the caller's lock): ok or writeFailed.
 HallOfFameResult writeHallOfFame(const QString& path, const HallOfFame& list);
+// Whether the list holds an entry of `name` (capitals counting).
+bool inHallOfFame(const HallOfFame& list, std::string_view name);
 
 // Enters the player with the level and date into the file at `path` under the data folder's
 // lock, taken within `lockWaitMs`.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/checksum.h"
+#include "store/hall_of_fame.h"
 #include "store/password.h"
 
 namespace quintor {
@@ -30,6 +31,12 @@ bool isAsciiLetterOrDigit(char c) {
 bool ownerNameValid(std::string_view name) {
     return !name.empty() && name.size() <= static_cast<std::size_t>(ownerNameMaxLength) &&
            std::all_of(name.begin(), name.end(), isAsciiLetterOrDigit);
+}
+
+bool dataFolderFileName(std::string_view name) {
+    constexpr std::string_view suffix = ".fivo";
+    if (name == hallOfFameFileName) return true;
+    return name.ends_with(suffix) && ownerNameValid(name.substr(0, name.size() - suffix.size()));
 }
 
 std::uint32_t packLevelDate(unsigned level, const CalendarDate& date) {
@@ -144,10 +151,15 @@ KnowledgeFileContents readKnowledgeFile(const QString& path, KnowledgeTable& tab
 }
 
 StoredOwner readStoredOwner(const QString& path) {
+    if (path.isEmpty()) return {};
+    return readStoredOwner(Folder(folderOfPath(path)), nameInFolder(path));
+}
+
+StoredOwner readStoredOwner(const Folder& folder, const QByteArray& name) {
     StoredOwner stored;
-    stored.kind = fileKind(path);
+    stored.kind = folder.kind(name);
     if (stored.kind != FileKind::regular) return stored;
-    const std::optional<Bytes> header = readFileStart(path, headerBytes);
+    const std::optional<Bytes> header = folder.readStart(name, headerBytes);
     if (!header) {
         stored.readable = false;
     } else if (header->size() == static_cast<std::size_t>(headerBytes)) {

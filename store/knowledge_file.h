@@ -84,6 +84,8 @@ struct StoredOwner {
     std::string passwordCode;  // empty: no password protects the file
 };
 StoredOwner readStoredOwner(const QString& path);
+// The same for the file `name` of the data folder `folder`.
+StoredOwner readStoredOwner(const Folder& folder, const QByteArray& name);
 
 // Writes the knowledge file of `ownerName` with the code of `password` (salted with the owner
 // name), the table and the date, atomically. False when the code or the write failed.
@@ -93,6 +95,10 @@ bool writeKnowledgeFile(const QString& path, std::string_view ownerName, std::st
 WriteResult writeKnowledgeFileWithCode(const QString& path, std::string_view ownerName,
                                        std::string_view passwordCode, const KnowledgeTable& table,
                                        const CalendarDate& date, bool replace);
+
+// Whether `name` is a file the program writes in a data folder (a knowledge file "NAME.fivo"
+// of a name ownerNameValid accepts, or the hall of fame), so that its temporaries are its own.
+bool dataFolderFileName(std::string_view name);
 
 // Whether a knowledge file may carry `name` as its owner: one to ownerNameMaxLength ASCII
 // letters or digits. The owner name becomes the name field's text, and so a file name.

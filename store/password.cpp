@@ -48,27 +48,6 @@ std::optional<std::string> encodePassword(std::string_view password, std::string
     return code;
 }
 
-PasswordCodes::PasswordCodes(std::string_view password, const std::vector<std::string>& owners)
-    : password_(password) {
-    for (const std::string& owner : owners) {
-        const bool made = std::any_of(codes_.begin(), codes_.end(),
-                                      [&](const auto& entry) { return entry.first == owner; });
-        if (!made) codes_.emplace_back(owner, encodePassword(password_, owner));
-    }
-}
-
-PasswordCodes::~PasswordCodes() {
-    wipePassword(password_);
-}
-
-const std::optional<std::string>* PasswordCodes::find(std::string_view password,
-                                                      std::string_view owner) const {
-    if (password.empty() || password != password_) return nullptr;
-    for (const auto& [made, code] : codes_)
-        if (made == owner) return &code;
-    return nullptr;
-}
-
 void wipePassword(std::string& text) {
     if (!text.empty()) sodium_memzero(text.data(), text.size());
     text.clear();

@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 namespace quintor {
 
@@ -22,27 +20,6 @@ inline constexpr int passwordMaxLength = 10;           // the password field's l
 // first 12 bytes of the result written as 16 characters of the crypt alphabet. The empty
 // password gives the empty code. Nothing when the hash could not be computed (out of memory).
 std::optional<std::string> encodePassword(std::string_view password, std::string_view ownerName);
-
-// The codes of one typed password for the owner names a command may salt it with, made before
-// the command runs: the hash takes a good part of a second, so the window has them made on a
-// worker thread and hands them to the command when they are ready. The copy of the password
-// is wiped when the codes go.
-class PasswordCodes {
-  public:
-    PasswordCodes() = default;
-    // Encodes `password` for each of `owners` (the slow part).
-    PasswordCodes(std::string_view password, const std::vector<std::string>& owners);
-    PasswordCodes(const PasswordCodes&) = delete;
-    PasswordCodes& operator=(const PasswordCodes&) = delete;
-    ~PasswordCodes();
-
-    // The code made for `password` and `owner`; nothing when it was not made beforehand.
-    const std::optional<std::string>* find(std::string_view password, std::string_view owner) const;
-
-  private:
-    std::string password_;
-    std::vector<std::pair<std::string, std::optional<std::string>>> codes_;
-};
 
 // Overwrites a copy of a typed password before it is released.
 void wipePassword(std::string& text);

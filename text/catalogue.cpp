@@ -8,14 +8,242 @@ std::string_view words(TextId id) {
             return "";
 
             // ---- The game: board, win test, flow controller
+        case TextId::gameOver:
+            return "einde spel";
+        case TextId::redWon:
+            return "rood heeft gewonnen";
+        case TextId::blueWon:
+            return "blauw heeft gewonnen";
+        case TextId::computerWon:
+            return "de computer heeft gewonnen";
+        case TextId::playerWon:
+            return "Gefeliciteerd! Je hebt gewonnen";
+        case TextId::menuPrompt:
+            return "menu: maak selecties en ...start...";
+        case TextId::selfLearningPrompt:
+            return "speler tegen computer ... klik START";
+        case TextId::twoPlayersPrompt:
+            return "2 spelers modus ... klik START";
+        case TextId::redToMove:
+            return "rood aan zet ... ";
+        case TextId::blueToMove:
+            return "blauw aan zet ...";
+        case TextId::computerToMove:
+            return "computer aan zet ...";
+        case TextId::knowledgeErased:
+            return "kennis is gewist";
+        case TextId::patternDeleted:
+            return "patroon verwijderd";
 
             // ---- Learning
+        case TextId::tableFull:
+            return "kennistabel is vol";
+        case TextId::patternAdded:
+            return "toegevoegd: patroon %1 level %2";
+        case TextId::patternRemoved:
+            return "verwijderd: patroon %1 level %2";
 
             // ---- The store: files, accounts, hall of fame
+        case TextId::noNameGiven:
+            return "geen naam opgegeven";
+        case TextId::notPermitted:
+            return "geen toestemming";
+        case TextId::dataFolderNotMade:
+            return "maken quintor map mislukt";
+        case TextId::fileExistsChooseAnotherName:
+            return "file bestaat al, kies andere naam";
+        case TextId::fileNotFound:
+            return "file niet gevonden";
+        case TextId::knowledgeLoaded:
+            return "kennis geladen";
+        case TextId::readError:
+            return "leesfout";
+        case TextId::checksumError:
+            return "checksum error";
+        case TextId::formatError:
+            return "format error";
+        case TextId::knowledgeSaved:
+            return "kennis opgeslagen";
+        case TextId::knowledgeSavedClosing:
+            return "kennis opgeslagen, programmma sluit af...";
+        case TextId::writeError:
+            return "schrijffout";
+        case TextId::knowledgeFileDeleted:
+            return "kennisfile verwijderd";
+        case TextId::deletingKnowledgeFileFailed:
+            return "verwijderen KNfile mislukt";
+        case TextId::passwordOk:
+            return "password OK";
+        case TextId::passwordWrongNoWritePermission:
+            return "password fout, geen schrijfpermissie";
+        case TextId::deleteKnowledgeQuestion:
+            return "kennis verwijderen?";
+        case TextId::saveKnowledgeFileQuestion:
+            return "kennisfile opslaan?";
+        case TextId::roleNewPlayer:
+            return "nieuw";
+        case TextId::roleUser:
+            return "gebruiker";
+        case TextId::roleOwner:
+            return "eigenaar";
 
             // ---- The main window
+        case TextId::windowTitle:
+            return "Quintor";
+        case TextId::open:
+            return "openen";
+        case TextId::save:
+            return "bewaren";
+        case TextId::hallOfFame:
+            return "ere-galerij";
+        case TextId::helpInfo:
+            return "help / info";
+        case TextId::help:
+            return "help";
+        case TextId::visitWebsite:
+            return "bezoek website";
+        case TextId::software:
+            return "software";
+        case TextId::welcomeToQuintor:
+            return "welkom bij Quintor, een zelflerend spel";
+        case TextId::start:
+            return "start";
+        case TextId::stop:
+            return "stop";
+        case TextId::continueOn:
+            return "verder...";
+        case TextId::knowledgeFile:
+            return "kennisfile";
+        case TextId::level:
+            return "level";
+        case TextId::equalsSign:
+            return "=";
+        case TextId::newName:
+            return "nieuwe naam";
+        case TextId::password:
+            return "password";
+        case TextId::ok:
+            return "OK";
+        case TextId::verifyNewPassword:
+            return "nieuw password verifiëren";
+        case TextId::mode:
+            return "modus";
+        case TextId::selfLearning:
+            return "zelflerend";
+        case TextId::twoPlayers:
+            return "2 spelers";
+        case TextId::firstMove:
+            return "eerste zet";
+        case TextId::player:
+            return "speler";
+        case TextId::computer:
+            return "computer";
+        case TextId::errorPatterns:
+            return "foutpatronen";
+        case TextId::number:
+            return "nr";
+        case TextId::firstSign:
+            return "I<";
+        case TextId::previousSign:
+            return "<";
+        case TextId::nextSign:
+            return ">";
+        case TextId::lastSign:
+            return ">I";
+        case TextId::lowest:
+            return "laagste";
+        case TextId::previous:
+            return "vorige";
+        case TextId::next:
+            return "volgende";
+        case TextId::highest:
+            return "hoogste";
+        case TextId::showMutations:
+            return "toon mutaties";
+        case TextId::deleteAllSign:
+            return "X alle";
+        case TextId::deleteAllKnowledge:
+            return "alle kennis verwijderen";
+        case TextId::deleteOneSign:
+            return "X 1";
+        case TextId::deleteThisPattern:
+            return "dit patroon verwijderen";
+        case TextId::toMove:
+            return "aan zet";
+        case TextId::redLetter:
+            return "R";
+        case TextId::blueLetter:
+            return "B";
+        case TextId::red:
+            return "rood";
+        case TextId::blue:
+            return "blauw";
+        case TextId::empty:
+            return "leeg";
+        case TextId::gameBoard:
+            return "speelbord";
+        case TextId::attackPatternLevel:
+            return "aanvalspatroon level";
+        case TextId::upTo:
+            return "tot";
 
             // ---- The side windows: help, hall of fame, debug view
+        case TextId::hallOfFameCaption:
+            return "Quintor : ranglijst";
+        case TextId::rankHeading:
+            return "rangorde";
+        case TextId::nameHeading:
+            return "naam";
+        case TextId::levelHeading:
+            return "level";
+        case TextId::dateHeading:
+            return "datum";
+        case TextId::escapeToClose:
+            return "<ESC> om te sluiten";
+        case TextId::noHallOfFameYet:
+            return "nog geen Ere-Galerij aanwezig";
+        case TextId::rankingName:
+            return "ranglijst";
+        case TextId::rankingScrollName:
+            return "ranglijst schuiven";
+        case TextId::rankingEntry:
+            return "%1, %2, level %3, %4";
+        case TextId::rankingDate:
+            return "%1-%2-%3";
+        case TextId::helpCaption:
+            return "quintor - help";
+        case TextId::helpPageHeading:
+            return "page";
+        case TextId::helpUpHeading:
+            return "UP";
+        case TextId::helpDownHeading:
+            return "DOWN";
+        case TextId::helpFirstPageButton:
+            return "1";
+        case TextId::helpFirstPageHint:
+            return "pagina 1";
+        case TextId::helpTextName:
+            return "helptekst";
+        case TextId::helpPageOf:
+            return "pagina %1 van %2";
+        case TextId::helpLastPage:
+            return "pagina %1 van %2, de laatste";
+        case TextId::debugCaption:
+            return "debug";
+        case TextId::debugCaptionOf:
+            return "debug: %1";
+        case TextId::debugNoPattern:
+            return "geen patroon";
+        case TextId::debugAttack:
+            return "aanval";
+        case TextId::debugDefence:
+            return "verdediging";
+        case TextId::debugPatternOf:
+            return "%1, patroon %2, level %3";
+        case TextId::debugMoveX:
+            return "x= %1";
+        case TextId::debugMoveY:
+            return "y= %1";
 
             // ---- quintor-lab
 

@@ -10,14 +10,128 @@ enum class TextId : std::uint16_t {
     none = 0,  // the empty text
 
     // ---- The game: board, win test, flow controller (game/, play/)
+    gameOver,            // a draw: the board is full
+    redWon,              // two players
+    blueWon,             // two players
+    computerWon,         // against the computer
+    playerWon,           // against the computer
+    menuPrompt,          // back in the menu
+    selfLearningPrompt,  // the mode "speler tegen computer" chosen
+    twoPlayersPrompt,    // the mode "2 spelers" chosen
+    redToMove,           // two players
+    blueToMove,          // two players, and the player against the computer
+    computerToMove,
+    knowledgeErased,  // "X alle"
+    patternDeleted,   // "X 1"
 
     // ---- Learning (learn/)
+    tableFull,       // a lost game that no pattern can be learned from
+    patternAdded,    // %1 the pattern's number, %2 its level
+    patternRemoved,  // %1 the pattern's number, %2 its level
 
     // ---- The store: files, accounts, hall of fame (store/)
+    noNameGiven,                     // "geen naam opgegeven"
+    notPermitted,                    // "geen toestemming"
+    dataFolderNotMade,               // "maken quintor map mislukt"
+    fileExistsChooseAnotherName,     // "file bestaat al, kies andere naam"
+    fileNotFound,                    // "file niet gevonden"
+    knowledgeLoaded,                 // "kennis geladen"
+    readError,                       // "leesfout"
+    checksumError,                   // "checksum error"
+    formatError,                     // "format error"
+    knowledgeSaved,                  // "kennis opgeslagen"
+    knowledgeSavedClosing,           // "kennis opgeslagen, programmma sluit af..."
+    writeError,                      // "schrijffout"
+    knowledgeFileDeleted,            // "kennisfile verwijderd"
+    deletingKnowledgeFileFailed,     // "verwijderen KNfile mislukt"
+    passwordOk,                      // "password OK"
+    passwordWrongNoWritePermission,  // "password fout, geen schrijfpermissie"
+    deleteKnowledgeQuestion,         // "kennis verwijderen?"
+    saveKnowledgeFileQuestion,       // "kennisfile opslaan?"
+    roleNewPlayer,                   // "nieuw"
+    roleUser,                        // "gebruiker"
+    roleOwner,                       // "eigenaar"
 
     // ---- The main window (ui/)
+    windowTitle,
+    open,
+    save,
+    hallOfFame,
+    helpInfo,
+    help,
+    visitWebsite,
+    software,
+    welcomeToQuintor,
+    start,
+    stop,
+    continueOn,
+    knowledgeFile,
+    level,
+    equalsSign,
+    newName,
+    password,
+    ok,
+    verifyNewPassword,
+    mode,
+    selfLearning,
+    twoPlayers,
+    firstMove,
+    player,
+    computer,
+    errorPatterns,
+    number,
+    firstSign,
+    previousSign,
+    nextSign,
+    lastSign,
+    lowest,
+    previous,
+    next,
+    highest,
+    showMutations,
+    deleteAllSign,
+    deleteAllKnowledge,
+    deleteOneSign,
+    deleteThisPattern,
+    toMove,
+    redLetter,
+    blueLetter,
+    red,
+    blue,
+    empty,
+    gameBoard,
+    attackPatternLevel,
+    upTo,
 
     // ---- The side windows: help, hall of fame, debug view (ui/)
+    hallOfFameCaption,  // the hall of fame's title bar
+    rankHeading,        // the headings over the list's columns
+    nameHeading,
+    levelHeading,
+    dateHeading,
+    escapeToClose,      // the hint under the list
+    noHallOfFameYet,    // the message line, when there is no hall of fame to show
+    rankingName,        // the list, to a screen reader
+    rankingScrollName,  // its scroll bar
+    rankingEntry,       // an entry read: %1 rank, %2 name, %3 level, %4 date
+    rankingDate,        // %1 day, %2 month, %3 year
+    helpCaption,        // the help window's title bar
+    helpPageHeading,    // beside the page number
+    helpUpHeading,
+    helpDownHeading,
+    helpFirstPageButton,  // the "1" button and its hint
+    helpFirstPageHint,
+    helpTextName,    // the page, to a screen reader
+    helpPageOf,      // the page turned, to a screen reader: %1 of %2
+    helpLastPage,    // ... and when it is the last
+    debugCaption,    // the debug view's title bar, before the first board
+    debugCaptionOf,  // ... after it: %1 what the lookup found
+    debugNoPattern,  // what the lookup found
+    debugAttack,
+    debugDefence,
+    debugPatternOf,  // %1 attack or defence, %2 the pattern's number, %3 its level
+    debugMoveX,      // a move of the list: its column %1 ...
+    debugMoveY,      // ... and its row %1
 
     // ---- quintor-lab (tools/)
 

@@ -7,8 +7,7 @@
 #include <charconv>
 #include <iostream>
 
-#include "game/strategy.h"
-#include "learn/match.h"
+#include "play/computer_player.h"
 
 namespace quintor::lab {
 
@@ -210,11 +209,11 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
     buildLineTable(lines);
     StreamRandom random(options.seed);
     std::optional<std::uint64_t> randomPosition;
-    const auto empty = std::make_unique<KnowledgeTable>();
-    const KnowledgeTable& knowledge = options.knowledge ? *options.knowledge : *empty;
-    PatternMatcher matcher;
+    // The computer's patterns, which a brain never changes.
+    const auto knowledge = std::make_unique<Knowledge>();
+    if (options.knowledge) knowledge->change() = *options.knowledge;
+    ComputerPlayer computer(*knowledge);
     BoardCensus census;
-    MatchResult match;
     // The computer plays red as in the game; the lab's bots play blue.
     const std::uint8_t own = options.bot == BrainBot::computer ? cellRed : cellBlue;
     const std::uint8_t other = own == cellRed ? cellBlue : cellRed;
@@ -229,10 +228,8 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
         Cell cell;
         if (options.bot == BrainBot::computer) {
             recountBoard(board, census);
-            const LookupResult found = matcher.findPatternMove(knowledge, board, census, match);
-            cell = found == LookupResult::none
-                       ? chooseStrategyMove(board, lines, static_cast<std::uint8_t>(stones), random)
-                       : Cell{match.moveX, match.moveY};
+            const Position position{board, census, lines, static_cast<std::uint8_t>(stones)};
+            cell = computer.move(position, random).cell;
         } else {
             cell = botMove(options.bot == BrainBot::greedy ? Opponent::greedy : Opponent::random,
                            board, lines, random);

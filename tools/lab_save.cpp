@@ -4,82 +4,83 @@
 
 #include "store/password.h"
 #include "store/store.h"
+#include "text/catalogue.h"
 
 namespace quintor::lab {
 
 namespace {
 
-// The account controls and the message line of the main window, without a screen.
-class HeadlessStoreView : public StoreView {
+// The account fields and the message line of the main window, without a screen, with the
+// knowledge in use; every question is answered with OK.
+class HeadlessWindow {
   public:
-    HeadlessStoreView() = default;
-    HeadlessStoreView(const HeadlessStoreView&) = delete;
-    HeadlessStoreView& operator=(const HeadlessStoreView&) = delete;
-    ~HeadlessStoreView() override { wipePassword(password); }
-    void showStoreMessage(int, std::string_view text) override { message = text; }
-    std::string nameText() const override { return name; }
-    void setNameText(std::string_view text) override { name = text; }
-    void setNameEnabled(bool enabled) override { nameEnabled = enabled; }
-    std::string passwordText() const override { return password; }
-    void setPasswordText(std::string_view text) override {
-        wipePassword(password);
-        password = text;
-    }
-    void setRoleText(std::string_view text) override { roleText = text; }
-    void setLevelText(std::string_view) override {}
-    void repaintBoardAfterDialog() override {}
+    HeadlessWindow() = default;
+    HeadlessWindow(const HeadlessWindow&) = delete;
+    HeadlessWindow& operator=(const HeadlessWindow&) = delete;
+    ~HeadlessWindow() { wipePassword(password); }
 
+    void apply(const AccountOutcome& outcome) {
+        account = outcome.account;
+        if (outcome.nameText) name = *outcome.nameText;
+        if (outcome.passwordCleared) wipePassword(password);
+        if (outcome.roleShown) {
+            role = account.role();
+            nameEnabled = role == PlayerRole::newPlayer || role == PlayerRole::owner;
+        }
+        if (outcome.message.id != TextId::none) message = say(outcome.message);
+        installKnowledge(outcome, *knowledge);
+    }
+    Typed typed() const { return Typed(name, password); }
+
+    Store account;
     std::string message;
     std::string name;
     bool nameEnabled = true;
     std::string password;
-    std::string roleText;
-};
-
-// The file chooser is never used; every question is answered with OK.
-class OkDialogs : public DialogPort {
-  public:
-    std::optional<QString> chooseKnowledgeFile(const QString&) override { return std::nullopt; }
-    bool askOkCancel(std::string_view) override { return true; }
+    PlayerRole role = PlayerRole::none;
+    std::unique_ptr<KnowledgeInUse> knowledge = std::make_unique<KnowledgeInUse>();
 };
 
 }  // namespace
 
 SaveOutcome runSave(SaveRequest& request) {
-    auto table = std::make_unique<KnowledgeTable>();
-    HeadlessStoreView view;
-    OkDialogs dialogs;
-    Store store(view, dialogs);
-    store.setPlayerRole(PlayerRole::newPlayer);
+    HeadlessWindow window;
+    window.account.setRole(PlayerRole::newPlayer);
+    window.role = PlayerRole::newPlayer;
     QString folder = request.dataFolder;
     if (!folder.endsWith(QLatin1Char('/'))) folder += QLatin1Char('/');
-    store.paths.programFolder = folder;
-    store.paths.dataFolder = folder;
-    store.paths.hallOfFamePath = folder + QLatin1String(hallOfFameFileName.data());
+    window.account.useDataFolder(folder);
     if (request.openFile) {
-        store.paths.knowledgePath = *request.openFile;
-        *table = store.openKnowledgeFile();
+        // Opened as a file named on the command line; the data folder stays the one given.
+        const AccountOutcome opened =
+            window.account.openNamedFile(*request.openFile, window.typed());
+        window.apply(opened);
         // The open's own message ("leesfout", "checksum error", ...) is the answer; saving
         // after it would save as a new player under whatever name came next.
-        if (view.message != "kennis geladen") {
+        if (opened.status != AccountStatus::loaded) {
             if (request.password) wipePassword(*request.password);
-            return {view.message, view.roleText, table->patternCount, true};
+            return {window.message, std::string(words(roleTextId(window.role))),
+                    window.knowledge->table.patternCount, true};
         }
     }
     // Typed keys reach the field only while it is enabled; an owner's first key makes him new.
-    if (request.name && view.nameEnabled) {
-        store.accountEvent(AccountEvent::nameEdited, table->patternCount);
-        view.setNameText(*request.name);
+    if (request.name && window.nameEnabled) {
+        window.apply(window.account.nameEdited(window.knowledge->table.patternCount));
+        window.name = *request.name;
     }
     if (request.password) {
-        view.setPasswordText(*request.password);
+        window.password = *request.password;
         wipePassword(*request.password);
-        store.accountEvent(AccountEvent::passwordConfirmed, table->patternCount);
+        window.apply(window.account.confirmPassword(window.typed()));
     }
-    if (request.patterns) *table = *request.patterns;
-    store.saveCommand(true, *table);
-    view.setPasswordText("");
-    return {view.message, view.roleText, table->patternCount};
+    if (request.patterns) window.knowledge->table = *request.patterns;
+    const AccountOutcome saved = window.account.save(window.typed(), window.knowledge->table);
+    window.apply(saved);
+    if (saved.status == AccountStatus::deleteAsked)
+        window.apply(window.account.deleteFile(window.typed()));
+    wipePassword(window.password);
+    return {window.message, std::string(words(roleTextId(window.role))),
+            window.knowledge->table.patternCount};
 }
 
 }  // namespace quintor::lab

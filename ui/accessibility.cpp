@@ -10,10 +10,8 @@
 #include <QtGlobal>
 
 #include "ui/board_grid.h"
-#include "ui/hall_of_fame_window.h"
-#include "ui/help_window.h"
-#include "ui/main_window.h"
 #include "ui/widgets/controls.h"
+#include "ui/words.h"
 
 namespace quintor {
 
@@ -29,9 +27,8 @@ constexpr char statusProperty[] = "quintorAccessibleStatus";
 constexpr char graphicProperty[] = "quintorAccessibleGraphic";
 // A picture button that opens a web address.
 constexpr char linkProperty[] = "quintorAccessibleLink";
-// The paint boxes that show the hall of fame's ranking and a help page.
-constexpr char rankingProperty[] = "quintorAccessibleRanking";
-constexpr char helpPageProperty[] = "quintorAccessibleHelpPage";
+// A window with a live notice.
+constexpr char windowProperty[] = "quintorAccessibleWindow";
 
 constexpr int cellSide = boardCellPitch;
 
@@ -148,7 +145,7 @@ class BoardAccessible : public QAccessibleWidget, public QAccessibleTableInterfa
     }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return QStringLiteral("speelbord");
+            return wordsOf(TextId::gameBoard);
         return QAccessibleWidget::text(t);
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -252,151 +249,16 @@ class LabelAccessible : public QAccessibleWidget {
     QString caption_;
 };
 
-// One read-only line of a drawn list or page: the box's interface makes it and reads its text.
-class TextLineAccessible : public QAccessibleInterface {
-  public:
-    TextLineAccessible(QWidget* box, int line, QAccessible::Role role)
-        : box_(box), line_(line), role_(role) {}
-    bool isValid() const override { return box_ && line_ < lineCount(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return box_ ? box_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return QAccessible::queryAccessibleInterface(box_);
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && isValid() ? lineText() : QString();
-    }
-    void setText(QAccessible::Text, const QString&) override {}
-    QRect rect() const override {
-        return box_ ? QRect(box_->mapToGlobal(QPoint()), box_->size()) : QRect();
-    }
-    QAccessible::Role role() const override { return role_; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        s.readOnly = true;
-        s.invisible = !box_ || !box_->isVisible();
-        s.focusable = role_ == QAccessible::ListItem;
-        s.focused = s.focusable && readEntry(box_) == line_;
-        return s;
-    }
-
-    // The hall of fame's entry the arrow keys read, or -1.
-    static int readEntry(QWidget* box) {
-        auto* hof = box ? qobject_cast<HallOfFameWindow*>(box->window()) : nullptr;
-        return hof && box->property(rankingProperty).toBool() ? hof->readEntry() : -1;
-    }
-
-  private:
-    int lineCount() const;
-    QString lineText() const;
-
-    QPointer<QWidget> box_;
-    int line_;
-    QAccessible::Role role_;
-};
-
-// The hall of fame's list, every entry (not only the 25 rows in view) an item that reads like
-// "1, jan, level 12, 3-12-2026": rank, name, level and date as the columns show them. Or the
-// help page, its non-empty body lines in order.
-class TextListAccessible : public QAccessibleWidget {
-  public:
-    TextListAccessible(QWidget* box, QAccessible::Role role, QAccessible::Role lineRole)
-        : QAccessibleWidget(box, role), lineRole_(lineRole) {}
-    ~TextListAccessible() override {
-        for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
-    }
-    int childCount() const override { return lineCount(widget()); }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) return nullptr;
-        while (static_cast<int>(ids_.size()) <= index) {
-            ids_.push_back(QAccessible::registerAccessibleInterface(
-                new TextLineAccessible(widget(), static_cast<int>(ids_.size()), lineRole_)));
-        }
-        return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)]);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (std::size_t i = 0; i < ids_.size(); ++i) {
-            if (QAccessible::accessibleInterface(ids_[i]) == child) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override {
-        const int entry = TextLineAccessible::readEntry(widget());
-        return entry >= 0 ? child(entry) : nullptr;
-    }
-
-    static int lineCount(QWidget* box);
-    static QString lineText(QWidget* box, int line);
-
-  private:
-    QAccessible::Role lineRole_;
-    mutable std::vector<QAccessible::Id> ids_;
-};
-
-// The lines a box shows: the hall of fame's entries, or the help page's non-empty body lines.
-std::vector<int> helpBodyLines(HelpWindow& form) {
-    std::vector<int> lines;
-    for (int position = 1; position < quintor::help::linesPerPage; ++position) {
-        if (!form.viewer().lineText(position).empty()) lines.push_back(position);
-    }
-    return lines;
-}
-
-int TextListAccessible::lineCount(QWidget* box) {
-    if (!box) return 0;
-    if (auto* hof = qobject_cast<HallOfFameWindow*>(box->window());
-        hof && box->property(rankingProperty).toBool())
-        return hof->hallOfFameCount();
-    if (auto* help = qobject_cast<HelpWindow*>(box->window());
-        help && box->property(helpPageProperty).toBool())
-        return static_cast<int>(helpBodyLines(*help).size());
-    return 0;
-}
-
-QString TextListAccessible::lineText(QWidget* box, int line) {
-    if (line < 0 || line >= lineCount(box)) return {};
-    if (auto* hof = qobject_cast<HallOfFameWindow*>(box->window());
-        hof && box->property(rankingProperty).toBool()) {
-        const HallOfFameRow& e = hof->entries()[static_cast<std::size_t>(line)];
-        const CalendarDate d = e.date();
-        return QStringLiteral("%1, %2, level %3, %4-%5-%6")
-            .arg(line + 1)
-            .arg(QString::fromLatin1(e.name.data(), static_cast<qsizetype>(e.name.size())))
-            .arg(e.level())
-            .arg(d.day)
-            .arg(d.month)
-            .arg(d.year);
-    }
-    auto* help = qobject_cast<HelpWindow*>(box->window());
-    const std::string text =
-        help->viewer().lineText(helpBodyLines(*help)[static_cast<std::size_t>(line)]);
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-int TextLineAccessible::lineCount() const {
-    return TextListAccessible::lineCount(box_);
-}
-
-QString TextLineAccessible::lineText() const {
-    return TextListAccessible::lineText(box_, line_);
-}
-
 // A window's live notice, told to assistive technology as a notification each time it changes
 // (the toolkit has no announcements of its own here). Nothing on screen: it is the window's last
-// child. The main window's tells what the message line says, the stones and the won five; the
-// help window's reads the page just turned.
+// child. It tells what the message line says, the stones and the won five.
 class NoticeAccessible : public QAccessibleInterface {
   public:
     explicit NoticeAccessible(QWidget* form) : form_(form) {}
     // A notice as it went out: a screen reader may read its event's source late, when the
     // window's notice already tells the next one.
     NoticeAccessible(QWidget* form, const QString& sent) : form_(form), sent_(sent) {}
-    bool isValid() const override { return form_ && (help() || model()); }
+    bool isValid() const override { return form_ && model(); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return form_ ? form_->windowHandle() : nullptr; }
     QAccessibleInterface* parent() const override {
@@ -422,20 +284,12 @@ class NoticeAccessible : public QAccessibleInterface {
   private:
     QString notice() const {
         if (!sent_.isNull()) return sent_;
-        if (HelpWindow* h = help()) {
-            // The page's title and its lines, as the page box reads them.
-            QStringList lines{h->subtitle->text()};
-            for (int i = 0; i < TextListAccessible::lineCount(h->helpbox); ++i)
-                lines << TextListAccessible::lineText(h->helpbox, i).simplified();
-            lines.removeAll(QString());
-            return lines.join(QStringLiteral(". "));
-        }
         return model() ? model()->notice() : QString();
     }
-    HelpWindow* help() const { return qobject_cast<HelpWindow*>(form_.data()); }
     const BoardAccessibility* model() const {
-        auto* form = qobject_cast<MainWindow*>(form_.data());
-        return form ? BoardAccessibility::of(form->gamebox) : nullptr;
+        return form_ ? form_->findChild<const BoardAccessibility*>(
+                           QStringLiteral("boardAccessibility"))
+                     : nullptr;
     }
     QPointer<QWidget> form_;
     QString sent_;
@@ -468,12 +322,8 @@ QAccessibleInterface* accessibleFactory(const QString&, QObject* object) {
     if (!object || !object->isWidgetType()) return nullptr;
     auto* widget = static_cast<QWidget*>(object);
     if (BoardAccessibility::of(widget)) return new BoardAccessible(widget);
-    if (object->property(rankingProperty).toBool())
-        return new TextListAccessible(widget, QAccessible::List, QAccessible::ListItem);
-    if (object->property(helpPageProperty).toBool())
-        return new TextListAccessible(widget, QAccessible::Grouping, QAccessible::StaticText);
-    if (qobject_cast<MainWindow*>(object)) return new WindowAccessible(widget, QAccessible::Window);
-    if (qobject_cast<HelpWindow*>(object)) return new WindowAccessible(widget, QAccessible::Dialog);
+    if (object->property(windowProperty).toBool())
+        return new WindowAccessible(widget, QAccessible::Window);
     if (auto* button = qobject_cast<widgets::PictureButton*>(object)) {
         const bool link = button->property(linkProperty).toBool();
         return new PictureButtonAccessible(button, link ? QAccessible::Link : QAccessible::Button);
@@ -558,14 +408,16 @@ void deliverMasked(QAccessibleEvent* event, void (*deliver)(QAccessibleEvent*)) 
 }
 
 QString cellAccessibleName(Cell cell, std::uint8_t value) {
-    const QString content = value == cellRed    ? QStringLiteral("rood")
-                            : value == cellBlue ? QStringLiteral("blauw")
-                                                : QStringLiteral("leeg");
+    const QString content = value == cellRed    ? wordsOf(TextId::red)
+                            : value == cellBlue ? wordsOf(TextId::blue)
+                                                : wordsOf(TextId::empty);
     return QString(QChar('A' + cell.x)) + QString::number(cell.y) + QStringLiteral(", ") + content;
 }
 
 BoardAccessibility::BoardAccessibility(QWidget* board) : QObject(board), board_(board) {
     setObjectName(QStringLiteral("boardAccessibility"));
+    // The board box reads as a table from now on.
+    useOwnInterface(board);
 }
 
 BoardAccessibility::~BoardAccessibility() {
@@ -581,7 +433,7 @@ BoardAccessibility* BoardAccessibility::of(const QObject* board) {
 void BoardAccessibility::winLineDrawn(Cell from, Cell to) {
     if (!listened()) return;
     winLine_ = cellAccessibleName(from, cellEmpty).section(QLatin1Char(','), 0, 0) +
-               QStringLiteral(" tot ") +
+               QLatin1Char(' ') + wordsOf(TextId::upTo) + QLatin1Char(' ') +
                cellAccessibleName(to, cellEmpty).section(QLatin1Char(','), 0, 0);
     scheduleNotice();
 }
@@ -686,98 +538,41 @@ QAccessibleInterface* BoardAccessibility::cellInterface(Cell cell) const {
     return board ? board->cell(cell) : nullptr;
 }
 
-void makeAccessible(MainWindow& form) {
+void installAccessibility() {
     QAccessible::installFactory(accessibleFactory);
     // The password field reports its typing in clear; the masking handler goes in front of the
     // platform's delivery (once, and not over a handler someone else installed).
     const QAccessible::UpdateHandler before =
         QAccessible::installUpdateHandler(maskingUpdateHandler);
     if (before && before != maskingUpdateHandler) QAccessible::installUpdateHandler(before);
-
-    useOwnInterface(&form);
-
-    auto* board = new BoardAccessibility(form.gamebox);
-    board->takesInput = [&form] { return form.game().boardInputOpen(); };
-    useOwnInterface(form.gamebox);
-
-    // The toolbar pictures by the words under them; their hints describe them.
-    const std::pair<widgets::PictureButton*, QString> toolbar[] = {
-        {form.openIcon, QStringLiteral("openen")},
-        {form.saveIcon, QStringLiteral("bewaren")},
-        {form.hallOfFameIcon, QStringLiteral("ere-galerij")},
-        {form.helpIcon, QStringLiteral("help")}};
-    for (const auto& [picture, name] : toolbar) {
-        picture->setAccessibleName(name);
-        useOwnInterface(picture);
-    }
-    form.logo->setProperty(linkProperty, true);
-    form.logo->setAccessibleName(QStringLiteral("bezoek website"));
-    useOwnInterface(form.logo);
-
-    // Buttons whose caption is a sign are named by their hint.
-    for (widgets::SpeedButton* button :
-         {form.firstPatternButton, form.previousPatternButton, form.nextPatternButton,
-          form.lastPatternButton, form.deleteAllButton, form.deleteOneButton}) {
-        button->setAccessibleName(button->toolTip());
-        button->setAccessibleDescription(button->text());
-        useOwnInterface(button);
-    }
-
-    form.nameEdit->setAccessibleName(QStringLiteral("nieuwe naam"));
-    form.pwEdit->setAccessibleName(QStringLiteral("password"));
-
-    form.messageLine->setProperty(statusProperty, true);
-    useOwnInterface(form.messageLine);
-    caption(form.roleText, QStringLiteral("kennisfile"));
-    caption(form.levelText, QStringLiteral("level"));
-    caption(form.attackLevelLabel, QStringLiteral("aanvalspatroon level"));
-    caption(form.patternNumberText, QStringLiteral("nr"));
-    caption(form.patternLevelText, QStringLiteral("level"));
-
-    // The ball of the side to move; its description says which side it is.
-    form.toMoveBox->setProperty(graphicProperty, true);
-    form.toMoveBox->setAccessibleName(QStringLiteral("aan zet"));
-    useOwnInterface(form.toMoveBox);
 }
 
-void makeAccessible(HallOfFameWindow& form) {
-    QAccessible::installFactory(accessibleFactory);
-    form.scorebox->setProperty(rankingProperty, true);
-    form.scorebox->setAccessibleName(QStringLiteral("ranglijst"));
-    useOwnInterface(form.scorebox);
-    form.ScrollBar1->setAccessibleName(QStringLiteral("ranglijst schuiven"));
+void readAsWindow(QWidget* window) {
+    window->setProperty(windowProperty, true);
+    useOwnInterface(window);
 }
 
-void makeAccessible(HelpWindow& form) {
-    QAccessible::installFactory(accessibleFactory);
-    useOwnInterface(&form);
-    form.helpbox->setProperty(helpPageProperty, true);
-    form.helpbox->setAccessibleName(QStringLiteral("helptekst"));
-    useOwnInterface(form.helpbox);
-    caption(form.pagenrdisplay, form.pageLabel->text());
-    form.page1btn->setAccessibleName(form.page1btn->toolTip());
+void readAsButton(QWidget* button) {
+    useOwnInterface(button);
 }
 
-void accessibleItemFocused(QWidget* box, int item) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(box);
-    QAccessibleInterface* entry = list ? list->child(item) : nullptr;
-    if (!entry) return;
-    QAccessibleEvent focus(entry, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
+void readAsLink(QWidget* button) {
+    button->setProperty(linkProperty, true);
+    useOwnInterface(button);
 }
 
-void accessibleContentChanged(QWidget* box) {
-    if (!QAccessible::isActive()) return;
-    QAccessibleEvent changed(box, QAccessible::ObjectReorder);
-    QAccessible::updateAccessibility(&changed);
-    // A page turned is read out: the help window's notice shows it.
-    if (!box->property(helpPageProperty).toBool()) return;
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(box->window());
-    QAccessibleInterface* notice = window ? window->child(window->childCount() - 1) : nullptr;
-    if (!notice || notice->role() != QAccessible::Notification) return;
-    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+void readAsStatusLine(QLabel* label) {
+    label->setProperty(statusProperty, true);
+    useOwnInterface(label);
+}
+
+void readWithCaption(QLabel* label, const QString& text) {
+    caption(label, text);
+}
+
+void readAsPicture(QWidget* box) {
+    box->setProperty(graphicProperty, true);
+    useOwnInterface(box);
 }
 
 }  // namespace quintor

@@ -2,8 +2,8 @@
 // What assistive technology (a screen reader, a braille display) learns of the windows: a name,
 // and where it helps a description, for every control, the message line as a status line, the
 // board box as a 9 x 9 table whose cells read like "B3, blauw", with the keyboard marker as the
-// focused cell, the hall of fame as a list and the help page as lines of text. Nothing here
-// draws: the windows look exactly the same with or without it.
+// focused cell. Nothing here draws: the windows look exactly the same with or without it. (The
+// side windows have interfaces of their own: ui/hall_of_fame_accessible.h, ui/help_accessible.h.)
 #include <QObject>
 #include <QString>
 #include <array>
@@ -15,13 +15,10 @@
 
 class QAccessibleEvent;
 class QAccessibleInterface;
+class QLabel;
 class QWidget;
 
 namespace quintor {
-
-class MainWindow;
-class HallOfFameWindow;
-class HelpWindow;
 
 // How a cell reads: its column letter and row digit as shown around the board, then its content
 // ("rood", "blauw" or "leeg"), e.g. "B3, blauw".
@@ -93,22 +90,34 @@ class BoardAccessibility : public QObject {
     std::vector<unsigned> sentNotices_;  // the interfaces of the last notices sent
 };
 
-// Names the main window's controls and exposes its board box; called once, after the controls
-// are built and before the window is shown.
-void makeAccessible(MainWindow& form);
-// The side windows: the hall of fame's ranking as a list of its entries, the help viewer's
-// page as its lines of text.
-void makeAccessible(HallOfFameWindow& form);
-void makeAccessible(HelpWindow& form);
-// What a list or page box shows has changed (a ranking loaded, a page turned).
-void accessibleContentChanged(QWidget* box);
-// The keys went to an item of a list box (the hall of fame's entry `item`, from 0).
-void accessibleItemFocused(QWidget* box, int item);
+// The toolkit asks this file's interface factory for the windows' own controls, and every
+// accessibility event passes deliverMasked on its way to the platform. Called by the first
+// window, before it builds its controls; calling it again changes nothing.
+void installAccessibility();
+
+// How a control reads where the toolkit's own reading is not enough; each window says it where
+// it builds the control, after the control's texts and handlers are set. (A control that
+// announced itself while it was being built drops that first interface, so the next query asks
+// the factory.)
+// A window with a live notice, its last accessible child: the main window's tells each message,
+// the stones placed and the won five (BoardAccessibility).
+void readAsWindow(QWidget* window);
+// A picture button, or a speed button, pressed through its action; a speed button with a
+// mouse-down handler steps once per press.
+void readAsButton(QWidget* button);
+// A picture button that opens a web address.
+void readAsLink(QWidget* button);
+// The message line: a status line whose name is the message it shows.
+void readAsStatusLine(QLabel* label);
+// A static text read by the words beside it on screen and what it shows: "level: 3".
+void readWithCaption(QLabel* label, const QString& caption);
+// A paint box that shows a picture.
+void readAsPicture(QWidget* box);
 
 // A masked field's text never reaches assistive technology: a text event of a password field
 // (typed, deleted or replaced text, which the toolkit sends in clear) goes to `deliver` with
 // the field's masking character in place of every character; any other event goes as it is.
-// makeAccessible(MainWindow&) routes the toolkit's accessibility events through it.
+// installAccessibility routes the toolkit's accessibility events through it.
 void deliverMasked(QAccessibleEvent* event, void (*deliver)(QAccessibleEvent*));
 
 }  // namespace quintor

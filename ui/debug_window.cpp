@@ -1,7 +1,10 @@
 #include "ui/debug_window.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
+
+#include "ui/words.h"
 
 namespace quintor {
 
@@ -9,7 +12,7 @@ DebugWindow::DebugWindow(const MoveRecord& moves, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       moves_(moves) {
-    setWindowTitle(QStringLiteral("debug"));
+    setWindowTitle(wordsOf(TextId::debugCaption));
     setFixedSize(1001, 562);
     move(192, 127);
     widgets::setFont(this, widgets::Font{QStringLiteral("MS Sans Serif"), 11,
@@ -18,6 +21,8 @@ DebugWindow::DebugWindow(const MoveRecord& moves, QWidget* parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, pal.color(QPalette::Button));
     setPalette(pal);
+    // Nothing in the window takes the focus; the window takes the keys (Escape closes it).
+    setFocusPolicy(Qt::StrongFocus);
 
     gamebox = new widgets::PaintBox(this);
     widgets::place(gamebox, 8, 8, 496, 496);
@@ -37,6 +42,13 @@ void DebugWindow::showDebug() {
     activateWindow();
 }
 
+void DebugWindow::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape)
+        close();
+    else
+        QWidget::keyPressEvent(e);
+}
+
 void DebugWindow::gameboxPaint() {
     drawSnapshotBoard();
     drawSnapshotStones();
@@ -44,7 +56,8 @@ void DebugWindow::gameboxPaint() {
 }
 
 void DebugWindow::drawSnapshotBoard() {
-    setWindowTitle(QStringLiteral("debug: ") + QString::fromStdString(snapshot.captionSuffix));
+    setWindowTitle(
+        wordsOf(TextId::debugCaptionOf).arg(QString::fromStdString(snapshot.captionSuffix)));
     widgets::Canvas& c = gamebox->canvas();
     const int w = gamebox->width();
     const int h = gamebox->height();
@@ -109,8 +122,8 @@ void DebugWindow::drawMoves(widgets::Canvas& c) {
             colour = QColor(255, 0, 255);
         const int left = 520 + 150 * ((n - 1) / 27) - listLeft;
         const int top = 10 + 18 * ((n - 1) % 27);
-        const QString texts[3] = {QString::number(n), QStringLiteral("x= %1").arg(e.x),
-                                  QStringLiteral("y= %1").arg(e.y)};
+        const QString texts[3] = {QString::number(n), wordsOf(TextId::debugMoveX).arg(e.x),
+                                  wordsOf(TextId::debugMoveY).arg(e.y)};
         c.edit(QRect(left, top, 150, m.height()), [&](QImage& image) {
             QPainter p(&image);
             p.setFont(font);
@@ -136,15 +149,18 @@ void DebugWindow::patternLookedUp(const Board& board, LookupResult result, const
         snapshot.regionX2 = 0;
         snapshot.regionY1 = 1;
         snapshot.regionY2 = 0;
-        snapshot.captionSuffix = "geen patroon";
+        snapshot.captionSuffix = std::string(words(TextId::debugNoPattern));
     } else {
         snapshot.regionX1 = match.originX;
         snapshot.regionY1 = match.originY;
         snapshot.regionX2 = match.boxEndX;
         snapshot.regionY2 = match.boxEndY;
-        snapshot.captionSuffix = (result == LookupResult::attack ? "aanval" : "verdediging") +
-                                 std::string(", patroon ") + std::to_string(patternNumber) +
-                                 ", level " + std::to_string(patternLevel);
+        const TextId kind =
+            result == LookupResult::attack ? TextId::debugAttack : TextId::debugDefence;
+        snapshot.captionSuffix =
+            wordsOf(TextId::debugPatternOf)
+                .arg(wordsOf(kind), QString::number(patternNumber), QString::number(patternLevel))
+                .toStdString();
     }
     if (isVisible()) gamebox->invalidate();
 }

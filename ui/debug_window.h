@@ -49,6 +49,9 @@ class DebugWindow : public QWidget, public LookupObserver {
     static constexpr int cellPitch = boardCellPitch;
     static constexpr int listLeft = 504;  // where the move list's surface starts in the window
 
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
   private:
     void drawMoves(widgets::Canvas& c);
 

@@ -6,7 +6,8 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "ui/accessibility.h"
+#include "ui/hall_of_fame_accessible.h"
+#include "ui/words.h"
 
 namespace quintor {
 
@@ -29,7 +30,8 @@ HallOfFameWindow::HallOfFameWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       formCanvas_(&formImage_) {
-    setWindowTitle(QStringLiteral("Quintor : ranglijst"));
+    installHallOfFameAccessibility();
+    setWindowTitle(wordsOf(TextId::hallOfFameCaption));
     setFixedSize(538, 707);
     move(192, 127);
     widgets::setFont(this, listFont());
@@ -38,7 +40,8 @@ HallOfFameWindow::HallOfFameWindow(QWidget* parent)
     formImage_ = QImage(size(), QImage::Format_RGB32);
     formImage_.fill(palette().color(QPalette::Button));
 
-    scorebox = new widgets::PaintBox(this);
+    scorebox = new RankingBox(this);
+    scorebox->setAccessibleName(wordsOf(TextId::rankingName));
     widgets::place(scorebox, 24, 48, 450, 625);
     scorebox->setBackground(palette().color(QPalette::Button));
     scorebox->onPaint = [this] { scoreboxPaint(); };
@@ -50,25 +53,30 @@ HallOfFameWindow::HallOfFameWindow(QWidget* parent)
     ScrollBar1->setSingleStep(1);
     ScrollBar1->setValue(0);
     ScrollBar1->setFocusPolicy(Qt::NoFocus);
+    ScrollBar1->setAccessibleName(wordsOf(TextId::rankingScrollName));
     connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] { ScrollBar1Change(); });
 
     // Labels size themselves to their text, at least to their designed size.
-    auto label = [this](const char* text, int left, int top, int width, int height) {
-        auto* l = new QLabel(QString::fromLatin1(text), this);
+    auto label = [this](TextId text, int left, int top, int width, int height) {
+        auto* l = new QLabel(wordsOf(text), this);
         const QSize hint = l->sizeHint();
         widgets::place(l, left, top, std::max(width, hint.width()),
                        std::max(height, hint.height()));
         return l;
     };
-    rankHeading = label("rangorde", 24, 8, 58, 17);
-    nameHeading = label("naam", 104, 8, 37, 17);
-    levelHeading = label("level", 328, 8, 29, 17);
-    dateHeading = label("datum", 408, 8, 41, 17);
-    closeHint = label("<ESC> om te sluiten", 16, 688, 136, 17);
+    rankHeading = label(TextId::rankHeading, 24, 8, 58, 17);
+    nameHeading = label(TextId::nameHeading, 104, 8, 37, 17);
+    levelHeading = label(TextId::levelHeading, 328, 8, 29, 17);
+    dateHeading = label(TextId::dateHeading, 408, 8, 41, 17);
+    closeHint = label(TextId::escapeToClose, 16, 688, 136, 17);
 
     wipeTimer = new widgets::Timer(25, this);
     wipeTimer->onTimer = [this] { Timer1Timer(); };
-    makeAccessible(*this);
+}
+
+QString rankingDateWords(CalendarDate date) {
+    return wordsOf(TextId::rankingDate)
+        .arg(QString::number(date.day), QString::number(date.month), QString::number(date.year));
 }
 
 widgets::Font HallOfFameWindow::listFont() const {
@@ -81,7 +89,7 @@ void HallOfFameWindow::prepareHallOfFame(const HallOfFameLoader& loadHallOfFame)
     if (entries_.size() > 100) entries_.resize(100);
     readEntry_ = -1;
     scorebox->invalidate();
-    accessibleContentChanged(scorebox);
+    rankingChanged(scorebox);
 }
 
 void HallOfFameWindow::showHallOfFame(const HallOfFameLoader& loadHallOfFame) {
@@ -160,8 +168,7 @@ void HallOfFameWindow::Timer1Timer() {
         rightAligned(30, QString::number(k));
         c.textOut(80, y + 5, displayName(e.name));
         rightAligned(330, QString::number(e.level()));
-        const CalendarDate d = e.date();
-        rightAligned(430, QStringLiteral("%1-%2-%3").arg(d.day).arg(d.month).arg(d.year));
+        rightAligned(430, rankingDateWords(e.date()));
     }
 
     ++nextRow_;
@@ -191,11 +198,43 @@ void HallOfFameWindow::paintEvent(QPaintEvent*) {
 
 void HallOfFameWindow::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) FormKeyPress(27);
-    // Up and Down read the entries one by one to assistive technology; nothing on screen moves.
-    const int step = e->key() == Qt::Key_Down ? 1 : e->key() == Qt::Key_Up ? -1 : 0;
-    if (step == 0 || entries_.empty()) return;
-    readEntry_ = std::clamp(readEntry_ + step, 0, hallOfFameCount() - 1);
-    accessibleItemFocused(scorebox, readEntry_);
+    // The keys read the entries to assistive technology, one by one (Up, Down), a list's
+    // height at a time (Page Up, Page Down), the first and the last (Home, End); the list
+    // scrolls as little as it must to show the entry read.
+    if (entries_.empty()) return;
+    const int last = hallOfFameCount() - 1;
+    switch (e->key()) {
+        case Qt::Key_Down:
+            readEntryAt(readEntry_ + 1);
+            break;
+        case Qt::Key_Up:
+            readEntryAt(readEntry_ - 1);
+            break;
+        case Qt::Key_PageDown:
+            readEntryAt(readEntry_ + rowCount);
+            break;
+        case Qt::Key_PageUp:
+            readEntryAt(readEntry_ - rowCount);
+            break;
+        case Qt::Key_Home:
+            readEntryAt(0);
+            break;
+        case Qt::Key_End:
+            readEntryAt(last);
+            break;
+        default:
+            break;
+    }
+}
+
+void HallOfFameWindow::readEntryAt(int entry) {
+    readEntry_ = std::clamp(entry, 0, hallOfFameCount() - 1);
+    const int first = ScrollBar1->value();
+    if (readEntry_ < first)
+        ScrollBar1->setValue(readEntry_);
+    else if (readEntry_ >= first + rowCount)
+        ScrollBar1->setValue(std::min(readEntry_ - rowCount + 1, lastPosition));
+    rankingEntryFocused(scorebox, readEntry_);
 }
 
 void hofimageClick(GamePhase gamePhase, const QString& hallOfFamePath,
@@ -205,7 +244,7 @@ void hofimageClick(GamePhase gamePhase, const QString& hallOfFamePath,
         if (actions.showHallOfFame) actions.showHallOfFame();
         if (actions.repaintBoardCells) actions.repaintBoardCells();
     } else if (actions.showMessage) {
-        actions.showMessage(1, QStringLiteral("nog geen Ere-Galerij aanwezig"));
+        actions.showMessage(1, wordsOf(TextId::noHallOfFameYet));
     }
 }
 

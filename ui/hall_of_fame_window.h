@@ -28,6 +28,16 @@ using HallOfFameList = std::vector<HallOfFameRow>;
 // Reads the list afresh from the hall-of-fame file (the entries it could read).
 using HallOfFameLoader = std::function<HallOfFameList()>;
 
+// A date as the list shows it: day, month and year without leading zeros, "7-3-2008".
+QString rankingDateWords(CalendarDate date);
+
+// The list area: a paint box that assistive technology reads as the list of entries.
+class RankingBox : public widgets::PaintBox {
+    Q_OBJECT
+  public:
+    using widgets::PaintBox::PaintBox;
+};
+
 class HallOfFameWindow : public QDialog {
     Q_OBJECT
   public:
@@ -54,7 +64,7 @@ class HallOfFameWindow : public QDialog {
     // A pixel of the window's own surface (the frame), for tests.
     QColor formPixel(int x, int y) const { return formCanvas_.pixel(x, y); }
 
-    widgets::PaintBox* scorebox;
+    RankingBox* scorebox;
     QScrollBar* ScrollBar1;
     QLabel* rankHeading;
     QLabel* nameHeading;
@@ -74,6 +84,8 @@ class HallOfFameWindow : public QDialog {
 
   private:
     widgets::Font listFont() const;
+    // The keys read entry `entry` (from 0), scrolled into view.
+    void readEntryAt(int entry);
 
     QImage formImage_;
     widgets::Canvas formCanvas_;

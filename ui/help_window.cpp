@@ -8,7 +8,8 @@
 #include <QPainter>
 #include <cmath>
 
-#include "ui/accessibility.h"
+#include "ui/help_accessible.h"
+#include "ui/words.h"
 
 namespace quintor {
 
@@ -34,13 +35,15 @@ HelpWindow::HelpWindow(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       viewer_(*this) {
-    setWindowTitle(QStringLiteral("quintor - help"));
+    installHelpAccessibility(this);
+    setWindowTitle(wordsOf(TextId::helpCaption));
     setFixedSize(823, 681);
     move(325, 166);
     widgets::setFont(this, widgets::Font{QStringLiteral("Arial"), 13,
                                          palette().color(QPalette::WindowText), false});
 
-    helpbox = new widgets::PaintBox(this);
+    helpbox = new HelpPageBox(this);
+    helpbox->setAccessibleName(wordsOf(TextId::helpTextName));
     widgets::place(helpbox, 8, 56, 800, 610);
     helpbox->setBackground(toColor(help::pageColour));
     helpbox->setMouseTracking(true);
@@ -51,18 +54,21 @@ HelpWindow::HelpWindow(QWidget* parent)
     subtitle = new widgets::StaticText(this);
     widgets::setFont(subtitle, titleFont);
     widgets::place(subtitle, 8, 16, 561, 33);
+    // The title names the page box, so a screen reader reads it with the page, not on its own.
+    subtitle->setBuddy(helpbox);
 
-    pageLabel = new QLabel(QStringLiteral("page"), this);
+    pageLabel = new QLabel(wordsOf(TextId::helpPageHeading), this);
     widgets::place(pageLabel, 592, 24, 28, 16);
-    upLabel = new QLabel(QStringLiteral("UP"), this);
+    upLabel = new QLabel(wordsOf(TextId::helpUpHeading), this);
     widgets::place(upLabel, 632, 16, 18, 16);
-    downLabel = new QLabel(QStringLiteral("DOWN"), this);
+    downLabel = new QLabel(wordsOf(TextId::helpDownHeading), this);
     widgets::place(downLabel, 632, 32, 41, 16);
 
     page1btn = new widgets::SpeedButton(this);
-    page1btn->setText(QStringLiteral("1"));
+    page1btn->setText(wordsOf(TextId::helpFirstPageButton));
     widgets::setFont(page1btn, buttonFont);
-    page1btn->setToolTip(QStringLiteral("pagina 1"));
+    page1btn->setToolTip(wordsOf(TextId::helpFirstPageHint));
+    page1btn->setAccessibleName(page1btn->toolTip());
     widgets::place(page1btn, 680, 16, 33, 33);
     page1btn->onClick = [this] { page1btnClick(); };
 
@@ -70,13 +76,13 @@ HelpWindow::HelpWindow(QWidget* parent)
     widgets::setFont(pagenrdisplay, titleFont);
     widgets::place(pagenrdisplay, 728, 16, 70, 33);
     pagenrdisplay->installEventFilter(this);
+    pagenrdisplay->setAccessibleName(pageLabel->text());  // and the number, once it shows one
 
     pageRepeatTimer = new widgets::Timer(1000, this);
     pageRepeatTimer->onTimer = [this] { Timer1Timer(); };
 
     // Nothing in the window takes the keyboard focus, so the window's own handlers get the keys.
     setFocusPolicy(Qt::StrongFocus);
-    makeAccessible(*this);
 }
 
 std::vector<std::string> HelpWindow::storedHelpContent() {
@@ -120,7 +126,24 @@ void HelpWindow::FormKeyDown(int key) {
         case Qt::Key_Home:
             viewer_.goToFirstPage();
             break;
+        // The contents by keys: a page by its digit (0 for page 10), the last with End, and
+        // the arrows choose a line that links, Enter follows it.
+        case Qt::Key_End:
+            viewer_.goToPage(viewer_.pageCount());
+            break;
+        case Qt::Key_Down:
+            viewer_.chooseLink(1);
+            break;
+        case Qt::Key_Up:
+            viewer_.chooseLink(-1);
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            viewer_.followLink();
+            break;
         default:
+            if (key >= Qt::Key_0 && key <= Qt::Key_9)
+                viewer_.goToPage(key == Qt::Key_0 ? 10 : key - Qt::Key_0);
             break;
     }
 }
@@ -134,6 +157,25 @@ void HelpWindow::pagenrdisplayMouseDown(Qt::MouseButton button) {
     viewer_.pagenrdisplayMouseDown(button == Qt::RightButton    ? MouseButton::right
                                    : button == Qt::MiddleButton ? MouseButton::middle
                                                                 : MouseButton::left);
+}
+
+void HelpWindow::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    // The page the window opens at is told once it shows.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (isVisible()) helpPageShown(*this);
+        },
+        Qt::QueuedConnection);
+}
+
+void HelpWindow::pageShown() {
+    helpPageShown(*this);
+}
+
+void HelpWindow::linkChosen(int line) {
+    helpLinkChosen(*this, line);
 }
 
 void HelpWindow::keyPressEvent(QKeyEvent* e) {
@@ -220,7 +262,7 @@ void HelpWindow::setSubtitle(std::string_view text) {
 
 void HelpWindow::setPageNumber(std::string_view text) {
     pagenrdisplay->setText(latin1(text));
-    accessibleContentChanged(helpbox);
+    pagenrdisplay->setAccessibleName(pageLabel->text() + QStringLiteral(": ") + latin1(text));
 }
 
 }  // namespace quintor

@@ -3,6 +3,7 @@
 // repeat, the "1" button and the text area, drawn by the help viewer's logic.
 #include <QDialog>
 #include <QLabel>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -11,7 +12,19 @@
 #include "ui/help/help_viewer.h"
 #include "ui/widgets/controls.h"
 
+class QAccessibleEvent;
+
 namespace quintor {
+
+// The help window's text area: a paint box that assistive technology reads as the page's lines.
+class HelpPageBox : public widgets::PaintBox {
+    Q_OBJECT
+  public:
+    using widgets::PaintBox::PaintBox;
+    // Where the help window's accessibility events go; by default to the toolkit, which passes
+    // them on to the desktop's accessibility bus while a client listens.
+    std::function<void(QAccessibleEvent& event)> eventSink;
+};
 
 class HelpWindow : public QDialog, private help::HelpSurface {
     Q_OBJECT
@@ -37,7 +50,7 @@ class HelpWindow : public QDialog, private help::HelpSurface {
     void pagenrdisplayMouseUp() { viewer_.pagenrdisplayMouseUp(); }
     void Timer1Timer() { viewer_.Timer1Timer(); }
 
-    widgets::PaintBox* helpbox;
+    HelpPageBox* helpbox;
     widgets::StaticText* subtitle;
     QLabel* pageLabel;
     QLabel* upLabel;
@@ -48,6 +61,7 @@ class HelpWindow : public QDialog, private help::HelpSurface {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
@@ -61,6 +75,8 @@ class HelpWindow : public QDialog, private help::HelpSurface {
     void setSubtitle(std::string_view text) override;
     void setPageNumber(std::string_view text) override;
     void setRepeatTimer(bool enabled) override { pageRepeatTimer->setEnabled(enabled); }
+    void pageShown() override;
+    void linkChosen(int line) override;
 
     const QFont& helpFont(const help::HelpFont& font);
 

@@ -1,8 +1,12 @@
 #pragma once
 // The main window: board box, message line, game button, settings, pattern browser and toolbar.
-// It draws what the game engine asks for and hands it the timers, clicks and keys. Its
-// construction is in main_window.cpp, the ports it implements in main_window_ports.cpp, its
-// handlers in main_window_handlers.cpp.
+// It draws what the game engine asks for and hands it the timers, clicks and keys. Its code is
+// split by what it shows: the window, its message line and game button in main_window.cpp, the
+// toolbar and the desktop keys in main_window_toolbar.cpp, the board with its mouse and keys in
+// main_window_board.cpp, the settings in main_window_settings.cpp, the pattern browser in
+// main_window_patterns.cpp, the turn indicator in main_window_turn.cpp, the account fields and
+// the store's commands in main_window_account.cpp, the game's messages in main_window_ports.cpp.
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStringList>
@@ -11,7 +15,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "game/random.h"
@@ -76,14 +79,17 @@ struct CellAt {
     friend bool operator==(const CellAt&, const CellAt&) = default;
 };
 
-class MainWindow : public QWidget, public GameView, public TimerPort, public StoreView {
+// Board pixel -> cell: within 6 pixels of a grid line is on no cell.
+CellAt cellAtPoint(int X, int Y);
+
+class MainWindow : public QWidget, public GameView, public TimerPort {
     Q_OBJECT
   public:
     explicit MainWindow(MainWindowStart start = {}, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     Game& game() { return game_; }
-    Store& store() { return store_; }
+    const Store& store() const { return store_; }
     // The side windows, created after this window; the debug view follows every lookup.
     void setSideWindows(HelpWindow* help, HallOfFameWindow* hallOfFame, DebugWindow* debug);
     // The side windows made when first shown, by the program entry's functions (which also see
@@ -92,9 +98,31 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
                         std::function<HallOfFameWindow*()> hallOfFame,
                         std::function<DebugWindow*()> debug);
 
-    // ---- The ports (main_window_ports.cpp)
-    // GameView: what the game reports, mapped to the widgets.
-    void messageShown(int style, std::string_view text) override;
+    // The ball picture a stone of `colour` (red, or blue) is drawn with.
+    const widgets::Picture& ball(std::uint8_t colour) const {
+        return colour == cellRed ? redball_ : blueball_;
+    }
+    // Sets the role outside a command and shows it.
+    void setPlayerRole(PlayerRole role);
+    // The role text and the name field's state for `role`.
+    void showRole(PlayerRole role);
+    // The message line.
+    void showMessage(int style, std::string_view text);
+    // A cell of the board drawn with its stone, or empty.
+    void drawCell(std::uint8_t value, Cell cell);
+    // The menu's settings as a game starts with them.
+    GameSettings settings() const;
+
+    // Whether a store command is under way on the worker thread: the window goes on painting,
+    // but takes no input and does not close until its outcome is applied.
+    bool accountCommandRunning() const { return static_cast<bool>(afterCommand_); }
+    void pwBtnClick();
+    void OpenImageClick();
+    void saveImageClick();
+
+    // ---- The ports
+    // GameView: what the game reports, mapped to the widgets of the part that shows it.
+    void messageShown(int style, const Message& message) override;
     void gameStarted() override;
     void menuShown(bool selfLearning) override;
     void modeSelected(bool selfLearning) override;
@@ -113,26 +141,13 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     void pauseShown(bool waiting) override;
     void closingPauseOver() override;
 
-    // The message line; the board's cells and the keyboard marker.
-    void showMessage(int style, std::string_view text);
-    void drawCell(std::uint8_t value, Cell cell);
-    void drawCellFrame(const QColor& colour, Cell cell);
-    void setHandCursor(bool hand);
-    void repaintBoardCells();
-    void dropFocus();
-    // The menu's settings as a game starts with them.
-    GameSettings settings() const;
-
-    // StoreView
-    void showStoreMessage(int style, std::string_view text) override { showMessage(style, text); }
-    void repaintBoardAfterDialog() override { repaintBoardCells(); }
-    std::string nameText() const override;
-    void setNameText(std::string_view text) override;
-    void setNameEnabled(bool enabled) override;
-    std::string passwordText() const override;
-    void setPasswordText(std::string_view text) override;
-    void setRoleText(std::string_view text) override;
-    void setLevelText(std::string_view text) override;
+    // The account fields (main_window_account.cpp).
+    std::string nameText() const;
+    void setNameText(std::string_view text);
+    void setNameEnabled(bool enabled);
+    std::string passwordText() const;
+    void setPasswordText(std::string_view text);
+    void setLevelText(std::string_view text);
 
     // TimerPort: animationTimer_ and delayedEventTimer_ of the window.
     void setTimerInterval(TimerId id, unsigned milliseconds) override;
@@ -140,62 +155,116 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     void setTimerEnabled(TimerId id, bool enabled) override;
     bool timerEnabled(TimerId id) const override;
 
-    // ---- The handlers (main_window_handlers.cpp)
-    // Board pixel -> cell: within 6 pixels of a grid line is on no cell.
-    static CellAt cellAtPoint(int X, int Y);
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;  // over labels and other bare parts
 
-    void setPlayerRole(PlayerRole role);
+  private:
+    // ---- Construction (main_window.cpp), room by room in creation order; each part's
+    // controls get their texts, hints and accessible names where they are built.
+    void createControls();
+    void createToolbar();         // main_window_toolbar.cpp
+    void createDesktopKeys();     // main_window_toolbar.cpp
+    void createBoard();           // main_window_board.cpp
+    void createMessageLine();     // main_window.cpp
+    void createAccountFields();   // main_window.cpp
+    void createSettings();        // main_window_settings.cpp
+    void createPatternBrowser();  // main_window_patterns.cpp
+    void createTurnIndicator();   // main_window_turn.cpp
+    void nameControls();
+    void watchInput();
+    void FormCreate();
+    widgets::Timer& timer(TimerId id) {
+        return id == TimerId::animation ? animationTimer_ : delayedEventTimer_;
+    }
+    const widgets::Timer& timer(TimerId id) const {
+        return id == TimerId::animation ? animationTimer_ : delayedEventTimer_;
+    }
 
-    // The window's handlers.
-    void gameboxPaint();
+    // ---- The toolbar and the window's surface (main_window_toolbar.cpp)
     void FormPaint();
     void frameIcon(QWidget* picture, const QColor& colour);
     void OpenImageMouseMove(QWidget* picture);
     void FormMouseMove();
-    void gameboxMouseMove(int X, int Y);
-    void gameboxMouseDown();
-    // Returns true when the key is swallowed (the focused control does not see it).
-    bool FormKeyDown(int key);
-    // Returns the character the focused control is to receive, 0 for none.
-    int FormKeyPress(int ch);
-    // Whether a command waits for the password codes being made on the worker thread: the
-    // window goes on painting, but takes no input and does not close.
-    bool passwordBeingEncoded() const { return static_cast<bool>(commandAwaitingCodes_); }
-    // How many passwords a command had to encode on the window's thread, the codes made
-    // beforehand lacking the one it needed.
-    int passwordsEncodedHere() const { return passwordsEncodedHere_; }
-    // The desktop's keys for the toolbar, the close button and the game button (F1 help,
-    // Ctrl+O open, Ctrl+S save, Ctrl+Q close, F2 or Ctrl+N the game button); true when taken.
-    bool shortcutKey(int key, Qt::KeyboardModifiers modifiers);
     void korvelClick();
-    void pwBtnClick();
-    void OpenImageClick();
-    void saveImageClick();
     void hofimageClick();
     void HelpImageClick();
     void showDebugView();
+
+    // ---- The board: painting, the mouse and the keys (main_window_board.cpp)
+    void gameboxPaint();
+    void drawCellFrame(const QColor& colour, Cell cell);
+    void setHandCursor(bool hand);
+    void repaintBoardCells();
+    void dropFocus();
+    void gameboxMouseMove(int X, int Y);
+    void gameboxMouseDown();
+    // A key as the window sees it before the focused control: returns true when the key is
+    // swallowed (the focused control does not see it).
+    bool FormKeyDown(int qtKey);
+    // Returns the character the focused control is to receive, 0 for none.
+    int FormKeyPress(int ch);
+    bool previewKey(QKeyEvent* key);
+
+    // ---- The turn indicator (main_window_turn.cpp)
+    void labelBall(widgets::Picture& ball, const QString& letter);
+
+    // ---- The account fields and the store's commands (main_window_account.cpp)
+    // Typed characters the name and password fields accept; 0 for none (main_window_board.cpp).
+    static int filterNameKey(int ch);
+    static int filterPasswordKey(int ch);
+    // An account event, and the browser started again when the role changed.
+    void accountEvent(AccountEvent event);
+    void resetBrowserOnRoleChange(PlayerRole roleBefore);
+    // A key changed the text of the name field.
+    void nameEditChanged();
+    // What the player typed into the account fields, for a command.
+    std::shared_ptr<const Typed> typed() const;
+    // Runs a store command on the worker thread (the lock wait and the password hash are
+    // slow); the input is locked until its outcome arrives as an event, is applied and handed
+    // to `then` on this thread. One at a time: a second one is dropped.
+    void runAccountCommand(std::function<AccountOutcome()> command,
+                           std::function<void(const AccountOutcome&)> then = {});
+    void accountCommandFinished();
+    // Installs an outcome: the account state, the fields, the message, the knowledge.
+    void applyAccountOutcome(const AccountOutcome& outcome);
+    // A control's action, dropped while a store command runs: the locked input holds back the
+    // mouse and the keys, this a screen reader's press as well.
+    std::function<void()> unlessWaiting(std::function<void()> action);
+    // The delete of "bewaren" with no knowledge, once its checks passed.
+    void deleteAsked();
     // The offer to save on closing; true when the window may close now. After a save it holds
     // the window open for closingPauseMs first.
     bool FormClose();
+    // The save offered on closing, accepted.
+    void saveOnClose();
+    // What the window does after the save on closing; true when it may close now.
+    bool closesNow(CloseDecision decision);
 
-    // ---- The controls (created in main_window.cpp), named as in the layout.
-    widgets::PaintBox* surface;  // the window's client area, drawn by FormPaint
+    // ---- The controls, each named (objectName) as its member here.
+    // The toolbar and the window's surface, drawn by FormPaint.
+    widgets::PaintBox* surface;
     widgets::PictureButton* openIcon;
     widgets::PictureButton* saveIcon;
     widgets::PictureButton* hallOfFameIcon;
     widgets::PictureButton* helpIcon;
     widgets::PictureButton* logo;
+    // The board, the message line and the game button.
     widgets::PaintBox* gamebox;
     QLabel* messageLine;
     widgets::SpeedButton* gameBtn;
+    // The account fields.
     widgets::StaticText* roleText;
     widgets::StaticText* levelText;
     QLabel* attackLevelLabel;  // the level of the pattern the computer attacks with
     QLineEdit* nameEdit;
     widgets::SpeedButton* pwBtn;
     QLineEdit* pwEdit;
+    // The settings.
     widgets::RadioGroup* modusgroup;
     widgets::RadioGroup* move1group;
+    // The pattern browser.
     QGroupBox* patternBrowser;
     widgets::StaticText* patternNumberText;
     widgets::StaticText* patternLevelText;
@@ -206,56 +275,13 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     QCheckBox* mutationCheckBox;
     widgets::SpeedButton* deleteAllButton;
     widgets::SpeedButton* deleteOneButton;
+    // The turn indicator.
     widgets::PaintBox* toMoveBox;
     QLabel* toMoveLabel;
-    widgets::Picture redball;
-    widgets::Picture blueball;
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;  // over labels and other bare parts
+    widgets::Picture redball_;
+    widgets::Picture blueball_;
 
   private:
-    // Construction, room by room in creation order.
-    void createControls();
-    void createToolbar();
-    void createBoard();
-    void createMessageLine();
-    void createAccountFields();
-    void createSettings();
-    void createPatternBrowser();
-    void createTurnIndicator();
-    void nameControls();
-    void FormCreate();
-    void labelBall(widgets::Picture& ball, const QString& letter);
-    widgets::Timer& timer(TimerId id) {
-        return id == TimerId::animation ? animationTimer_ : delayedEventTimer_;
-    }
-    const widgets::Timer& timer(TimerId id) const {
-        return id == TimerId::animation ? animationTimer_ : delayedEventTimer_;
-    }
-    // Typed characters the name and password fields accept; 0 for none.
-    static int filterNameKey(int ch);
-    static int filterPasswordKey(int ch);
-    // An account event, and the browser started again when the role changed.
-    void accountEvent(AccountEvent event);
-    void resetBrowserOnRoleChange(PlayerRole roleBefore);
-    // A key changed the text of the name field.
-    void nameEditChanged();
-    // Runs a store command with the password field's codes for `owners` at hand. The hash is
-    // slow: unless there is nothing to encode (an empty field, no owner) the codes are made on
-    // a worker thread and the command waits, input locked, until they arrive as an event.
-    void runWithPasswordCodes(std::vector<std::string> owners, std::function<void()> command);
-    bool passwordCodesNeeded(const std::vector<std::string>& owners) const;
-    // A control's action, dropped while a command waits for its password codes: the locked
-    // input holds back the mouse and the keys, this a screen reader's press as well.
-    std::function<void()> unlessWaiting(std::function<void()> action);
-    void awaitPasswordCodes(std::vector<std::string> owners, std::function<void()> command);
-    void passwordCodesArrived(std::shared_ptr<const PasswordCodes> codes);
-    // What the window does after the save on closing; true when it may close now.
-    bool closesNow(CloseDecision decision);
-
     MainWindowStart start_;
     widgets::Timer animationTimer_{animationTickMs};
     widgets::Timer delayedEventTimer_{startupDelayMs};
@@ -263,6 +289,7 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     Game game_;
     PatternMatcher browserMatcher_;  // the pattern browser's own view, apart from the game's
     ToolkitDialogs toolkitDialogs_{this};
+    DialogPort& dialogs_;  // the file chooser and the questions around the store's commands
     Store store_;
     // A side window, or the function that makes it the first time it is used.
     template <class W>
@@ -294,12 +321,9 @@ class MainWindow : public QWidget, public GameView, public TimerPort, public Sto
     bool closeConfirmed_ = false;  // the pause after saving on close is over: close for good
     QString captionBeforePause_;   // the game button's caption before a learning pause
     QString nameBeforeEdit_;       // the name field's text before the key being handled
-    // The command waiting for its password codes, the worker making them, and the codes the
-    // store's commands use (none made beforehand outside a command).
-    std::function<void()> commandAwaitingCodes_;
-    std::thread passwordWorker_;
-    std::shared_ptr<const PasswordCodes> passwordCodes_ = std::make_shared<PasswordCodes>();
-    int passwordsEncodedHere_ = 0;
+    // The store command under way on the worker, and what is done with its outcome.
+    QFutureWatcher<AccountOutcome> commandWatcher_;
+    std::function<void(const AccountOutcome&)> afterCommand_;
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
 };

@@ -8,7 +8,12 @@ the computer's choice blinks without a word; the end of a game says who won and 
 Ctrl+S saves the knowledge. Each step waits for the state it needs (a spoken text, a focused
 cell), never for a change from an earlier picture.
 
-Usage: orca_e2e_test.py QUINTOR_BINARY"""
+The run never touches a screen reader it did not start: its Orca runs under a name of its own,
+in a session of its own, with its own runtime, settings and data folders and its own session
+bus, beside a stand-in for the user's own Orca (a process named "orca" of the same user) that
+must run on untouched; `--beside-user-orca` checks only that, without the program.
+
+Usage: orca_e2e_test.py QUINTOR_BINARY QUINTOR_LAB_BINARY | --beside-user-orca"""
 import os
 import re
 import shutil
@@ -23,19 +28,44 @@ from knowledge_e2e_test import blue_move, five_of  # noqa: E402
 
 NAME = "Orca1"
 PASSWORD = "geheim7"
+PLAYERS = [f"Speler{n}" for n in range(1, 31)]
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 CELL = re.compile(r"^[A-I][0-8], (leeg|rood|blauw)\.?$")
-# Starts Orca with its debug output in the file argv[1], written line by line.
-ORCA_LAUNCHER = '''import builtins, runpy, sys
-log = sys.argv[1]
+# Starts Orca with its debug output in the file argv[1], written line by line, its settings in
+# the folder argv[2] and the process name argv[3]. Orca names its process "orca" and refuses to
+# start while another "orca" of the user runs (with --replace it kills every one): this one runs
+# alone on buses of its own, so it takes a name of its own and looks for no other.
+ORCA_LAUNCHER = '''import builtins, sys
+log, prefs, process_name = sys.argv[1:4]
 real_open = builtins.open
 def line_buffered(file, mode="r", *args, **kwargs):
     if str(file) == log and "w" in mode:
         return real_open(file, mode, 1, encoding="utf-8", errors="replace")
     return real_open(file, mode, *args, **kwargs)
 builtins.open = line_buffered
-sys.argv = ["orca", "--replace", "--debug-file", log]
-runpy.run_path("/usr/bin/orca", run_name="__main__")
+script = {"__name__": "quintor_orca", "__file__": "/usr/bin/orca"}
+with real_open("/usr/bin/orca") as f:
+    exec(compile(f.read(), "/usr/bin/orca", "exec"), script)
+name_process = script["setProcessName"]
+script["setProcessName"] = lambda name: name_process(process_name)
+script["otherOrcas"] = lambda: []
+sys.argv = [process_name, "--debug-file", log, "--user-prefs", prefs]
+sys.exit(script["main"]())
+'''
+ORCA_NAME = "quintor-orca"
+# A stand-in for the user's own screen reader: a process named "orca" of the same user, in a
+# session of its own, that notes every signal it can catch in the file argv[1].
+USER_ORCA = '''import ctypes, signal, sys
+ctypes.CDLL("libc.so.6").prctl(15, b"orca", 0, 0, 0)
+def noted(signum, frame):
+    with open(sys.argv[1], "a") as f:
+        f.write(f"{signum}\\n")
+for s in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT, signal.SIGQUIT, signal.SIGUSR1,
+          signal.SIGUSR2):
+    signal.signal(s, noted)
+print("ready", flush=True)
+while True:
+    signal.pause()
 '''
 
 
@@ -123,47 +153,129 @@ def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
 
 
-def main():
-    binary = sys.argv[1]
-    tmp = tempfile.mkdtemp(prefix="quintor-orca-")
-    home = os.path.join(tmp, "home")
-    runtime = os.path.join(tmp, "runtime")
-    os.makedirs(runtime, mode=0o700)
-    # speech-dispatcher with the dummy module only: nothing is played, Orca logs what it says.
-    speechd = os.path.join(home, ".config", "speech-dispatcher")
-    os.makedirs(speechd)
-    with open(os.path.join(speechd, "speechd.conf"), "w") as f:
-        f.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n')
-    # The program from a folder of its own (with the build's mark), so its data folder is too.
-    folder = os.path.join(tmp, "bin")
-    os.makedirs(folder)
-    shutil.copy2(binary, os.path.join(folder, "quintor"))
-    shutil.copy2(os.path.join(os.path.dirname(binary), "quintor-build-folder"), folder)
-    log = os.path.join(tmp, "orca-debug.out")
-    xvfb, display = start_xvfb()
-    bus_daemon = orca = app = None
-    orca_log = Orca(log)
-    try:
+class Session:
+    """A screen reader of the run's own: Xvfb, a D-Bus session bus and Orca, with runtime,
+    settings and data folders in a scratch folder, beside a stand-in for the user's own Orca.
+    On leaving, everything the run started is stopped, and the stand-in must still run, sent
+    no signal."""
+
+    def __init__(self):
+        self.tmp = tempfile.mkdtemp(prefix="quintor-orca-")
+        self.log = os.path.join(self.tmp, "orca-debug.out")
+        self.orca_log = Orca(self.log)
+        self.xvfb = self.bus_daemon = self.orca = self.user_orca = None
+        self.signals = os.path.join(self.tmp, "user-orca-signals")
+
+    def __enter__(self):
+        try:
+            self._start()
+        except BaseException:
+            self.__exit__(*sys.exc_info())
+            raise
+        return self
+
+    def _start(self):
+        tmp = self.tmp
+        # The stand-in starts in the caller's environment, as the user's screen reader runs.
+        script = os.path.join(tmp, "user_orca.py")
+        with open(script, "w") as f:
+            f.write(USER_ORCA)
+        self.user_orca = subprocess.Popen([sys.executable, script, self.signals],
+                                          stdout=subprocess.PIPE, text=True,
+                                          start_new_session=True)
+        assert self.user_orca.stdout.readline().strip() == "ready"
+        seen = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                              capture_output=True, text=True).stdout.split()
+        assert str(self.user_orca.pid) in seen, "the stand-in is not seen as an orca"
+
+        home = os.path.join(tmp, "home")
+        runtime = os.path.join(tmp, "runtime")
+        os.makedirs(runtime, mode=0o700)
+        # speech-dispatcher with the dummy module only: nothing is played, Orca logs what it
+        # says.
+        speechd = os.path.join(home, ".config", "speech-dispatcher")
+        os.makedirs(speechd)
+        with open(os.path.join(speechd, "speechd.conf"), "w") as f:
+            f.write('AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n')
+        prefs = os.path.join(home, ".local", "share", "orca")
+        os.makedirs(prefs)
+        self.xvfb, display = start_xvfb()
         os.environ.update(DISPLAY=display, XDG_RUNTIME_DIR=runtime, HOME=home,
                           XDG_CONFIG_HOME=os.path.join(home, ".config"),
-                          XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+                          XDG_DATA_HOME=os.path.join(home, ".local", "share"),
+                          XDG_CACHE_HOME=os.path.join(home, ".cache"),
+                          XDG_STATE_HOME=os.path.join(home, ".local", "state"))
         for name in ("AT_SPI_BUS_ADDRESS", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM",
-                     "SPEECHD_ADDRESS"):
+                     "SPEECHD_ADDRESS", "XDG_SESSION_ID", "DBUS_SESSION_BUS_ADDRESS"):
             os.environ.pop(name, None)
-        bus_daemon = subprocess.Popen(
+        self.bus_daemon = subprocess.Popen(
             ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
             stdout=subprocess.PIPE, text=True, start_new_session=True)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = bus_daemon.stdout.readline().strip()
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.bus_daemon.stdout.readline().strip()
         # Orca writes its debug file through a buffer; a line-buffered one lets each utterance
         # be read as it is said.
         launcher = os.path.join(tmp, "orca_line_buffered.py")
         with open(launcher, "w") as f:
             f.write(ORCA_LAUNCHER)
-        orca = subprocess.Popen([sys.executable, launcher, log],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                start_new_session=True)
-        orca_log.hear_text("Screen reader on", 0)
+        self.orca = subprocess.Popen([sys.executable, launcher, self.log, prefs, ORCA_NAME],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                     start_new_session=True)
+        self.orca_log.hear_text("Screen reader on", 0)
+        with open(f"/proc/{self.orca.pid}/comm") as f:
+            assert f.read().strip() == ORCA_NAME, "Orca runs under the name orca"
 
+    def __exit__(self, kind, value, trace):
+        for group in (self.orca, self.bus_daemon):
+            if group:
+                stop(group, group=True)
+        if self.xvfb:
+            stop(self.xvfb)
+        if os.environ.get("QUINTOR_KEEP_ORCA_LOG") and os.path.exists(self.log):
+            shutil.copy(self.log, os.environ["QUINTOR_KEEP_ORCA_LOG"])
+        try:
+            if self.user_orca:
+                alive = self.user_orca.poll() is None
+                noted = open(self.signals).read().split() if os.path.exists(self.signals) \
+                    else []
+                stop(self.user_orca, group=True)
+                assert alive, f"the user's orca was ended (status {self.user_orca.returncode})"
+                assert not noted, f"the user's orca was sent signals {noted}"
+                if kind is None:
+                    print("orca e2e: the user's own orca ran on untouched")
+        finally:
+            shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+
+def main():
+    binary = sys.argv[1]
+    if binary == "--beside-user-orca":
+        # Only the screen reader started and stopped beside the user's own.
+        with Session():
+            pass
+        return
+    with Session() as session:
+        play(session, binary, sys.argv[2])
+
+
+def play(session, binary, lab):
+    tmp, orca_log = session.tmp, session.orca_log
+    # The program from a folder of its own (with the build's mark), so its data folder is too.
+    folder = os.path.join(tmp, "bin")
+    os.makedirs(folder)
+    shutil.copy2(binary, os.path.join(folder, "quintor"))
+    shutil.copy2(os.path.join(os.path.dirname(binary), "quintor-build-folder"), folder)
+    # Other players in the hall of fame, more than its 25 rows show, each of level 1.
+    data = os.path.join(folder, "quintordata")
+    os.makedirs(data)
+    pattern = os.path.join(tmp, "one-pattern.txt")
+    with open(pattern, "w") as f:
+        f.write("0 0 0 0 0 0 0 0 0x00400000\n")
+    for player in PLAYERS:
+        subprocess.run([lab, "save", "--data", data, "--name", player, "--patterns", pattern],
+                       check=True, capture_output=True)
+    app = None
+    try:
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1",
                    QUINTOR_RANDOM_SEED="11", ASAN_OPTIONS="detect_leaks=0")
         mark = orca_log.mark()
@@ -209,21 +321,41 @@ def main():
         assert not told, f"the password was spoken: {said}"
         print(f"orca e2e: the password typed and deleted, Orca said {said}")
 
-        # F1 opens the help, which reads its page; a page turned is read out.
+        # F1 opens the help, which reads its page with its number; a page turned to is read
+        # once, by Page Down, a digit, the contents' arrows and Enter or End, the last as the
+        # last. A page read twice would come before the next key's words.
         mark = orca_log.mark()
         key("F1")
         bus.poll("the help window", lambda: bus.window("quintor - help"))
         focus_window("^quintor - help$")
-        orca_log.hear_text("Quintor - inhoud", mark)
-        mark = orca_log.mark()
-        key("Next")
-        said = orca_log.hear_text("De spelregels", mark)
-        page = next(x for x in said if "De spelregels" in x)
+        orca_log.hear_text("pagina 1 van 10. Quintor - inhoud", mark)
+        help_said = []
+
+        def help_key(name, expected):
+            before = orca_log.mark()
+            key(name)
+            said = orca_log.hear_text(expected, before)
+            help_said.append((name, next(x for x in said if expected in x)))
+            return said
+        help_key("Next", "pagina 2 van 10. De spelregels")
+        page = help_said[-1][1]
         assert "vijf stenen op een rij" in page, page
+        help_key("Home", "pagina 1 van 10")
+        help_key("Down", "2 de spelregels")
+        help_key("Down", "3 spelen tegen de computer")
+        help_key("Return", "pagina 3 van 10. Spelen tegen de computer")
+        help_key("9", "pagina 9 van 10. Het toetsenbord")
+        help_key("End", "pagina 10 van 10, de laatste. Zonder muis")
+        said = orca_log.since(mark)
+        for text, times in (("Welkom bij Quintor", 2), ("Quintor wordt gespeeld", 1),
+                            ("In de modus zelflerend", 1), ("Het kader gaat niet over de rand", 1)):
+            heard = sum(text in x for x in said)
+            assert heard == times, f"{text!r} was read {heard} times, not {times}: {said}"
         key("Escape")
         bus.poll("the help closed", lambda: bus.window("quintor - help") is None)
         subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
-        print(f"orca e2e: a help page turned is read: {page[:80]}...")
+        for name, words in help_said:
+            print(f"orca e2e: help, {name}: {words[:90]}...")
 
         # A game with the keyboard: F2 starts it, the arrows walk the marker, Return places.
         board_obj = bus.find(frame, "panel", "speelbord")
@@ -325,8 +457,9 @@ def main():
         assert os.path.exists(os.path.join(folder, "quintordata", NAME + ".fivo"))
         print("orca e2e: the knowledge saved with Ctrl+S")
 
-        # The hall of fame, reached with Tab and opened with Return, reads its entries
-        # one by one with the arrow keys.
+        # The hall of fame, reached with Tab and opened with Return, reads its entries one by
+        # one with the arrow keys, 25 at a time with Page Down, the last with End, the first
+        # with Home, scrolling the list to the entry read.
         hof_button = bus.find(frame, "push button", "ere-galerij")
         for _ in range(30):
             if focused(hof_button):
@@ -338,23 +471,29 @@ def main():
         key("Return")
         bus.poll("the hall of fame", lambda: bus.window("Quintor : ranglijst"))
         focus_window("^Quintor : ranglijst$")
-        mark = orca_log.mark()
-        key("Down")
-        said = orca_log.hear_text(f"1, {NAME}, level", mark)
-        print(f"orca e2e: the hall of fame read: {[x for x in said if NAME in x]}")
+        hof = bus.window("Quintor : ranglijst")
+        ranking = bus.find(hof, "list", "ranglijst")
+        scroll = bus.find(hof, "scroll bar").queryValue()
+        entries = bus.poll("the ranking", lambda: len(ranking) == len(PLAYERS) + 1 and
+                           [c.name for c in ranking])
+        assert any(re.match(rf"\d+, {NAME}, level", e) for e in entries), entries
+        hof_said = []
+        for name, entry, position in (("Down", 0, 0), ("Page_Down", 25, 1),
+                                      ("End", len(entries) - 1, len(entries) - 25),
+                                      ("Home", 0, 0)):
+            mark = orca_log.mark()
+            key(name)
+            said = orca_log.hear_text(entries[entry], mark)
+            bus.poll(f"the list at {position}", lambda: scroll.currentValue == position)
+            hof_said.append((name, next(x for x in said if entries[entry] in x)))
+        for name, words in hof_said:
+            print(f"orca e2e: the hall of fame, {name}: {words}")
         key("Escape")
         bus.poll("the hall of fame closed", lambda: bus.window("Quintor : ranglijst") is None)
         print("orca e2e: Orca's speech:\n  " + "\n  ".join(orca_log.said()))
     finally:
         if app:
             stop(app)
-        for group in (orca, bus_daemon):
-            if group:
-                stop(group, group=True)
-        stop(xvfb)
-        if os.environ.get("QUINTOR_KEEP_ORCA_LOG") and os.path.exists(log):
-            shutil.copy(log, os.environ["QUINTOR_KEEP_ORCA_LOG"])
-        shutil.rmtree(tmp, ignore_errors=True)
 
 
 if __name__ == "__main__":

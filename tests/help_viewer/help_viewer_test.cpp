@@ -52,6 +52,8 @@ class RecordingSurface : public HelpSurface {
         pageNumber = text;
     }
     void setRepeatTimer(bool enabled) override { timer = enabled; }
+    void pageShown() override { pagesShown.push_back(pageNumber); }
+    void linkChosen(int line) override { linksChosen.push_back(line); }
 
     void forget() {
         calls = 0;
@@ -71,6 +73,8 @@ class RecordingSurface : public HelpSurface {
     std::vector<int> bands;
     std::string subtitle, pageNumber;
     bool timer = false;
+    std::vector<std::string> pagesShown;  // the page number at each page turned to
+    std::vector<int> linksChosen;
 };
 
 std::vector<std::string> stored(const std::vector<std::string>& plain) {
@@ -329,4 +333,72 @@ TEST(HelpViewer, ALineReadsAsItsDrawnCharactersWithTabsAsSpaces) {
         }
         viewer.turnPage(1);
     }
+}
+
+// Every way to another page tells it once, after it is drawn; a repaint, a turn beyond either
+// end and the page already on screen tell nothing.
+TEST(HelpViewer, EachPageTurnedToIsToldOnce) {
+    RecordingSurface surface;
+    HelpViewer viewer(surface);
+    std::vector<std::string> plain(3 * linesPerPage);
+    plain[0] = "contents";
+    plain[1] = "\\K3three";
+    plain[linesPerPage] = "two";
+    plain[2 * linesPerPage] = "three";
+    viewer.showHelp(stored(plain));  // 75 lines: page 4 is the empty last page
+    viewer.helpboxPaint();
+    EXPECT_TRUE(surface.pagesShown.empty()) << "the window tells the first page as it shows";
+    viewer.turnPage(2);      // before page 1: nothing
+    viewer.turnPage(1);      // 2
+    viewer.goToPage(2);      // on screen already: nothing
+    viewer.goToPage(5);      // no such page: nothing
+    viewer.goToPage(4);      // 4, the last
+    viewer.turnPage(1);      // beyond the last: nothing
+    viewer.helpboxPaint();   // a repaint: nothing
+    viewer.goToFirstPage();  // 1
+    viewer.helpboxMouseMove(lineHeight + 3);
+    viewer.helpboxMouseDown();  // the link: 3
+    EXPECT_EQ(surface.pagesShown, (std::vector<std::string>{"2", "4", "1", "3"}));
+    EXPECT_EQ(surface.subtitle, "three");
+    EXPECT_EQ(viewer.currentPage(), 3);
+}
+
+// The arrows choose the lines that link, one after the other, from the first (Down) or the
+// last (Up); the choice holds at either end; Enter follows it. The band is the mouse's.
+TEST(HelpViewer, TheKeysChooseAndFollowTheLinks) {
+    RecordingSurface surface;
+    HelpViewer viewer(surface);
+    std::vector<std::string> plain(4 * linesPerPage);
+    plain[0] = "contents";
+    plain[1] = "not a link";
+    plain[2] = "\\K2two";
+    plain[3] = "\\K3three";
+    plain[6] = "\\K4four";
+    plain[3 * linesPerPage + 1] = "no link here";
+    viewer.showHelp(stored(plain));
+    viewer.drawPage();
+    viewer.followLink();
+    EXPECT_EQ(viewer.currentPage(), 1) << "nothing chosen, nothing followed";
+
+    const std::pair<int, int> steps[] = {{1, 2}, {1, 3}, {1, 6}, {1, 6}, {-1, 3}, {-1, 2}, {-1, 2}};
+    for (const auto& [step, line] : steps) {
+        viewer.chooseLink(step);
+        EXPECT_EQ(viewer.highlightedLine(), line);
+    }
+    EXPECT_EQ(surface.linksChosen, (std::vector<int>{2, 3, 6, 3, 2}))
+        << "a choice that stays is not told again";
+    // Each move takes the band off the line before and puts it on the next.
+    EXPECT_EQ(surface.bands, (std::vector<int>{48, 48, 72, 72, 144, 144, 72, 72, 48}));
+    viewer.chooseLink(1);
+    viewer.followLink();
+    EXPECT_EQ(viewer.currentPage(), 3);
+    EXPECT_EQ(viewer.highlightedLine(), 0);
+
+    viewer.goToFirstPage();
+    viewer.chooseLink(-1);
+    EXPECT_EQ(viewer.highlightedLine(), 6) << "Up first chooses the last link";
+    viewer.followLink();
+    EXPECT_EQ(viewer.currentPage(), 4);
+    viewer.chooseLink(1);
+    EXPECT_EQ(viewer.highlightedLine(), 0) << "a page without links has nothing to choose";
 }

@@ -42,13 +42,16 @@ class AccessibilityTest : public test::WindowTest {
         start.appDataFolder = folder.path();
         ASSERT_NO_FATAL_FAILURE(open(std::move(start)));
         // What a client on the accessibility bus would hear, read the moment it is sent.
-        BoardAccessibility::of(form->gamebox)->eventSink = [this](QAccessibleEvent& e) {
-            heard.push_back({e.type(), e.accessibleInterface()->text(QAccessible::Name)});
-        };
+        BoardAccessibility::of(test::control<widgets::PaintBox>(*form, "gamebox"))->eventSink =
+            [this](QAccessibleEvent& e) {
+                heard.push_back({e.type(), e.accessibleInterface()->text(QAccessible::Name)});
+            };
     }
 
     QAccessibleInterface* of(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
-    QAccessibleTableInterface* board() { return of(form->gamebox)->tableInterface(); }
+    QAccessibleTableInterface* board() {
+        return of(test::control<widgets::PaintBox>(*form, "gamebox"))->tableInterface();
+    }
     QString cellName(int column, int row) {
         return board()->cellAt(row, column)->text(QAccessible::Name);
     }
@@ -58,8 +61,8 @@ class AccessibilityTest : public test::WindowTest {
     }
     void toMenu() { fire(TimerId::delayedEvent); }
     void start() {
-        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-        form->gamebox->paintNow();
+        QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"), Qt::LeftButton);
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
         QCoreApplication::processEvents();
     }
     void key(Qt::Key k) {
@@ -99,7 +102,9 @@ TEST_F(AccessibilityTest, EveryShownControlHasAName) {
         for (int i = 0; i < a->childCount(); ++i) open.push_back(a->child(i));
         // The bare window surface behind the controls, with the board's coordinates drawn on
         // it, is background, not a control.
-        if (a->state().invisible || a->object() == form->surface) continue;
+        if (a->state().invisible ||
+            a->object() == test::control<widgets::PaintBox>(*form, "surface"))
+            continue;
         ++seen;
         EXPECT_FALSE(a->text(QAccessible::Name).isEmpty())
             << "role " << a->role() << " of "
@@ -119,32 +124,52 @@ TEST_F(AccessibilityTest, ControlsReadByTheirLabelsCaptionsAndHints) {
     };
     const Case cases[] = {
         {form.get(), QAccessible::Window, "Quintor", ""},
-        {form->openIcon, QAccessible::Button, "openen", "openen"},
-        {form->saveIcon, QAccessible::Button, "bewaren", "bewaren"},
-        {form->hallOfFameIcon, QAccessible::Button, "ere-galerij", "ere-galerij"},
-        {form->helpIcon, QAccessible::Button, "help", "help / info"},
-        {form->logo, QAccessible::Link, "bezoek website", "bezoek website"},
-        {form->gamebox, QAccessible::Grouping, "speelbord", ""},
-        {form->messageLine, QAccessible::StatusBar, "menu: maak selecties en ...start...", ""},
-        {form->gameBtn, QAccessible::Button, "start", ""},
-        {form->roleText, QAccessible::StaticText, "kennisfile: nieuw", ""},
-        {form->levelText, QAccessible::StaticText, "level: 0", ""},
-        {form->patternNumberText, QAccessible::StaticText, "nr", ""},
-        {form->nameEdit, QAccessible::EditableText, "nieuwe naam", ""},
-        {form->pwEdit, QAccessible::EditableText, "password", ""},
-        {form->pwBtn, QAccessible::Button, "OK", "nieuw password verifiëren"},
-        {form->modusgroup, QAccessible::Grouping, "modus", ""},
-        {form->modusgroup->item(1), QAccessible::RadioButton, "2 spelers", ""},
-        {form->move1group, QAccessible::Grouping, "eerste zet", ""},
-        {form->patternBrowser, QAccessible::Grouping, "foutpatronen", ""},
-        {form->firstPatternButton, QAccessible::Button, "laagste", "I<"},
-        {form->previousPatternButton, QAccessible::Button, "vorige", "<"},
-        {form->nextPatternButton, QAccessible::Button, "volgende", ">"},
-        {form->lastPatternButton, QAccessible::Button, "hoogste", ">I"},
-        {form->deleteAllButton, QAccessible::Button, "alle kennis verwijderen", "X alle"},
-        {form->deleteOneButton, QAccessible::Button, "dit patroon verwijderen", "X 1"},
-        {form->mutationCheckBox, QAccessible::CheckBox, "toon mutaties", ""},
-        {form->toMoveBox, QAccessible::Graphic, "aan zet", ""},
+        {test::control<widgets::PictureButton>(*form, "openIcon"), QAccessible::Button, "openen",
+         "openen"},
+        {test::control<widgets::PictureButton>(*form, "saveIcon"), QAccessible::Button, "bewaren",
+         "bewaren"},
+        {test::control<widgets::PictureButton>(*form, "hallOfFameIcon"), QAccessible::Button,
+         "ere-galerij", "ere-galerij"},
+        {test::control<widgets::PictureButton>(*form, "helpIcon"), QAccessible::Button, "help",
+         "help / info"},
+        {test::control<widgets::PictureButton>(*form, "logo"), QAccessible::Link, "bezoek website",
+         "bezoek website"},
+        {test::control<widgets::PaintBox>(*form, "gamebox"), QAccessible::Grouping, "speelbord",
+         ""},
+        {test::control<QLabel>(*form, "messageLine"), QAccessible::StatusBar,
+         "menu: maak selecties en ...start...", ""},
+        {test::control<widgets::SpeedButton>(*form, "gameBtn"), QAccessible::Button, "start", ""},
+        {test::control<QLabel>(*form, "roleText"), QAccessible::StaticText, "kennisfile: nieuw",
+         ""},
+        {test::control<QLabel>(*form, "levelText"), QAccessible::StaticText, "level: 0", ""},
+        {test::control<QLabel>(*form, "patternNumberText"), QAccessible::StaticText, "nr", ""},
+        {test::control<QLineEdit>(*form, "nameEdit"), QAccessible::EditableText, "nieuwe naam", ""},
+        {test::control<QLineEdit>(*form, "pwEdit"), QAccessible::EditableText, "password", ""},
+        {test::control<widgets::SpeedButton>(*form, "pwBtn"), QAccessible::Button, "OK",
+         "nieuw password verifiëren"},
+        {test::control<widgets::RadioGroup>(*form, "modusgroup"), QAccessible::Grouping, "modus",
+         ""},
+        {test::control<widgets::RadioGroup>(*form, "modusgroup")->item(1), QAccessible::RadioButton,
+         "2 spelers", ""},
+        {test::control<widgets::RadioGroup>(*form, "move1group"), QAccessible::Grouping,
+         "eerste zet", ""},
+        {test::control<QGroupBox>(*form, "patternBrowser"), QAccessible::Grouping, "foutpatronen",
+         ""},
+        {test::control<widgets::SpeedButton>(*form, "firstPatternButton"), QAccessible::Button,
+         "laagste", "I<"},
+        {test::control<widgets::SpeedButton>(*form, "previousPatternButton"), QAccessible::Button,
+         "vorige", "<"},
+        {test::control<widgets::SpeedButton>(*form, "nextPatternButton"), QAccessible::Button,
+         "volgende", ">"},
+        {test::control<widgets::SpeedButton>(*form, "lastPatternButton"), QAccessible::Button,
+         "hoogste", ">I"},
+        {test::control<widgets::SpeedButton>(*form, "deleteAllButton"), QAccessible::Button,
+         "alle kennis verwijderen", "X alle"},
+        {test::control<widgets::SpeedButton>(*form, "deleteOneButton"), QAccessible::Button,
+         "dit patroon verwijderen", "X 1"},
+        {test::control<QCheckBox>(*form, "mutationCheckBox"), QAccessible::CheckBox,
+         "toon mutaties", ""},
+        {test::control<widgets::PaintBox>(*form, "toMoveBox"), QAccessible::Graphic, "aan zet", ""},
     };
     for (const Case& c : cases) {
         QAccessibleInterface* a = of(c.control);
@@ -156,21 +181,23 @@ TEST_F(AccessibilityTest, ControlsReadByTheirLabelsCaptionsAndHints) {
 
     // The status fields and the message line read what they show at the moment.
     form->showMessage(styleRed, "leesfout");
-    EXPECT_EQ(of(form->messageLine)->text(QAccessible::Name), "leesfout");
+    EXPECT_EQ(of(test::control<QLabel>(*form, "messageLine"))->text(QAccessible::Name), "leesfout");
     form->setLevelText("12");
-    EXPECT_EQ(of(form->levelText)->text(QAccessible::Name), "level: 12");
+    EXPECT_EQ(of(test::control<QLabel>(*form, "levelText"))->text(QAccessible::Name), "level: 12");
 }
 
 TEST_F(AccessibilityTest, PressingAPictureButtonRunsItsClick) {
     toMenu();
-    QAccessibleActionInterface* actions = of(form->hallOfFameIcon)->actionInterface();
+    QAccessibleActionInterface* actions =
+        of(test::control<widgets::PictureButton>(*form, "hallOfFameIcon"))->actionInterface();
     ASSERT_NE(actions, nullptr);
     ASSERT_EQ(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
     actions->doAction(QAccessibleActionInterface::pressAction());
     // The click runs from the event loop, not inside the client's call.
-    EXPECT_EQ(form->messageLine->text(), "menu: maak selecties en ...start...");
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text(),
+              "menu: maak selecties en ...start...");
     QCoreApplication::processEvents();
-    EXPECT_EQ(form->messageLine->text(), "nog geen Ere-Galerij aanwezig");
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text(), "nog geen Ere-Galerij aanwezig");
 }
 
 TEST_F(AccessibilityTest, PressingAPagerStepsThePatternBrowserOnce) {
@@ -183,13 +210,13 @@ TEST_F(AccessibilityTest, PressingAPagerStepsThePatternBrowserOnce) {
         QCoreApplication::processEvents();
         // Held, a pager repeats; pressed through its action it steps once and stops.
         EXPECT_FALSE(form->timerEnabled(TimerId::animation));
-        return form->patternNumberText->text();
+        return test::control<QLabel>(*form, "patternNumberText")->text();
     };
-    EXPECT_EQ(press(form->nextPatternButton), "1");
-    EXPECT_EQ(press(form->nextPatternButton), "2");
-    EXPECT_EQ(press(form->lastPatternButton), "3");
-    EXPECT_EQ(press(form->previousPatternButton), "2");
-    EXPECT_EQ(press(form->firstPatternButton), "1");
+    EXPECT_EQ(press(test::control<widgets::SpeedButton>(*form, "nextPatternButton")), "1");
+    EXPECT_EQ(press(test::control<widgets::SpeedButton>(*form, "nextPatternButton")), "2");
+    EXPECT_EQ(press(test::control<widgets::SpeedButton>(*form, "lastPatternButton")), "3");
+    EXPECT_EQ(press(test::control<widgets::SpeedButton>(*form, "previousPatternButton")), "2");
+    EXPECT_EQ(press(test::control<widgets::SpeedButton>(*form, "firstPatternButton")), "1");
 }
 
 TEST_F(AccessibilityTest, BoardIsANineByNineTableReadByItsCoordinates) {
@@ -197,7 +224,7 @@ TEST_F(AccessibilityTest, BoardIsANineByNineTableReadByItsCoordinates) {
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->rowCount(), 9);
     EXPECT_EQ(t->columnCount(), 9);
-    EXPECT_EQ(of(form->gamebox)->childCount(), 81);
+    EXPECT_EQ(of(test::control<widgets::PaintBox>(*form, "gamebox"))->childCount(), 81);
     EXPECT_EQ(t->columnDescription(0), "A");
     EXPECT_EQ(t->columnDescription(8), "I");
     EXPECT_EQ(t->rowDescription(3), "3");
@@ -208,23 +235,29 @@ TEST_F(AccessibilityTest, BoardIsANineByNineTableReadByItsCoordinates) {
     EXPECT_EQ(b3->role(), QAccessible::Cell);
     EXPECT_EQ(b3->tableCellInterface()->columnIndex(), 1);
     EXPECT_EQ(b3->tableCellInterface()->rowIndex(), 3);
-    EXPECT_EQ(b3->parent(), of(form->gamebox));
+    EXPECT_EQ(b3->parent(), of(test::control<widgets::PaintBox>(*form, "gamebox")));
     // Child i is row i / 9, column i % 9, and the cells lie where they are drawn.
-    EXPECT_EQ(of(form->gamebox)->child(3 * 9 + 1), b3);
-    EXPECT_EQ(of(form->gamebox)->indexOfChild(b3), 3 * 9 + 1);
-    const QPoint inside = form->gamebox->mapToGlobal(QPoint(cellPitch + 27, 3 * cellPitch + 27));
-    EXPECT_EQ(of(form->gamebox)->childAt(inside.x(), inside.y()), b3);
+    EXPECT_EQ(of(test::control<widgets::PaintBox>(*form, "gamebox"))->child(3 * 9 + 1), b3);
+    EXPECT_EQ(of(test::control<widgets::PaintBox>(*form, "gamebox"))->indexOfChild(b3), 3 * 9 + 1);
+    const QPoint inside = test::control<widgets::PaintBox>(*form, "gamebox")
+                              ->mapToGlobal(QPoint(cellPitch + 27, 3 * cellPitch + 27));
+    EXPECT_EQ(
+        of(test::control<widgets::PaintBox>(*form, "gamebox"))->childAt(inside.x(), inside.y()),
+        b3);
     EXPECT_TRUE(b3->rect().contains(inside));
 }
 
 TEST_F(AccessibilityTest, MarkerIsTheFocusedCellAndEveryStoneIsAnnounced) {
     toMenu();
-    EXPECT_EQ(of(form->gamebox)->focusChild(), nullptr) << "no marker in the menu";
+    EXPECT_EQ(of(test::control<widgets::PaintBox>(*form, "gamebox"))->focusChild(), nullptr)
+        << "no marker in the menu";
     start();
     QAccessibleInterface* a0 = board()->cellAt(0, 0);
-    EXPECT_EQ(of(form->gamebox)->focusChild(), a0);
+    EXPECT_EQ(of(test::control<widgets::PaintBox>(*form, "gamebox"))->focusChild(), a0);
     EXPECT_TRUE(a0->state().focused);
-    EXPECT_EQ(of(form->toMoveBox)->text(QAccessible::Description), "blauw");
+    EXPECT_EQ(
+        of(test::control<widgets::PaintBox>(*form, "toMoveBox"))->text(QAccessible::Description),
+        "blauw");
     key(Qt::Key_Right);
     key(Qt::Key_Left);  // back, and on again: each move is heard
     key(Qt::Key_Right);
@@ -264,14 +297,18 @@ TEST_F(AccessibilityTest, MarkerIsTheFocusedCellAndEveryStoneIsAnnounced) {
 
 TEST_F(AccessibilityTest, ClickedStonesOfBothPlayersAreAnnouncedAndTheStopClearsThem) {
     toMenu();
-    QTest::mouseClick(form->modusgroup->item(1), Qt::LeftButton);
+    QTest::mouseClick(test::control<widgets::RadioGroup>(*form, "modusgroup")->item(1),
+                      Qt::LeftButton);
     start();
     auto click = [this](int x, int y) {
         const QPoint p(x * cellPitch + 27, y * cellPitch + 27);
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), form->gamebox->mapToGlobal(QPointF(p)),
-                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->gamebox, &move);
-        QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
+        QMouseEvent move(
+            QEvent::MouseMove, QPointF(p),
+            test::control<widgets::PaintBox>(*form, "gamebox")->mapToGlobal(QPointF(p)),
+            Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(test::control<widgets::PaintBox>(*form, "gamebox"), &move);
+        QTest::mouseClick(test::control<widgets::PaintBox>(*form, "gamebox"), Qt::LeftButton, {},
+                          p);
         fire(TimerId::delayedEvent);
     };
     click(4, 4);  // red begins in two-player mode
@@ -292,12 +329,13 @@ TEST_F(AccessibilityTest, ClickedStonesOfBothPlayersAreAnnouncedAndTheStopClears
     EXPECT_EQ(cellName(4, 4), "E4, leeg");
     EXPECT_EQ(cellName(5, 2), "F2, leeg");
     EXPECT_TRUE(said({QAccessible::NameChanged, "E4, leeg"}));
-    EXPECT_EQ(of(form->gamebox)->focusChild(), nullptr);
+    EXPECT_EQ(of(test::control<widgets::PaintBox>(*form, "gamebox"))->focusChild(), nullptr);
 }
 
 TEST_F(AccessibilityTest, EveryTurnAnnouncesWhereTheMarkerStands) {
     toMenu();
-    QTest::mouseClick(form->modusgroup->item(1), Qt::LeftButton);
+    QTest::mouseClick(test::control<widgets::RadioGroup>(*form, "modusgroup")->item(1),
+                      Qt::LeftButton);
     start();
     key(Qt::Key_Return);  // red on A0
     heard.clear();
@@ -370,9 +408,10 @@ void recordText(QAccessibleEvent* e) {
 TEST_F(AccessibilityTest, ThePasswordFieldTellsOnlyItsMaskingCharacter) {
     toMenu();
     const QString dot(QChar(0x2022));
-    for (QLineEdit* field : {form->pwEdit, form->nameEdit}) {
+    for (QLineEdit* field :
+         {test::control<QLineEdit>(*form, "pwEdit"), test::control<QLineEdit>(*form, "nameEdit")}) {
         SCOPED_TRACE(field->accessibleName().toStdString());
-        const bool masked = field == form->pwEdit;
+        const bool masked = field == test::control<QLineEdit>(*form, "pwEdit");
         passwordTexts().clear();
         QAccessibleTextInsertEvent typed(field, 0, QStringLiteral("g"));
         deliverMasked(&typed, recordText);
@@ -389,11 +428,13 @@ TEST_F(AccessibilityTest, ThePasswordFieldTellsOnlyItsMaskingCharacter) {
                                           QStringLiteral("geheim7abc")};
         EXPECT_EQ(passwordTexts(), expected);
     }
-    form->pwEdit->setText(QStringLiteral("geheim"));
-    QAccessibleTextInterface* field = of(form->pwEdit)->textInterface();
+    test::control<QLineEdit>(*form, "pwEdit")->setText(QStringLiteral("geheim"));
+    QAccessibleTextInterface* field =
+        of(test::control<QLineEdit>(*form, "pwEdit"))->textInterface();
     ASSERT_NE(field, nullptr);
     EXPECT_FALSE(field->text(0, 6).contains(QStringLiteral("geheim")));
-    EXPECT_NE(of(form->pwEdit)->text(QAccessible::Value), QStringLiteral("geheim"));
+    EXPECT_NE(of(test::control<QLineEdit>(*form, "pwEdit"))->text(QAccessible::Value),
+              QStringLiteral("geheim"));
 }
 
 }  // namespace

@@ -30,14 +30,19 @@ QColor grey(int g) {
 class FormTest : public test::WindowTest {
   protected:
     void SetUp() override { open(); }
-    QColor window(int X, int Y) { return form->surface->pixel(X, Y); }
+    QColor window(int X, int Y) {
+        return test::control<widgets::PaintBox>(*form, "surface")->pixel(X, Y);
+    }
     // The picture as the board shows it, at a pixel of the picture.
     static QColor ballPixel(const widgets::Picture& ball, int x, int y) {
         return ball.masked().pixelColor(x, y);
     }
 
     void startupDelayOver() { fire(TimerId::delayedEvent); }
-    void chooseTwoPlayers() { QTest::mouseClick(form->modusgroup->item(1), Qt::LeftButton); }
+    void chooseTwoPlayers() {
+        QTest::mouseClick(test::control<widgets::RadioGroup>(*form, "modusgroup")->item(1),
+                          Qt::LeftButton);
+    }
     void hover(QWidget* w, int X, int Y) {
         QMouseEvent e(QEvent::MouseMove, QPointF(X, Y), w->mapToGlobal(QPointF(X, Y)), Qt::NoButton,
                       Qt::NoButton, Qt::NoModifier);
@@ -45,8 +50,9 @@ class FormTest : public test::WindowTest {
     }
     void clickCell(int x, int y) {
         const QPoint p(x * cellPitch + 27, y * cellPitch + 27);
-        hover(form->gamebox, p.x(), p.y());
-        QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
+        hover(test::control<widgets::PaintBox>(*form, "gamebox"), p.x(), p.y());
+        QTest::mouseClick(test::control<widgets::PaintBox>(*form, "gamebox"), Qt::LeftButton, {},
+                          p);
     }
     void key(Qt::Key k) { QTest::keyClick(form.get(), k); }
     void moveMarkerTo(int x, int y) {
@@ -56,12 +62,14 @@ class FormTest : public test::WindowTest {
         for (int i = 0; i < 8 && game().markerCell().y > y; ++i) key(Qt::Key_Up);
         ASSERT_EQ(game().markerCell(), (Cell{std::uint8_t(x), std::uint8_t(y)}));
     }
-    Qt::CursorShape boardPointer() const { return form->gamebox->cursor().shape(); }
-
+    Qt::CursorShape boardPointer() const {
+        return test::control<widgets::PaintBox>(*form, "gamebox")->cursor().shape();
+    }
 };
 
 TEST_F(FormTest, PaintsGridBevelAndIconFrames) {
-    EXPECT_EQ(form->messageLine->text().toStdString(), "welkom bij Quintor, een zelflerend spel");
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text().toStdString(),
+              "welkom bij Quintor, een zelflerend spel");
     EXPECT_EQ(form->size(), QSize(719, 652));
     // Ten grid lines 0..495; the box is 496 wide, so the last line is inside it.
     for (int at : {0, 55, 440, 495}) {
@@ -78,14 +86,15 @@ TEST_F(FormTest, PaintsGridBevelAndIconFrames) {
         EXPECT_TRUE(near(window(300, 572 - i), grey(128 + 16 * i))) << i;
     }
     // Icon frames: grey at rest, red under the pointer, grey again once it leaves.
-    const int openFrameX = form->openIcon->x() - 2, saveFrameX = form->saveIcon->x() - 2;
+    const int openFrameX = test::control<widgets::PictureButton>(*form, "openIcon")->x() - 2,
+              saveFrameX = test::control<widgets::PictureButton>(*form, "saveIcon")->x() - 2;
     EXPECT_TRUE(near(window(openFrameX, 20), iconGrey));
-    hover(form->openIcon, 5, 5);
+    hover(test::control<widgets::PictureButton>(*form, "openIcon"), 5, 5);
     EXPECT_TRUE(near(window(openFrameX, 20), markerRed));
-    hover(form->saveIcon, 5, 5);
+    hover(test::control<widgets::PictureButton>(*form, "saveIcon"), 5, 5);
     EXPECT_TRUE(near(window(openFrameX, 20), iconGrey));
     EXPECT_TRUE(near(window(saveFrameX, 20), markerRed));
-    hover(form->surface, 400, 640);
+    hover(test::control<widgets::PaintBox>(*form, "surface"), 400, 640);
     EXPECT_TRUE(near(window(saveFrameX, 20), iconGrey));
 }
 
@@ -93,8 +102,10 @@ TEST_F(FormTest, PaintsGridBevelAndIconFrames) {
 // nothing beyond them (the grey frames at rest included).
 TEST_F(FormTest, IconFramesCloseExactlyAtTheirCorners) {
     for (QWidget* icon :
-         {static_cast<QWidget*>(form->openIcon), static_cast<QWidget*>(form->saveIcon),
-          static_cast<QWidget*>(form->hallOfFameIcon), static_cast<QWidget*>(form->helpIcon)}) {
+         {static_cast<QWidget*>(test::control<widgets::PictureButton>(*form, "openIcon")),
+          static_cast<QWidget*>(test::control<widgets::PictureButton>(*form, "saveIcon")),
+          static_cast<QWidget*>(test::control<widgets::PictureButton>(*form, "hallOfFameIcon")),
+          static_cast<QWidget*>(test::control<widgets::PictureButton>(*form, "helpIcon"))}) {
         const int L = icon->x(), T = icon->y(), R = L + icon->width(), B = T + icon->height();
         for (const QColor& colour : {iconGrey, markerRed}) {
             if (colour == markerRed) hover(icon, 5, 5);
@@ -116,8 +127,10 @@ TEST_F(FormTest, IconFramesCloseExactlyAtTheirCorners) {
 // The captions of the three groups stand in the top edge of their frames, and the radio items
 // share the room below the caption in equal rows.
 TEST_F(FormTest, GroupCaptionsSitInTheTopEdgeOfTheirFrames) {
-    for (QGroupBox* g : {static_cast<QGroupBox*>(form->modusgroup),
-                         static_cast<QGroupBox*>(form->move1group), form->patternBrowser}) {
+    for (QGroupBox* g :
+         {static_cast<QGroupBox*>(test::control<widgets::RadioGroup>(*form, "modusgroup")),
+          static_cast<QGroupBox*>(test::control<widgets::RadioGroup>(*form, "move1group")),
+          test::control<QGroupBox>(*form, "patternBrowser")}) {
         const QImage image = g->grab().toImage();
         const QFontMetrics m(g->font());
         const int captionHeight = m.height();
@@ -135,7 +148,8 @@ TEST_F(FormTest, GroupCaptionsSitInTheTopEdgeOfTheirFrames) {
         // The left side of the frame reaches from the top line to the bottom.
         EXPECT_FALSE(bare(0, g->height() - 5)) << g->title().toStdString();
     }
-    for (widgets::RadioGroup* g : {form->modusgroup, form->move1group}) {
+    for (widgets::RadioGroup* g : {test::control<widgets::RadioGroup>(*form, "modusgroup"),
+                                   test::control<widgets::RadioGroup>(*form, "move1group")}) {
         const QRect first = g->item(0)->geometry(), second = g->item(1)->geometry();
         EXPECT_GE(first.top(), QFontMetrics(g->font()).height());
         EXPECT_EQ(second.top(), first.bottom() + 1);
@@ -148,7 +162,7 @@ TEST_F(FormTest, GroupCaptionsSitInTheTopEdgeOfTheirFrames) {
 // text or button caption is left in it.
 TEST_F(FormTest, ADisabledPatternBrowserLooksDisabled) {
     auto strongColours = [this] {
-        const QImage image = form->patternBrowser->grab().toImage();
+        const QImage image = test::control<QGroupBox>(*form, "patternBrowser")->grab().toImage();
         int count = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
@@ -163,62 +177,68 @@ TEST_F(FormTest, ADisabledPatternBrowserLooksDisabled) {
     startupDelayOver();
     EXPECT_GT(strongColours(), 100);  // the menu: red deletes and caption, blue check box
     clickGameButton();
-    ASSERT_FALSE(form->patternBrowser->isEnabled());
+    ASSERT_FALSE(test::control<QGroupBox>(*form, "patternBrowser")->isEnabled());
     EXPECT_EQ(strongColours(), 0);
 }
 
 TEST_F(FormTest, MessageLineColourFollowsTheStyle) {
-    auto colour = [&] { return form->messageLine->palette().color(QPalette::WindowText); };
+    auto colour = [&] {
+        return test::control<QLabel>(*form, "messageLine")->palette().color(QPalette::WindowText);
+    };
     form->showMessage(styleRed, "leesfout");
     EXPECT_EQ(colour(), QColor(255, 0, 0));
     form->showMessage(5, "kennis geladen");  // an unknown style keeps the colour
     EXPECT_EQ(colour(), QColor(255, 0, 0));
     form->showMessage(styleBlack, "");
     EXPECT_EQ(colour(), QColor(0, 0, 0));
-    EXPECT_TRUE(form->messageLine->text().isEmpty());
+    EXPECT_TRUE(test::control<QLabel>(*form, "messageLine")->text().isEmpty());
 }
 
 TEST_F(FormTest, StartWorksOnlyAfterTheMenuAppears) {
     clickGameButton();
     EXPECT_EQ(game().phase(), GamePhase::startup);
     startupDelayOver();
-    EXPECT_EQ(form->messageLine->text().toStdString(), "menu: maak selecties en ...start...");
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text().toStdString(),
+              "menu: maak selecties en ...start...");
     clickGameButton();
     EXPECT_EQ(game().phase(), GamePhase::human);
-    EXPECT_EQ(form->messageLine->text().toStdString(), "blauw aan zet ...");
-    EXPECT_EQ(form->gameBtn->text().toStdString(), "stop");
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text().toStdString(),
+              "blauw aan zet ...");
+    EXPECT_EQ(test::control<widgets::SpeedButton>(*form, "gameBtn")->text().toStdString(), "stop");
     EXPECT_TRUE(near(board(2, 2), markerBlue));
-    EXPECT_TRUE(near(form->toMoveBox->pixel(25, 25), ballPixel(form->blueball, 25, 25)));
-    EXPECT_TRUE(form->toMoveLabel->isVisible());
-    EXPECT_FALSE(form->modusgroup->isEnabled());
-    EXPECT_FALSE(form->patternBrowser->isEnabled());
+    EXPECT_TRUE(near(test::control<widgets::PaintBox>(*form, "toMoveBox")->pixel(25, 25),
+                     ballPixel(form->ball(cellBlue), 25, 25)));
+    EXPECT_TRUE(test::control<QLabel>(*form, "toMoveLabel")->isVisible());
+    EXPECT_FALSE(test::control<widgets::RadioGroup>(*form, "modusgroup")->isEnabled());
+    EXPECT_FALSE(test::control<QGroupBox>(*form, "patternBrowser")->isEnabled());
 }
 
 TEST_F(FormTest, HandPointerOnlyOverEmptyCellsWhileTheBoardIsOpen) {
     startupDelayOver();
-    hover(form->gamebox, 80, 80);
+    hover(test::control<widgets::PaintBox>(*form, "gamebox"), 80, 80);
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // the menu keeps the board locked
     clickGameButton();
-    hover(form->gamebox, 80, 80);
+    hover(test::control<widgets::PaintBox>(*form, "gamebox"), 80, 80);
     EXPECT_EQ(boardPointer(), Qt::PointingHandCursor);
-    hover(form->gamebox, 60, 80);  // within 6 pixels of a grid line
+    hover(test::control<widgets::PaintBox>(*form, "gamebox"), 60,
+          80);  // within 6 pixels of a grid line
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);
     clickCell(1, 1);
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);
     EXPECT_EQ(board(1 * 55 + 1, 1 * 55 + 1), boardColour);
-    EXPECT_TRUE(near(board(55 + 3 + 25, 55 + 3 + 25), ballPixel(form->blueball, 25, 25)));
-    hover(form->gamebox, 170, 170);
+    EXPECT_TRUE(near(board(55 + 3 + 25, 55 + 3 + 25), ballPixel(form->ball(cellBlue), 25, 25)));
+    hover(test::control<widgets::PaintBox>(*form, "gamebox"), 170, 170);
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // locked until the computer has moved
     fire(TimerId::delayedEvent);
     EXPECT_EQ(game().phase(), GamePhase::computer);
     while (game().phase() == GamePhase::computer) fire(TimerId::animation);
     EXPECT_EQ(game().moves().moveCount, 2);
-    hover(form->gamebox, 80, 80);
+    hover(test::control<widgets::PaintBox>(*form, "gamebox"), 80, 80);
     EXPECT_EQ(boardPointer(), Qt::ArrowCursor);  // occupied
     for (std::uint8_t y = 0; y < 9; ++y) {
         for (std::uint8_t x = 0; x < 9; ++x) {
             if (game().board().at(x, y) != cellEmpty) continue;
-            hover(form->gamebox, x * 55 + 30, y * 55 + 30);
+            hover(test::control<widgets::PaintBox>(*form, "gamebox"), x * 55 + 30, y * 55 + 30);
             EXPECT_EQ(boardPointer(), Qt::PointingHandCursor);
             return;
         }
@@ -233,18 +253,19 @@ TEST_F(FormTest, CellAtPointKeepsAMarginAroundGridLines) {
     const Case cases[] = {{60, 60, {1, 1, 0}}, {85, 65, {1, 1, 1}},   {54, 60, {0, 1, 0}},
                           {6, 6, {0, 0, 1}},   {5, 6, {0, 0, 0}},     {49, 49, {0, 0, 1}},
                           {50, 30, {0, 0, 0}}, {495, 200, {8, 3, 0}}, {470, 494, {8, 8, 0}}};
-    for (const Case& c : cases)
-        EXPECT_EQ(MainWindow::cellAtPoint(c.X, c.Y), c.cell) << c.X << "," << c.Y;
+    for (const Case& c : cases) EXPECT_EQ(cellAtPoint(c.X, c.Y), c.cell) << c.X << "," << c.Y;
 }
 
 // Red on the cells where (x / 2 + y) is even, blue elsewhere: 41 red, 40 blue, and no colour
 // ever has five in a row, so the board fills up.
 TEST_F(FormTest, TwoPlayerGameWithTheMouseFillsTheBoard) {
     chooseTwoPlayers();
-    EXPECT_EQ(form->messageLine->text().toStdString(), "2 spelers modus ... klik START");
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text().toStdString(),
+              "2 spelers modus ... klik START");
     EXPECT_FALSE(form->timerEnabled(TimerId::delayedEvent));  // the start-up event is discarded
     clickGameButton();
-    EXPECT_EQ(form->messageLine->text().toStdString(), "rood aan zet ... ");
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text().toStdString(),
+              "rood aan zet ... ");
     EXPECT_TRUE(near(board(2, 2), markerRed));
     std::vector<Cell> red, blue;
     for (std::uint8_t y = 0; y < 9; ++y)
@@ -257,23 +278,25 @@ TEST_F(FormTest, TwoPlayerGameWithTheMouseFillsTheBoard) {
         ASSERT_EQ(game().board().at(c), i % 2 == 0 ? cellRed : cellBlue) << i;
         if (i == 0) {
             // The move-colour box is emptied until the turn has passed.
-            EXPECT_TRUE(near(form->toMoveBox->pixel(25, 25), windowColour));
-            EXPECT_FALSE(form->toMoveLabel->isVisible());
+            EXPECT_TRUE(near(test::control<widgets::PaintBox>(*form, "toMoveBox")->pixel(25, 25),
+                             windowColour));
+            EXPECT_FALSE(test::control<QLabel>(*form, "toMoveLabel")->isVisible());
         }
         fire(TimerId::delayedEvent);
         if (i == 0) {
-            EXPECT_TRUE(near(form->toMoveBox->pixel(25, 25), ballPixel(form->blueball, 25, 25)));
+            EXPECT_TRUE(near(test::control<widgets::PaintBox>(*form, "toMoveBox")->pixel(25, 25),
+                             ballPixel(form->ball(cellBlue), 25, 25)));
             // Red stone on (0, 0): interior from (1, 1), ball picture from (3, 3), its corner
             // transparent; the marker has moved on to (1, 0).
             EXPECT_TRUE(near(board(1, 1), boardColour));
             EXPECT_TRUE(near(board(3, 3), boardColour));
-            EXPECT_TRUE(near(board(3 + 25, 3 + 25), ballPixel(form->redball, 25, 25)));
-            EXPECT_TRUE(near(board(3 + 10, 3 + 25), ballPixel(form->redball, 10, 25)));
+            EXPECT_TRUE(near(board(3 + 25, 3 + 25), ballPixel(form->ball(cellRed), 25, 25)));
+            EXPECT_TRUE(near(board(3 + 10, 3 + 25), ballPixel(form->ball(cellRed), 10, 25)));
             EXPECT_TRUE(near(board(55 + 2, 2), markerBlue));
         }
     }
     EXPECT_EQ(game().phase(), GamePhase::over);
-    EXPECT_EQ(form->messageLine->text().toStdString(), "einde spel");
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text().toStdString(), "einde spel");
     clickGameButton();
     EXPECT_EQ(game().phase(), GamePhase::menu);
     EXPECT_TRUE(near(board(3 + 25, 3 + 25), boardColour));
@@ -309,7 +332,8 @@ TEST_F(FormTest, TwoPlayerGameWithTheKeyboardEndsWithYellowRings) {
         fire(TimerId::delayedEvent);
     }
     EXPECT_EQ(game().phase(), GamePhase::over);
-    EXPECT_EQ(form->messageLine->text().toStdString(), "rood heeft gewonnen");
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text().toStdString(),
+              "rood heeft gewonnen");
     // Rings of pen width 2 inside (X + 6, Y + 6) .. (X + 49, Y + 49) on the five cells.
     for (int y = 4; y <= 8; ++y) {
         const QColor top = board(8 * 55 + 27, y * 55 + 6);
@@ -321,20 +345,22 @@ TEST_F(FormTest, TwoPlayerGameWithTheKeyboardEndsWithYellowRings) {
 TEST_F(FormTest, MenuKeysReachTheNameField) {
     startupDelayOver();
     QApplication::setActiveWindow(form.get());
-    form->nameEdit->setFocus();
-    ASSERT_TRUE(form->nameEdit->hasFocus());
-    QTest::keyClicks(form->nameEdit, "abc");
-    QTest::keyClick(form->nameEdit, Qt::Key_Left);  // passed on: the cursor moves
-    QTest::keyClicks(form->nameEdit, "X");
-    QTest::keyClick(form->nameEdit, Qt::Key_Home);  // swallowed: the cursor stays
-    QTest::keyClicks(form->nameEdit, "Y");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "abXYc");
+    test::control<QLineEdit>(*form, "nameEdit")->setFocus();
+    ASSERT_TRUE(test::control<QLineEdit>(*form, "nameEdit")->hasFocus());
+    QTest::keyClicks(test::control<QLineEdit>(*form, "nameEdit"), "abc");
+    QTest::keyClick(test::control<QLineEdit>(*form, "nameEdit"),
+                    Qt::Key_Left);  // passed on: the cursor moves
+    QTest::keyClicks(test::control<QLineEdit>(*form, "nameEdit"), "X");
+    QTest::keyClick(test::control<QLineEdit>(*form, "nameEdit"),
+                    Qt::Key_Home);  // swallowed: the cursor stays
+    QTest::keyClicks(test::control<QLineEdit>(*form, "nameEdit"), "Y");
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "abXYc");
     EXPECT_EQ(game().phase(), GamePhase::menu);
 }
 
 TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
     startupDelayOver();
-    form->mutationCheckBox->setChecked(true);
+    test::control<QCheckBox>(*form, "mutationCheckBox")->setChecked(true);
     clickGameButton();
     Board four = game().board();
     for (int x = 0; x < 4; ++x) four.set(x, 8, cellBlue);
@@ -348,17 +374,17 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
     fire(TimerId::delayedEvent);
     // The player goes on after each pause.
     while (game().learningPaused()) {
-        seen.push_back({form->gameBtn->text().toStdString(),
-                        form->messageLine->text().toStdString(),
-                        form->patternNumberText->text().toStdString()});
+        seen.push_back({test::control<widgets::SpeedButton>(*form, "gameBtn")->text().toStdString(),
+                        test::control<QLabel>(*form, "messageLine")->text().toStdString(),
+                        test::control<QLabel>(*form, "patternNumberText")->text().toStdString()});
         if (seen.size() == 2) {
             // The new pattern is drawn: four blue stones and the key cell at the box's end.
-            form->gamebox->paintNow();
+            test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
             EXPECT_TRUE(near(board(27, 27), QColor(0, 0, 255)));
             EXPECT_TRUE(near(board(4 * 55 + 27, 27), QColor(128, 128, 128)));
             EXPECT_TRUE(near(board(27, 55 + 27), patternGrey));
         }
-        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+        QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"), Qt::LeftButton);
     }
 
     ASSERT_EQ(seen.size(), 2u);
@@ -367,20 +393,23 @@ TEST_F(FormTest, LearningShowsTheNewPatternAndWaitsForContinue) {
     EXPECT_EQ(seen[1].message, "toegevoegd: patroon 1 level 1");
     EXPECT_EQ(seen[1].number, "1");
     EXPECT_EQ(game().phase(), GamePhase::over);  // continuing did not stop the game
-    EXPECT_EQ(form->gameBtn->text().toStdString(), "stop");
-    EXPECT_EQ(form->levelText->text().toStdString(), "1");
+    EXPECT_EQ(test::control<widgets::SpeedButton>(*form, "gameBtn")->text().toStdString(), "stop");
+    EXPECT_EQ(test::control<QLabel>(*form, "levelText")->text().toStdString(), "1");
     // The final position is back on the board.
-    EXPECT_TRUE(near(board(4 * 55 + 28, 8 * 55 + 28), ballPixel(form->blueball, 25, 25)));
+    EXPECT_TRUE(near(board(4 * 55 + 28, 8 * 55 + 28), ballPixel(form->ball(cellBlue), 25, 25)));
 
     // In the menu the browser shows the pattern again; "X alle" clears the table.
     clickGameButton();
-    QTest::mouseClick(form->lastPatternButton, Qt::LeftButton);
-    EXPECT_EQ(form->patternNumberText->text().toStdString(), "1");
-    EXPECT_EQ(form->patternLevelText->text().toStdString(), "1");
+    QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "lastPatternButton"),
+                      Qt::LeftButton);
+    EXPECT_EQ(test::control<QLabel>(*form, "patternNumberText")->text().toStdString(), "1");
+    EXPECT_EQ(test::control<QLabel>(*form, "patternLevelText")->text().toStdString(), "1");
     EXPECT_TRUE(near(board(3 * 55 + 27, 27), QColor(0, 0, 255)));
-    QTest::mouseClick(form->deleteAllButton, Qt::LeftButton);
-    EXPECT_EQ(form->messageLine->text().toStdString(), "kennis is gewist");
-    EXPECT_EQ(form->levelText->text().toStdString(), "0");
+    QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "deleteAllButton"),
+                      Qt::LeftButton);
+    EXPECT_EQ(test::control<QLabel>(*form, "messageLine")->text().toStdString(),
+              "kennis is gewist");
+    EXPECT_EQ(test::control<QLabel>(*form, "levelText")->text().toStdString(), "0");
     EXPECT_TRUE(near(board(3 * 55 + 27, 27), patternGrey));
 }
 
@@ -395,11 +424,12 @@ class UrlCatcher : public QObject {
 TEST_F(FormTest, LogoOpensTheMakersAddress) {
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    QTest::mouseClick(form->logo, Qt::LeftButton);
+    QTest::mouseClick(test::control<widgets::PictureButton>(*form, "logo"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(catcher.urls.size(), 1);
     EXPECT_EQ(catcher.urls[0].toString().toStdString(), QUINTOR_WEBSITE);
-    EXPECT_EQ(form->logo->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(test::control<widgets::PictureButton>(*form, "logo")->cursor().shape(),
+              Qt::PointingHandCursor);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/main_window/window_test.h"
 #include "tests/support/store_fakes.h"
 #include "ui/help_window.h"
 #include "ui/main_window.h"
@@ -34,18 +35,20 @@ class KeyboardTest : public ::testing::Test {
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         QApplication::setActiveWindow(form.get());
-        form->gamebox->paintNow();
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
         game().Timer2Timer();  // the start-up delay is over
         ASSERT_EQ(game().phase(), GamePhase::menu);
     }
     void TearDown() override {
-        EXPECT_EQ(form->passwordsEncodedHere(), 0);
+        EXPECT_FALSE(form->accountCommandRunning());
         help.close();
         form.reset();
     }
 
     Game& game() { return form->game(); }
-    std::string message() const { return form->messageLine->text().toStdString(); }
+    std::string message() const {
+        return test::control<QLabel>(*form, "messageLine")->text().toStdString();
+    }
     // A key as the keyboard sends it: to the focused control, or the window.
     void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : form.get();
@@ -53,8 +56,8 @@ class KeyboardTest : public ::testing::Test {
                              : k == Qt::Key_Return ? QStringLiteral("\r")
                                                    : QString();
         QTest::sendKeyEvent(QTest::Click, target, k, text, modifiers);
-        // A command the key started may wait for the password's codes, made on a worker.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->passwordBeingEncoded(); }, 30000));
+        // A store command the key started runs on a worker: its outcome is applied first.
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->accountCommandRunning(); }, 30000));
     }
     // Whether the action opened the help (a modal window, closed again at once).
     bool opensHelp(const std::function<void()>& action) {
@@ -79,20 +82,25 @@ class KeyboardTest : public ::testing::Test {
 };
 
 TEST_F(KeyboardTest, TabReachesEveryControlInOrderAndShiftTabGoesBack) {
-    std::vector<QWidget*> expected = {form->openIcon,
-                                      form->saveIcon,
-                                      form->hallOfFameIcon,
-                                      form->helpIcon,
-                                      form->gameBtn,
-                                      form->nameEdit,
-                                      form->pwEdit,
-                                      form->pwBtn,
-                                      form->modusgroup->item(0),
-                                      form->move1group->item(0)};
+    std::vector<QWidget*> expected = {
+        test::control<widgets::PictureButton>(*form, "openIcon"),
+        test::control<widgets::PictureButton>(*form, "saveIcon"),
+        test::control<widgets::PictureButton>(*form, "hallOfFameIcon"),
+        test::control<widgets::PictureButton>(*form, "helpIcon"),
+        test::control<widgets::SpeedButton>(*form, "gameBtn"),
+        test::control<QLineEdit>(*form, "nameEdit"),
+        test::control<QLineEdit>(*form, "pwEdit"),
+        test::control<widgets::SpeedButton>(*form, "pwBtn"),
+        test::control<widgets::RadioGroup>(*form, "modusgroup")->item(0),
+        test::control<widgets::RadioGroup>(*form, "move1group")->item(0)};
     for (QWidget* w : std::initializer_list<QWidget*>{
-             form->firstPatternButton, form->previousPatternButton, form->nextPatternButton,
-             form->lastPatternButton, form->mutationCheckBox, form->deleteAllButton,
-             form->deleteOneButton}) {
+             test::control<widgets::SpeedButton>(*form, "firstPatternButton"),
+             test::control<widgets::SpeedButton>(*form, "previousPatternButton"),
+             test::control<widgets::SpeedButton>(*form, "nextPatternButton"),
+             test::control<widgets::SpeedButton>(*form, "lastPatternButton"),
+             test::control<QCheckBox>(*form, "mutationCheckBox"),
+             test::control<widgets::SpeedButton>(*form, "deleteAllButton"),
+             test::control<widgets::SpeedButton>(*form, "deleteOneButton")}) {
         if (w->isEnabled()) expected.push_back(w);
     }
     std::vector<QWidget*> reached;
@@ -103,7 +111,8 @@ TEST_F(KeyboardTest, TabReachesEveryControlInOrderAndShiftTabGoesBack) {
     EXPECT_EQ(reached, expected);
     // Round again to the first, and back.
     key(Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), form->openIcon);
+    EXPECT_EQ(QApplication::focusWidget(),
+              test::control<widgets::PictureButton>(*form, "openIcon"));
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), expected.back());
 }
@@ -112,53 +121,55 @@ TEST_F(KeyboardTest, SpaceAndReturnPressTheFocusedButton) {
     for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return}) {
         SCOPED_TRACE(k);
         dialogs.startFolders.clear();
-        focus(form->openIcon);
+        focus(test::control<widgets::PictureButton>(*form, "openIcon"));
         key(k);
         EXPECT_EQ(dialogs.startFolders.size(), 1u);  // the open chooser came
-        focus(form->saveIcon);
+        focus(test::control<widgets::PictureButton>(*form, "saveIcon"));
         key(k);
         EXPECT_EQ(message(), "geen naam opgegeven");
-        focus(form->helpIcon);
+        focus(test::control<widgets::PictureButton>(*form, "helpIcon"));
         EXPECT_TRUE(opensHelp([&] { key(k); }));
     }
-    focus(form->gameBtn);
+    focus(test::control<widgets::SpeedButton>(*form, "gameBtn"));
     key(Qt::Key_Return);
     EXPECT_NE(game().phase(), GamePhase::menu);
-    EXPECT_EQ(form->gameBtn->text(), QStringLiteral("stop"));
+    EXPECT_EQ(test::control<widgets::SpeedButton>(*form, "gameBtn")->text(),
+              QStringLiteral("stop"));
 }
 
 TEST_F(KeyboardTest, ArrowsPickRadioItemsAndSpaceOrReturnToggleTheCheckBox) {
-    focus(form->modusgroup->item(0));
+    focus(test::control<widgets::RadioGroup>(*form, "modusgroup")->item(0));
     key(Qt::Key_Down);
-    EXPECT_EQ(form->modusgroup->itemIndex(), 1);
-    EXPECT_EQ(form->modusgroup->itemIndex(), 1);
-    EXPECT_TRUE(form->modusgroup->item(1)->hasFocus());
+    EXPECT_EQ(test::control<widgets::RadioGroup>(*form, "modusgroup")->itemIndex(), 1);
+    EXPECT_EQ(test::control<widgets::RadioGroup>(*form, "modusgroup")->itemIndex(), 1);
+    EXPECT_TRUE(test::control<widgets::RadioGroup>(*form, "modusgroup")->item(1)->hasFocus());
     key(Qt::Key_Up);
-    EXPECT_EQ(form->modusgroup->itemIndex(), 0);
-    focus(form->move1group->item(0));
+    EXPECT_EQ(test::control<widgets::RadioGroup>(*form, "modusgroup")->itemIndex(), 0);
+    focus(test::control<widgets::RadioGroup>(*form, "move1group")->item(0));
     key(Qt::Key_Down);
-    EXPECT_EQ(form->move1group->itemIndex(), 1);
+    EXPECT_EQ(test::control<widgets::RadioGroup>(*form, "move1group")->itemIndex(), 1);
 
-    if (!form->mutationCheckBox->isEnabled()) GTEST_SKIP() << "the browser is off in this menu";
-    focus(form->mutationCheckBox);
+    if (!test::control<QCheckBox>(*form, "mutationCheckBox")->isEnabled())
+        GTEST_SKIP() << "the browser is off in this menu";
+    focus(test::control<QCheckBox>(*form, "mutationCheckBox"));
     key(Qt::Key_Space);
-    EXPECT_TRUE(form->mutationCheckBox->isChecked());
+    EXPECT_TRUE(test::control<QCheckBox>(*form, "mutationCheckBox")->isChecked());
     key(Qt::Key_Return);
-    EXPECT_FALSE(form->mutationCheckBox->isChecked());
+    EXPECT_FALSE(test::control<QCheckBox>(*form, "mutationCheckBox")->isChecked());
 }
 
 TEST_F(KeyboardTest, ThePasswordIsATabStopConfirmedByReturnOrItsOk) {
     // A loaded file whose password is not proved: its name field is off.
     form->setPlayerRole(PlayerRole::user);
-    focus(form->gameBtn);
+    focus(test::control<widgets::SpeedButton>(*form, "gameBtn"));
     key(Qt::Key_Tab);
-    ASSERT_TRUE(form->pwEdit->hasFocus());
-    form->pwEdit->setText(QStringLiteral("geheim7"));
+    ASSERT_TRUE(test::control<QLineEdit>(*form, "pwEdit")->hasFocus());
+    test::control<QLineEdit>(*form, "pwEdit")->setText(QStringLiteral("geheim7"));
     key(Qt::Key_Return);
     EXPECT_EQ(message(), "password fout, geen schrijfpermissie");
     form->showMessage(styleBlack, "");
     key(Qt::Key_Tab);
-    ASSERT_TRUE(form->pwBtn->hasFocus());
+    ASSERT_TRUE(test::control<widgets::SpeedButton>(*form, "pwBtn")->hasFocus());
     key(Qt::Key_Space);
     EXPECT_EQ(message(), "password fout, geen schrijfpermissie");
 }
@@ -173,15 +184,16 @@ TEST_F(KeyboardTest, DesktopKeysReachTheToolbarTheGameButtonAndTheClose) {
 
     // F2 and Ctrl+N press the game button whatever it reads; a focused field does not keep
     // them.
-    focus(form->nameEdit);
+    focus(test::control<QLineEdit>(*form, "nameEdit"));
     key(Qt::Key_F2);
-    EXPECT_EQ(form->gameBtn->text(), QStringLiteral("stop"));
+    EXPECT_EQ(test::control<widgets::SpeedButton>(*form, "gameBtn")->text(),
+              QStringLiteral("stop"));
     key(Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(game().phase(), GamePhase::menu);
-    EXPECT_EQ(form->nameEdit->text(), QString());  // no "n" typed
+    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text(), QString());  // no "n" typed
 
     // Ctrl+Q closes through the close button's road: the save question comes.
-    form->nameEdit->setText(QStringLiteral("Jan"));
+    test::control<QLineEdit>(*form, "nameEdit")->setText(QStringLiteral("Jan"));
     game().setModified(true);
     dialogs.answerOk = false;
     key(Qt::Key_Q, Qt::ControlModifier);
@@ -192,19 +204,24 @@ TEST_F(KeyboardTest, DesktopKeysReachTheToolbarTheGameButtonAndTheClose) {
 TEST_F(KeyboardTest, DuringAGameTheBoardKeepsItsKeysWhateverHasTheFocus) {
     key(Qt::Key_F2);
     ASSERT_NE(game().phase(), GamePhase::menu);
-    focus(form->gameBtn);
+    focus(test::control<widgets::SpeedButton>(*form, "gameBtn"));
     const Cell before = game().markerCell();
     key(Qt::Key_Right);
     EXPECT_EQ(game().markerCell().x, before.x + 1);
-    EXPECT_EQ(form->gameBtn->text(), QStringLiteral("stop"));  // Return, Space stay the board's
+    EXPECT_EQ(test::control<widgets::SpeedButton>(*form, "gameBtn")->text(),
+              QStringLiteral("stop"));  // Return, Space stay the board's
     key(Qt::Key_Space);
-    EXPECT_EQ(form->gameBtn->text(), QStringLiteral("stop"));
+    EXPECT_EQ(test::control<widgets::SpeedButton>(*form, "gameBtn")->text(),
+              QStringLiteral("stop"));
 }
 
 // A focused control shows a frame; nothing else of the window changes.
 TEST_F(KeyboardTest, AFocusedControlShowsAFocusFrame) {
-    for (QWidget* w : std::initializer_list<QWidget*>{form->openIcon, form->gameBtn, form->nameEdit,
-                                                      form->pwEdit, form->pwBtn}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             test::control<widgets::PictureButton>(*form, "openIcon"),
+             test::control<widgets::SpeedButton>(*form, "gameBtn"),
+             test::control<QLineEdit>(*form, "nameEdit"), test::control<QLineEdit>(*form, "pwEdit"),
+             test::control<widgets::SpeedButton>(*form, "pwBtn")}) {
         SCOPED_TRACE(w->metaObject()->className());
         w->clearFocus();
         const QImage plain = w->grab().toImage();

@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+#include "store/files.h"
 #include "store/hall_of_fame.h"
 #include "tests/main_window/window_test.h"
 #include "tests/support/store_fakes.h"
@@ -90,15 +91,71 @@ class KnowledgeWindow : public test::WindowTest {
         ASSERT_TRUE(form->timerEnabled(TimerId::delayedEvent));
         game().Timer2Timer();
         ASSERT_EQ(game().phase(), GamePhase::menu);
-        form->gamebox->paintNow();
+        gamebox()->paintNow();
     }
 
-    std::string message() const { return form->messageLine->text().toStdString(); }
-    QColor messageColour() const {
-        return form->messageLine->palette().color(QPalette::WindowText);
+    std::string message() const { return messageLine()->text().toStdString(); }
+    QColor messageColour() const { return messageLine()->palette().color(QPalette::WindowText); }
+    // The controls, found by name.
+    widgets::SpeedButton* deleteAllButton() const {
+        return test::control<widgets::SpeedButton>(*form, "deleteAllButton");
     }
+    widgets::SpeedButton* deleteOneButton() const {
+        return test::control<widgets::SpeedButton>(*form, "deleteOneButton");
+    }
+    widgets::SpeedButton* firstPatternButton() const {
+        return test::control<widgets::SpeedButton>(*form, "firstPatternButton");
+    }
+    widgets::SpeedButton* previousPatternButton() const {
+        return test::control<widgets::SpeedButton>(*form, "previousPatternButton");
+    }
+    widgets::SpeedButton* nextPatternButton() const {
+        return test::control<widgets::SpeedButton>(*form, "nextPatternButton");
+    }
+    widgets::SpeedButton* lastPatternButton() const {
+        return test::control<widgets::SpeedButton>(*form, "lastPatternButton");
+    }
+    widgets::SpeedButton* gameBtn() const {
+        return test::control<widgets::SpeedButton>(*form, "gameBtn");
+    }
+    widgets::SpeedButton* pwBtn() const {
+        return test::control<widgets::SpeedButton>(*form, "pwBtn");
+    }
+    widgets::PaintBox* gamebox() const {
+        return test::control<widgets::PaintBox>(*form, "gamebox");
+    }
+    widgets::PictureButton* hallOfFameIcon() const {
+        return test::control<widgets::PictureButton>(*form, "hallOfFameIcon");
+    }
+    widgets::PictureButton* helpIcon() const {
+        return test::control<widgets::PictureButton>(*form, "helpIcon");
+    }
+    widgets::PictureButton* openIcon() const {
+        return test::control<widgets::PictureButton>(*form, "openIcon");
+    }
+    widgets::PictureButton* saveIcon() const {
+        return test::control<widgets::PictureButton>(*form, "saveIcon");
+    }
+    widgets::StaticText* levelText() const {
+        return test::control<widgets::StaticText>(*form, "levelText");
+    }
+    widgets::StaticText* patternLevelText() const {
+        return test::control<widgets::StaticText>(*form, "patternLevelText");
+    }
+    widgets::StaticText* patternNumberText() const {
+        return test::control<widgets::StaticText>(*form, "patternNumberText");
+    }
+    widgets::StaticText* roleText() const {
+        return test::control<widgets::StaticText>(*form, "roleText");
+    }
+    QLabel* messageLine() const { return test::control<QLabel>(*form, "messageLine"); }
+    QCheckBox* mutationCheckBox() const {
+        return test::control<QCheckBox>(*form, "mutationCheckBox");
+    }
+    QLineEdit* nameEdit() const { return test::control<QLineEdit>(*form, "nameEdit"); }
+    QLineEdit* pwEdit() const { return test::control<QLineEdit>(*form, "pwEdit"); }
     std::string text(const QLabel* l) const { return l->text().toStdString(); }
-    std::string role() const { return text(form->roleText); }
+    std::string role() const { return text(roleText()); }
 
     void setPatterns(int count) {
         auto table = std::make_unique<KnowledgeTable>();
@@ -115,10 +172,10 @@ class KnowledgeWindow : public test::WindowTest {
         }
         return blue;
     }
-    // A click, and the command it started done (its password codes made).
-    void click(QWidget* w) {
+    // A click, and the store command it started done (unless told not to wait).
+    void click(QWidget* w, bool wait = true) {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5));
-        waitForPasswordCodes();
+        if (wait) waitForAccountCommand();
     }
     void type(QLineEdit* field, const QString& keys) {
         field->setFocus();
@@ -136,30 +193,30 @@ class KnowledgeWindow : public test::WindowTest {
         run();
         menu();
         dialogs.chosenFile = fileOf("Piet");
-        click(form->openIcon);
+        click(openIcon());
         ASSERT_EQ(role(), "gebruiker");
     }
     // Saves the knowledge of `patterns` patterns under the name, from a new player.
     void saveAs(const char* name, const QString& password, int patterns) {
         setPatterns(patterns);
-        type(form->nameEdit, QLatin1String(name));
-        if (!password.isEmpty()) type(form->pwEdit, password);
-        click(form->saveIcon);
+        type(nameEdit(), QLatin1String(name));
+        if (!password.isEmpty()) type(pwEdit(), password);
+        click(saveIcon());
         ASSERT_EQ(message(), "kennis opgeslagen");
         ASSERT_EQ(role(), "eigenaar");
     }
     // Wins a game: four blue stones on row 8 are placed by hand, the fifth is clicked.
     void winGame() {
-        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+        QTest::mouseClick(gameBtn(), Qt::LeftButton);
         ASSERT_EQ(game().phase(), GamePhase::human);
         Board four = game().board();
         for (int x = 0; x < 4; ++x) four.set(x, 8, cellBlue);
         game().layOutBoardForTest(four, game().moves().moveCount);
         const QPoint p(4 * 55 + 27, 8 * 55 + 27);
-        QMouseEvent move(QEvent::MouseMove, QPointF(p), form->gamebox->mapToGlobal(QPointF(p)),
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), gamebox()->mapToGlobal(QPointF(p)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->gamebox, &move);
-        QTest::mouseClick(form->gamebox, Qt::LeftButton, {}, p);
+        QApplication::sendEvent(gamebox(), &move);
+        QTest::mouseClick(gamebox(), Qt::LeftButton, {}, p);
         game().Timer2Timer();
         ASSERT_EQ(game().phase(), GamePhase::over);
     }
@@ -196,17 +253,17 @@ TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
     menu();
     // An empty table: every paging button resets the position and draws nothing.
     setPatterns(3);
-    click(form->lastPatternButton);
+    click(lastPatternButton());
     setPatterns(0);  // the position is left behind at 3
-    form->gamebox->invalidate();
-    form->gamebox->paintNow();
-    for (QWidget* b : {form->firstPatternButton, form->previousPatternButton,
-                       form->nextPatternButton, form->lastPatternButton}) {
+    gamebox()->invalidate();
+    gamebox()->paintNow();
+    for (QWidget* b : {firstPatternButton(), previousPatternButton(), nextPatternButton(),
+                       lastPatternButton()}) {
         click(b);
         EXPECT_EQ(game().browseIndex(), 0);
         EXPECT_EQ(board(27, 27), boardColour);
     }
-    click(form->deleteOneButton);
+    click(deleteOneButton());
     EXPECT_EQ(message(), "menu: maak selecties en ...start...");
 
     setPatterns(5);
@@ -214,17 +271,17 @@ TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
         widgets::SpeedButton* button;
         int shown;
     };
-    const Step steps[] = {{form->nextPatternButton, 1},  // the first press after the menu shows 1
-                          {form->nextPatternButton, 2},     {form->lastPatternButton, 5},
-                          {form->nextPatternButton, 5},     {form->firstPatternButton, 1},
-                          {form->previousPatternButton, 1}, {form->nextPatternButton, 2},
-                          {form->previousPatternButton, 1}};
+    const Step steps[] = {{nextPatternButton(), 1},  // the first press after the menu shows 1
+                          {nextPatternButton(), 2},     {lastPatternButton(), 5},
+                          {nextPatternButton(), 5},     {firstPatternButton(), 1},
+                          {previousPatternButton(), 1}, {nextPatternButton(), 2},
+                          {previousPatternButton(), 1}};
     for (const Step& s : steps) {
         click(s.button);
         const std::string n = std::to_string(s.shown);
         EXPECT_EQ(shownPattern(), s.shown) << s.button->text().toStdString();
-        EXPECT_EQ(text(form->patternNumberText), n);
-        EXPECT_EQ(text(form->patternLevelText), n);
+        EXPECT_EQ(text(patternNumberText()), n);
+        EXPECT_EQ(text(patternLevelText()), n);
         EXPECT_FALSE(form->timerEnabled(TimerId::animation));  // released
     }
     // Inside the box ivory with the grey key disc and cross, outside it grey.
@@ -238,7 +295,7 @@ TEST_F(KnowledgeWindow, BrowserPagesThroughTheTable) {
 TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
     menu();
     setPatterns(3);
-    QTest::mousePress(form->nextPatternButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mousePress(nextPatternButton(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_EQ(shownPattern(), 1);
     EXPECT_TRUE(form->timerEnabled(TimerId::animation));
     EXPECT_EQ(form->timerInterval(TimerId::animation), 500u);
@@ -250,7 +307,7 @@ TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
         EXPECT_EQ(shownPattern(), std::min(2 + tick, 3)) << tick;
         ++tick;
     }
-    QTest::mouseRelease(form->nextPatternButton, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(nextPatternButton(), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_FALSE(form->timerEnabled(TimerId::animation));
     EXPECT_FALSE(game().browserRepeating());
 }
@@ -258,30 +315,30 @@ TEST_F(KnowledgeWindow, HoldingNextRepeatsFasterUntilReleased) {
 TEST_F(KnowledgeWindow, DeletingOneOrAllPatterns) {
     menu();
     setPatterns(4);
-    click(form->lastPatternButton);
-    click(form->deleteOneButton);  // the last of four: the new last one is shown
+    click(lastPatternButton());
+    click(deleteOneButton());  // the last of four: the new last one is shown
     EXPECT_EQ(message(), "patroon verwijderd");
     EXPECT_EQ(shownPattern(), 3);
-    EXPECT_EQ(text(form->patternNumberText), "3");
-    EXPECT_EQ(text(form->levelText), "3");
-    click(form->firstPatternButton);
-    click(form->deleteOneButton);
-    click(form->deleteOneButton);
-    EXPECT_EQ(text(form->patternNumberText), "1");
+    EXPECT_EQ(text(patternNumberText()), "3");
+    EXPECT_EQ(text(levelText()), "3");
+    click(firstPatternButton());
+    click(deleteOneButton());
+    click(deleteOneButton());
+    EXPECT_EQ(text(patternNumberText()), "1");
     EXPECT_EQ(shownPattern(), 3);  // patterns 1 and 2 are gone
-    click(form->deleteOneButton);  // the only pattern: the blank grid
+    click(deleteOneButton());      // the only pattern: the blank grid
     EXPECT_EQ(shownPattern(), 0);
-    EXPECT_EQ(text(form->patternNumberText), "");
-    EXPECT_EQ(text(form->levelText), "0");
+    EXPECT_EQ(text(patternNumberText()), "");
+    EXPECT_EQ(text(levelText()), "0");
 
     setPatterns(2);
-    click(form->lastPatternButton);
-    click(form->deleteAllButton);
+    click(lastPatternButton());
+    click(deleteAllButton());
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_EQ(shownPattern(), 0);
-    EXPECT_EQ(text(form->levelText), "0");
+    EXPECT_EQ(text(levelText()), "0");
     EXPECT_EQ(game().browseIndex(), 0);
-    click(form->nextPatternButton);
+    click(nextPatternButton());
     EXPECT_EQ(game().browseIndex(), 0);
     EXPECT_EQ(role(), "nieuw");
 }
@@ -292,34 +349,34 @@ TEST_F(KnowledgeWindow, TheBrowserStartsAgainAfterALoadDeleteAllOrRoleChange) {
     menu();
     saveAs("Piet", QStringLiteral("geheim"), 2);
     auto xOneDoesNothing = [&](int count) {
-        click(form->deleteOneButton);
+        click(deleteOneButton());
         EXPECT_EQ(game().knowledge().patternCount, count);
         EXPECT_NE(message(), "patroon verwijderd");
         EXPECT_EQ(board(27, 27), boardColour);  // the board, no pattern
-        EXPECT_EQ(text(form->patternNumberText), "");
+        EXPECT_EQ(text(patternNumberText()), "");
     };
 
     setPatterns(5);
-    click(form->lastPatternButton);
+    click(lastPatternButton());
     ASSERT_EQ(shownPattern(), 5);
     dialogs.chosenFile = fileOf("Piet");
-    click(form->openIcon);  // two patterns, the owner's
+    click(openIcon());  // two patterns, the owner's
     ASSERT_EQ(message(), "kennis geladen");
     xOneDoesNothing(2);
 
-    click(form->lastPatternButton);
+    click(lastPatternButton());
     ASSERT_EQ(shownPattern(), 2);
-    type(form->nameEdit, QStringLiteral("x"));  // the owner becomes a new player
+    type(nameEdit(), QStringLiteral("x"));  // the owner becomes a new player
     ASSERT_EQ(role(), "nieuw");
     xOneDoesNothing(2);
-    click(form->nextPatternButton);
+    click(nextPatternButton());
     EXPECT_EQ(shownPattern(), 1);
-    click(form->deleteOneButton);
+    click(deleteOneButton());
     EXPECT_EQ(game().knowledge().patternCount, 1);
 
-    click(form->deleteAllButton);
+    click(deleteAllButton());
     setPatterns(3);  // knowledge in the table again without a paging press
-    click(form->deleteOneButton);
+    click(deleteOneButton());
     EXPECT_EQ(game().knowledge().patternCount, 3);
 }
 
@@ -331,10 +388,10 @@ TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
         std::string kept;
     };
     const Case cases[] = {
-        {form->nameEdit, QStringLiteral("ab c-d\u00e99"), "abcd9"},
-        {form->nameEdit, QStringLiteral("abcdefghijk"), "abcdefghij"},
-        {form->pwEdit, QStringLiteral("a b\"+.:;!#$%&*-/"), "ab!#$%&*-/"},
-        {form->pwEdit, QStringLiteral("12345678901"), "1234567890"},
+        {nameEdit(), QStringLiteral("ab c-d\u00e99"), "abcd9"},
+        {nameEdit(), QStringLiteral("abcdefghijk"), "abcdefghij"},
+        {pwEdit(), QStringLiteral("a b\"+.:;!#$%&*-/"), "ab!#$%&*-/"},
+        {pwEdit(), QStringLiteral("12345678901"), "1234567890"},
     };
     for (const Case& c : cases) {
         c.field->clear();
@@ -342,27 +399,27 @@ TEST_F(KnowledgeWindow, NameAndPasswordFieldsKeepOnlyTheirCharacters) {
         EXPECT_EQ(c.field->text().toStdString(), c.kept) << c.typed.toStdString();
     }
     // Pasted text meets the same rule.
-    form->nameEdit->clear();
-    form->nameEdit->insert(QStringLiteral("x y"));
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "");
-    EXPECT_EQ(form->pwEdit->echoMode(), QLineEdit::Password);
-    EXPECT_EQ(form->pwBtn->text().toStdString(), "OK");
+    nameEdit()->clear();
+    nameEdit()->insert(QStringLiteral("x y"));
+    EXPECT_EQ(nameEdit()->text().toStdString(), "");
+    EXPECT_EQ(pwEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(pwBtn()->text().toStdString(), "OK");
 
     // The owner's first kept character is already a name edit; a refused one is not.
-    form->nameEdit->clear();
-    form->pwEdit->clear();
+    nameEdit()->clear();
+    pwEdit()->clear();
     saveAs("Piet", QStringLiteral("geheim"), 2);
     EXPECT_FALSE(game().modified());
     // '.', '%', '&', '\'' and '(' share their codes with Delete and the arrow keys; as typed
     // characters they are refused like any other.
-    type(form->nameEdit, QStringLiteral(" -.%&'("));
+    type(nameEdit(), QStringLiteral(" -.%&'("));
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
-    EXPECT_EQ(form->pwEdit->text().toStdString(), "geheim");
-    type(form->nameEdit, QStringLiteral("x"));
+    EXPECT_EQ(nameEdit()->text().toStdString(), "Piet");
+    EXPECT_EQ(pwEdit()->text().toStdString(), "geheim");
+    type(nameEdit(), QStringLiteral("x"));
     EXPECT_EQ(role(), "nieuw");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietx");
-    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
+    EXPECT_EQ(nameEdit()->text().toStdString(), "Pietx");
+    EXPECT_EQ(pwEdit()->text().toStdString(), "");
     EXPECT_TRUE(game().modified());
 }
 
@@ -373,40 +430,40 @@ TEST_F(KnowledgeWindow, KeysThatLeaveTheNameAsItIsChangeNoRole) {
     saveAs("Pietje1234", QStringLiteral("geheim"), 2);
     auto stillOwner = [&](const char* key) {
         EXPECT_EQ(role(), "eigenaar") << key;
-        EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje1234") << key;
-        EXPECT_EQ(form->pwEdit->text().toStdString(), "geheim") << key;
+        EXPECT_EQ(nameEdit()->text().toStdString(), "Pietje1234") << key;
+        EXPECT_EQ(pwEdit()->text().toStdString(), "geheim") << key;
         EXPECT_FALSE(game().modified()) << key;
     };
-    type(form->nameEdit, QStringLiteral("x"));
+    type(nameEdit(), QStringLiteral("x"));
     stillOwner("an 11th character");
-    form->nameEdit->setCursorPosition(0);
-    QTest::keyClick(form->nameEdit, Qt::Key_Backspace);
+    nameEdit()->setCursorPosition(0);
+    QTest::keyClick(nameEdit(), Qt::Key_Backspace);
     stillOwner("Backspace at the start");
-    form->nameEdit->end(false);
-    QTest::keyClick(form->nameEdit, Qt::Key_Delete);
+    nameEdit()->end(false);
+    QTest::keyClick(nameEdit(), Qt::Key_Delete);
     stillOwner("Delete at the end");
-    form->nameEdit->setSelection(0, 1);
-    type(form->nameEdit, QStringLiteral("P"));
+    nameEdit()->setSelection(0, 1);
+    type(nameEdit(), QStringLiteral("P"));
     stillOwner("the same character over a selection");
-    form->pwEdit->setFocus();
-    form->pwEdit->end(false);
-    QTest::keyClick(form->pwEdit, Qt::Key_Delete);
+    pwEdit()->setFocus();
+    pwEdit()->end(false);
+    QTest::keyClick(pwEdit(), Qt::Key_Delete);
     stillOwner("Delete in the password field");
 
-    form->nameEdit->setFocus();
-    form->nameEdit->end(false);
-    QTest::keyClick(form->nameEdit, Qt::Key_Backspace);  // this one changes the name
+    nameEdit()->setFocus();
+    nameEdit()->end(false);
+    QTest::keyClick(nameEdit(), Qt::Key_Backspace);  // this one changes the name
     EXPECT_EQ(role(), "nieuw");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Pietje123");
-    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
+    EXPECT_EQ(nameEdit()->text().toStdString(), "Pietje123");
+    EXPECT_EQ(pwEdit()->text().toStdString(), "");
     EXPECT_TRUE(game().modified());
 }
 
 TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     menu();
     setPatterns(1);
-    click(form->lastPatternButton);
-    click(form->openIcon);  // cancelled: the board is back, the dialog began in the program folder
+    click(lastPatternButton());
+    click(openIcon());  // cancelled: the board is back, the dialog began in the program folder
     EXPECT_EQ(board(27, 27), boardColour);
     ASSERT_EQ(dialogs.startFolders.size(), 1u);
     EXPECT_EQ(dialogs.startFolders[0], programFolder());
@@ -416,57 +473,57 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     // The right password typed first: owner at once.
     run();
     menu();
-    type(form->pwEdit, QStringLiteral("ge#heim"));
+    type(pwEdit(), QStringLiteral("ge#heim"));
     dialogs.chosenFile = fileOf("Piet");
-    click(form->openIcon);
+    click(openIcon());
     EXPECT_EQ(dialogs.startFolders.at(0), dataFolder());
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
-    EXPECT_TRUE(form->nameEdit->isEnabled());
-    EXPECT_EQ(text(form->levelText), "2");
+    EXPECT_EQ(nameEdit()->text().toStdString(), "Piet");
+    EXPECT_TRUE(nameEdit()->isEnabled());
+    EXPECT_EQ(text(levelText()), "2");
 
     // Opened first: a user with an empty password field; a wrong password keeps him one, the
     // right one confirmed with Enter makes him the owner.
     run();
     menu();
     dialogs.chosenFile = fileOf("Piet");
-    click(form->openIcon);
+    click(openIcon());
     EXPECT_EQ(role(), "gebruiker");
-    EXPECT_EQ(form->pwEdit->text().toStdString(), "");
-    EXPECT_FALSE(form->nameEdit->isEnabled());
-    type(form->pwEdit, QStringLiteral("geheim"));
-    click(form->pwBtn);
+    EXPECT_EQ(pwEdit()->text().toStdString(), "");
+    EXPECT_FALSE(nameEdit()->isEnabled());
+    type(pwEdit(), QStringLiteral("geheim"));
+    click(pwBtn());
     EXPECT_EQ(message(), "password fout, geen schrijfpermissie");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
     EXPECT_EQ(role(), "gebruiker");
-    click(form->saveIcon);
+    click(saveIcon());
     EXPECT_EQ(message(), "geen toestemming");
-    form->pwEdit->clear();
-    type(form->pwEdit, QStringLiteral("ge#heim"));
-    QTest::keyClick(form->pwEdit, Qt::Key_Return);
-    waitForPasswordCodes();
+    pwEdit()->clear();
+    type(pwEdit(), QStringLiteral("ge#heim"));
+    QTest::keyClick(pwEdit(), Qt::Key_Return);
+    waitForAccountCommand();
     EXPECT_EQ(message(), "password OK");
     EXPECT_EQ(messageColour(), QColor(0, 0, 0));
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_TRUE(form->nameEdit->isEnabled());
+    EXPECT_TRUE(nameEdit()->isEnabled());
 
     // A name that has no file.
     dialogs.chosenFile = fileOf("Niemand");
-    click(form->openIcon);
+    click(openIcon());
     EXPECT_EQ(message(), "file niet gevonden");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
 }
 
 TEST_F(KnowledgeWindow, UserDeleteKeyAndClearingAll) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
-    form->nameEdit->setText(QStringLiteral("Ander"));
+    nameEdit()->setText(QStringLiteral("Ander"));
     QTest::keyClick(form.get(), Qt::Key_Delete);  // the owner's name comes back
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Piet");
-    click(form->deleteAllButton);
+    EXPECT_EQ(nameEdit()->text().toStdString(), "Piet");
+    click(deleteAllButton());
     EXPECT_EQ(role(), "nieuw");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "");
-    EXPECT_EQ(text(form->levelText), "0");
+    EXPECT_EQ(nameEdit()->text().toStdString(), "");
+    EXPECT_EQ(text(levelText()), "0");
 }
 
 TEST_F(KnowledgeWindow, FileWithoutPasswordOpensAsOwner) {
@@ -474,9 +531,9 @@ TEST_F(KnowledgeWindow, FileWithoutPasswordOpensAsOwner) {
     saveAs("Open1", QString(), 1);
     run();
     menu();
-    type(form->pwEdit, QStringLiteral("fout"));
+    type(pwEdit(), QStringLiteral("fout"));
     dialogs.chosenFile = dataFolder() + QStringLiteral("Open1.fivo");
-    click(form->openIcon);
+    click(openIcon());
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
 }
@@ -491,8 +548,8 @@ TEST_F(KnowledgeWindow, NewPlayerCannotTakeAnExistingName) {
     run();
     menu();
     setPatterns(3);
-    type(form->nameEdit, QStringLiteral("Piet"));
-    click(form->saveIcon);
+    type(nameEdit(), QStringLiteral("Piet"));
+    click(saveIcon());
     EXPECT_EQ(message(), "file bestaat al, kies andere naam");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
     EXPECT_EQ(role(), "nieuw");
@@ -503,21 +560,21 @@ TEST_F(KnowledgeWindow, NewPlayerCannotTakeAnExistingName) {
 TEST_F(KnowledgeWindow, SavingAtLevelZeroAsksToDelete) {
     menu();
     saveAs("Piet", QStringLiteral("geheim"), 2);
-    click(form->deleteAllButton);
+    click(deleteAllButton());
     ASSERT_EQ(role(), "eigenaar");
     dialogs.answerOk = false;
-    click(form->saveIcon);
+    click(saveIcon());
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennis verwijderen?"});
     EXPECT_EQ(message(), "kennis is gewist");
     EXPECT_TRUE(QFileInfo::exists(fileOf("Piet")));
     EXPECT_EQ(role(), "eigenaar");
 
     dialogs.answerOk = true;
-    click(form->saveIcon);
+    click(saveIcon());
     EXPECT_EQ(message(), "kennisfile verwijderd");
     EXPECT_FALSE(QFileInfo::exists(fileOf("Piet")));
     EXPECT_EQ(role(), "nieuw");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "");
+    EXPECT_EQ(nameEdit()->text().toStdString(), "");
     HallOfFame list;
     form->store().loadHallOfFame(list);
     EXPECT_EQ(list.hallOfFameCount, 0);
@@ -535,10 +592,13 @@ TEST_F(KnowledgeWindow, ClosingAsUserAsksNothing) {
 TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     menu();
     winGame();
-    EXPECT_EQ(text(form->levelText), "1");
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-    type(form->nameEdit, QStringLiteral("Jan"));
-    EXPECT_TRUE(form->close());
+    EXPECT_EQ(text(levelText()), "1");
+    QTest::mouseClick(gameBtn(), Qt::LeftButton);
+    type(nameEdit(), QStringLiteral("Jan"));
+    // The save runs on the worker; the window closes once it is done.
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    waitForAccountCommand();
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
     ASSERT_EQ(pauses.size(), 1u);
     EXPECT_EQ(pauses[0].ms, 2000u);
@@ -551,8 +611,8 @@ TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     run({fileOf("Jan")});
     EXPECT_EQ(message(), "kennis geladen");
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_EQ(text(form->levelText), "1");
-    EXPECT_EQ(form->nameEdit->text().toStdString(), "Jan");
+    EXPECT_EQ(text(levelText()), "1");
+    EXPECT_EQ(nameEdit()->text().toStdString(), "Jan");
     menu();
     EXPECT_EQ(message(), "menu: maak selecties en ...start...");
 
@@ -563,9 +623,9 @@ TEST_F(KnowledgeWindow, ClosingAfterLearningSavesAndTheFileOpensNextTime) {
     run({elsewhere + QStringLiteral("Jan.fivo")});
     EXPECT_EQ(message(), "kennis geladen");
     menu();
-    click(form->hallOfFameIcon);
+    click(hallOfFameIcon());
     EXPECT_EQ(message(), "nog geen Ere-Galerij aanwezig");
-    EXPECT_EQ(form->store().paths.dataFolder, elsewhere);
+    EXPECT_EQ(form->store().dataPaths().dataFolder, elsewhere);
 }
 
 // Five row patterns, and a win on row 8 with "toon mutaties": the new pattern of four stones
@@ -577,9 +637,9 @@ TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFi
         SCOPED_TRACE(closeAt);
         run();
         menu();
-        type(form->nameEdit, QStringLiteral("Jan"));
+        type(nameEdit(), QStringLiteral("Jan"));
         setPatterns(5);
-        form->mutationCheckBox->setChecked(true);
+        mutationCheckBox()->setChecked(true);
         int learningPauses = 0;
         winGame();
         // The player goes on after each pause, and closes the window in pause `closeAt`.
@@ -587,7 +647,7 @@ TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFi
             if (++learningPauses == closeAt)
                 EXPECT_FALSE(form->close());
             else
-                QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+                QTest::mouseClick(gameBtn(), Qt::LeftButton);
         }
         EXPECT_EQ(learningPauses, closeAt);  // the later pauses ended at once
         EXPECT_TRUE(dialogs.questions.empty());
@@ -595,7 +655,8 @@ TEST_F(KnowledgeWindow, ClosingDuringALearningPauseSavesOnlyWhenTheLearningHasFi
         EXPECT_EQ(game().board().at(4, 8), cellBlue);  // the board lent to pruning is back
         EXPECT_EQ(game().board().at(5, 0), cellEmpty);
 
-        QCoreApplication::processEvents();  // the close comes again
+        QCoreApplication::processEvents();  // the close comes again, its save on the worker
+        waitForAccountCommand();
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
         ASSERT_EQ(pauses.size(), 1u);
@@ -623,8 +684,9 @@ TEST_F(KnowledgeWindow, ARefusedSaveOnClosingKeepsTheWindowOpen) {
     run();
     menu();
     setPatterns(1);
-    type(form->nameEdit, QStringLiteral("Piet"));
+    type(nameEdit(), QStringLiteral("Piet"));
     EXPECT_FALSE(form->close());
+    waitForAccountCommand();
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(message(), "file bestaat al, kies andere naam");
     EXPECT_TRUE(pauses.empty());
@@ -640,31 +702,33 @@ TEST_F(KnowledgeWindow, HallOfFameAndHelpOnlyFromTheMenu) {
     form->setSideWindows(&help, &hof, &debug);
     EXPECT_EQ(game().lookupObserver(), &debug);
 
-    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);  // before the menu: nothing
-    EXPECT_EQ(clickNotingModal(form->helpIcon), nullptr);
+    EXPECT_EQ(clickNotingModal(hallOfFameIcon()), nullptr);  // before the menu: nothing
+    EXPECT_EQ(clickNotingModal(helpIcon()), nullptr);
     EXPECT_EQ(message(), "welkom bij Quintor, een zelflerend spel");
     menu();
-    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);
+    EXPECT_EQ(clickNotingModal(hallOfFameIcon()), nullptr);
     EXPECT_EQ(message(), "nog geen Ere-Galerij aanwezig");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
 
     saveAs("Piet", QString(), 2);
-    click(form->lastPatternButton);
+    click(lastPatternButton());
     ASSERT_EQ(shownPattern(), 2);
-    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), &hof);
+    EXPECT_EQ(clickNotingModal(hallOfFameIcon()), &hof);
     EXPECT_EQ(hof.hallOfFameCount(), 1);
     EXPECT_EQ(board(27, 27), boardColour);  // the board is back
-    click(form->lastPatternButton);
-    EXPECT_EQ(clickNotingModal(form->helpIcon), &help);
+    click(lastPatternButton());
+    EXPECT_EQ(clickNotingModal(helpIcon()), &help);
     EXPECT_EQ(board(27, 27), boardColour);
 
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+    QTest::mouseClick(gameBtn(), Qt::LeftButton);
     ASSERT_EQ(game().phase(), GamePhase::human);
-    EXPECT_EQ(clickNotingModal(form->helpIcon), nullptr);
-    EXPECT_EQ(clickNotingModal(form->hallOfFameIcon), nullptr);
+    EXPECT_EQ(clickNotingModal(helpIcon()), nullptr);
+    EXPECT_EQ(clickNotingModal(hallOfFameIcon()), nullptr);
 
     EXPECT_FALSE(debug.isVisible());
-    // The keys go where the keyboard sends them: to the focused control, or the window.
+    // The keys go where the keyboard sends them: to the focused control, or the window, which is
+    // the active one.
+    QApplication::setActiveWindow(form.get());
     QWidget* focused = form->focusWidget();
     QTest::keyClick(focused ? focused : form.get(), Qt::Key_D,
                     Qt::ControlModifier | Qt::ShiftModifier);
@@ -728,7 +792,7 @@ namespace {
 // Delete carries the character 127 on X11: it is still the key that deletes in the fields.
 TEST_F(KnowledgeWindow, TheDeleteKeyAsX11SendsItDeletesInTheFields) {
     menu();
-    for (QLineEdit* field : {form->nameEdit, form->pwEdit}) {
+    for (QLineEdit* field : {nameEdit(), pwEdit()}) {
         field->setText(QStringLiteral("Jan"));
         field->setFocus();
         field->setCursorPosition(0);
@@ -742,14 +806,14 @@ TEST_F(KnowledgeWindow, TheDeleteKeyAsX11SendsItDeletesInTheFields) {
 // until the menu.
 TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
-    type(form->pwEdit, QStringLiteral("geheim"));
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);
+    type(pwEdit(), QStringLiteral("geheim"));
+    QTest::mouseClick(gameBtn(), Qt::LeftButton);
     ASSERT_EQ(game().phase(), GamePhase::human);
-    click(form->pwBtn);
+    click(pwBtn());
     EXPECT_EQ(role(), "eigenaar");
-    EXPECT_FALSE(form->nameEdit->isEnabled());
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // back to the menu
-    EXPECT_TRUE(form->nameEdit->isEnabled());
+    EXPECT_FALSE(nameEdit()->isEnabled());
+    QTest::mouseClick(gameBtn(), Qt::LeftButton);  // back to the menu
+    EXPECT_TRUE(nameEdit()->isEnabled());
 }
 
 // The password's code is computed off the window's thread: after "OK", the window goes on
@@ -758,22 +822,50 @@ TEST_F(KnowledgeWindow, APasswordConfirmedDuringAGameKeepsTheNameLocked) {
 // arrived.
 TEST_F(KnowledgeWindow, ThePasswordHashLeavesTheWindowRunningWithItsInputLocked) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
-    type(form->pwEdit, QStringLiteral("geheim"));
-    QTest::mouseClick(form->pwBtn, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(form->passwordBeingEncoded());
+    type(pwEdit(), QStringLiteral("geheim"));
+    QTest::mouseClick(pwBtn(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(form->accountCommandRunning());
     EXPECT_EQ(role(), "gebruiker");
-    QTest::mouseClick(form->gameBtn, Qt::LeftButton);  // taken by no one
-    // Opening Piet's file again would need codes of its own.
-    QAccessible::queryAccessibleInterface(form->openIcon)
+    QTest::mouseClick(gameBtn(), Qt::LeftButton);  // taken by no one
+    // A screen reader's press on "openen" meanwhile is dropped too.
+    QAccessible::queryAccessibleInterface(openIcon())
         ->actionInterface()
         ->doAction(QAccessibleActionInterface::pressAction());
     std::string roleInTimer;
     QTimer::singleShot(0, form.get(), [&] { roleInTimer = role(); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return !roleInTimer.empty(); }));
     EXPECT_EQ(roleInTimer, "gebruiker") << "the timer fired only after the check";
-    waitForPasswordCodes();
+    waitForAccountCommand();
     EXPECT_EQ(role(), "eigenaar");
     EXPECT_EQ(message(), "password OK");
+    EXPECT_EQ(game().phase(), GamePhase::menu);
+}
+
+// While another copy holds the data folder's lock, a save waits for it on the worker: the
+// window goes on handling its events with its input locked, and the save goes through once the
+// lock is free.
+TEST_F(KnowledgeWindow, ASaveWaitingForTheLockLeavesTheWindowRunning) {
+    ASSERT_TRUE(QDir().mkpath(dataFolder()));
+    run();
+    menu();
+    setPatterns(2);
+    type(nameEdit(), QStringLiteral("Jan"));
+    auto other = std::make_unique<FileLock>(
+        dataLockPath(dataFolder() + QStringLiteral("quintor_hall_of_fame")), 0);
+    ASSERT_TRUE(other->held());
+    click(saveIcon(), false);
+    EXPECT_TRUE(form->accountCommandRunning());
+    bool runningInTimer = false;
+    QTimer::singleShot(0, form.get(), [&] {
+        runningInTimer = form->accountCommandRunning();
+        QTest::mouseClick(gameBtn(), Qt::LeftButton);  // locked input: taken by no one
+        other.reset();                                 // the other copy lets go
+    });
+    waitForAccountCommand();
+    EXPECT_TRUE(runningInTimer) << "the window handled no event while the save waited";
+    EXPECT_EQ(message(), "kennis opgeslagen");
+    EXPECT_EQ(role(), "eigenaar");
+    EXPECT_TRUE(QFileInfo::exists(fileOf("Jan")));
     EXPECT_EQ(game().phase(), GamePhase::menu);
 }
 
@@ -785,9 +877,9 @@ TEST_F(KnowledgeWindow, ClosingWithAPasswordSavesOnceTheCodeIsMadeAndThenCloses)
     setPatterns(3);
     game().setModified(true);
     EXPECT_FALSE(form->close());
-    EXPECT_TRUE(form->passwordBeingEncoded());
+    EXPECT_TRUE(form->accountCommandRunning());
     EXPECT_FALSE(form->close());  // a second close while the codes are made is dropped
-    waitForPasswordCodes();
+    waitForAccountCommand();
     EXPECT_EQ(dialogs.questions, std::vector<std::string>{"kennisfile opslaan?"});
     ASSERT_EQ(pauses.size(), 1u);
     EXPECT_EQ(pauses[0].message, "kennis opgeslagen, programmma sluit af...");
@@ -803,9 +895,10 @@ TEST_F(KnowledgeWindow, TheClosingPauseEndsAndASecondCloseCutsItShort) {
         run({}, true);
         menu();
         setPatterns(1);
-        type(form->nameEdit, QStringLiteral("Jan"));
+        type(nameEdit(), QStringLiteral("Jan"));
         game().setModified(true);
         EXPECT_FALSE(form->close());
+        waitForAccountCommand();
         EXPECT_TRUE(form->isVisible());
         EXPECT_TRUE(game().closingPauseRunning());
         EXPECT_EQ(message(), "kennis opgeslagen, programmma sluit af...");

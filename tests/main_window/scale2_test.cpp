@@ -60,8 +60,8 @@ class ScaleTwoTest : public test::WindowTest {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(open());
         ASSERT_EQ(form->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
-        form->gamebox->paintNow();
-        form->toMoveBox->paintNow();
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
+        test::control<widgets::PaintBox>(*form, "toMoveBox")->paintNow();
     }
 
     // The ball as a 1x screen shows it, on the board colour.
@@ -71,13 +71,13 @@ class ScaleTwoTest : public test::WindowTest {
         widgets::Canvas(&image).draw(0, 0, ball);
         return image;
     }
-
 };
 
 TEST_F(ScaleTwoTest, StonesAndLettersAreDrawnAtFullResolution) {
-    for (auto [value, ball] : {std::pair{cellRed, &form->redball}, {cellBlue, &form->blueball}}) {
+    for (auto [value, ball] :
+         {std::pair{cellRed, &form->ball(cellRed)}, {cellBlue, &form->ball(cellBlue)}}) {
         form->drawCell(value, {1, 1});
-        const QImage& board = form->gamebox->image();
+        const QImage& board = test::control<widgets::PaintBox>(*form, "gamebox")->image();
         ASSERT_EQ(board.devicePixelRatio(), 2.0);
         const QPoint corner(cellPitch + 3, cellPitch + 3);
         const QImage one = atOneX(*ball);
@@ -93,7 +93,7 @@ TEST_F(ScaleTwoTest, StonesAndLettersAreDrawnAtFullResolution) {
 
 TEST_F(ScaleTwoTest, TheMoveBoxShowsTheBallWithoutAColourKeyFringe) {
     form->turnShown(cellRed);
-    const QImage& box = form->toMoveBox->image();
+    const QImage& box = test::control<widgets::PaintBox>(*form, "toMoveBox")->image();
     ASSERT_EQ(box.size(), QSize(100, 100));
     // The red ball, its white letter and the grey window have equal green and blue, so every
     // blend of them has too; the background colour of a colour-keyed picture would not.
@@ -110,11 +110,12 @@ TEST_F(ScaleTwoTest, TheMoveBoxShowsTheBallWithoutAColourKeyFringe) {
 }
 
 TEST_F(ScaleTwoTest, IconsAndLogoAreDrawnAtFullResolution) {
-    const std::pair<QWidget*, const char*> pictures[] = {{form->openIcon, "open.png"},
-                                                         {form->saveIcon, "save.png"},
-                                                         {form->hallOfFameIcon, "hof.png"},
-                                                         {form->helpIcon, "help.png"},
-                                                         {form->logo, "logo.png"}};
+    const std::pair<QWidget*, const char*> pictures[] = {
+        {test::control<widgets::PictureButton>(*form, "openIcon"), "open.png"},
+        {test::control<widgets::PictureButton>(*form, "saveIcon"), "save.png"},
+        {test::control<widgets::PictureButton>(*form, "hallOfFameIcon"), "hof.png"},
+        {test::control<widgets::PictureButton>(*form, "helpIcon"), "help.png"},
+        {test::control<widgets::PictureButton>(*form, "logo"), "logo.png"}};
     for (auto [widget, file] : pictures) {
         const QImage shot = widget->grab().toImage();
         ASSERT_EQ(shot.size(), widget->size() * 2);

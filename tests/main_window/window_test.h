@@ -22,9 +22,9 @@ class WindowTest : public ::testing::Test {
   protected:
     // The window goes before the fixture's other members, which its handlers may still use.
     void TearDown() override {
-        // Every password was encoded off the window's thread, before the command that used it.
+        // Every store command a test started was waited for.
         if (form) {
-            EXPECT_EQ(form->passwordsEncodedHere(), 0);
+            EXPECT_FALSE(form->accountCommandRunning());
         }
         form.reset();
     }
@@ -32,18 +32,20 @@ class WindowTest : public ::testing::Test {
     // A new window; the old one, if any, goes first.
     void open(MainWindowStart start = {}) {
         if (form) {
-            EXPECT_EQ(form->passwordsEncodedHere(), 0);
+            EXPECT_FALSE(form->accountCommandRunning());
         }
         form.reset();
         form = std::make_unique<MainWindow>(std::move(start));
         form->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        form->surface->paintNow();
-        form->gamebox->paintNow();
+        test::control<widgets::PaintBox>(*form, "surface")->paintNow();
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
     }
 
     Game& game() { return form->game(); }
-    QColor board(int X, int Y) const { return form->gamebox->pixel(X, Y); }
+    QColor board(int X, int Y) const {
+        return test::control<widgets::PaintBox>(*form, "gamebox")->pixel(X, Y);
+    }
 
     // Fires a timer the way the window's timer does when it falls due.
     void fire(TimerId id) {
@@ -52,16 +54,15 @@ class WindowTest : public ::testing::Test {
             game().Timer1Timer();
         else
             game().Timer2Timer();
-        form->gamebox->paintNow();
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
     }
-    // A command that needs the password's codes runs once the worker thread has made them:
-    // waits until none is waiting any more.
-    void waitForPasswordCodes() {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->passwordBeingEncoded(); }, 30000));
+    // A store command runs on a worker thread: waits until its outcome has been applied.
+    void waitForAccountCommand() {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !form->accountCommandRunning(); }, 30000));
     }
     void clickGameButton() {
-        QTest::mouseClick(form->gameBtn, Qt::LeftButton);
-        form->gamebox->paintNow();
+        QTest::mouseClick(test::control<widgets::SpeedButton>(*form, "gameBtn"), Qt::LeftButton);
+        test::control<widgets::PaintBox>(*form, "gamebox")->paintNow();
     }
 
     std::unique_ptr<MainWindow> form;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "game/board.h"
 #include "learn/match.h"
 #include "ui/debug_window.h"
@@ -29,6 +31,16 @@ int leftmostInk(const DebugWindow& form, const QRect& area, const QColor& colour
         }
     }
     return left;
+}
+
+TEST(DebugView, EscapeClosesIt) {
+    MoveRecord moves;
+    DebugWindow form(moves);
+    form.showDebug();
+    QTest::keyClick(&form, Qt::Key_A);
+    EXPECT_TRUE(form.isVisible());
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST(DebugView, InitialSnapshot) {

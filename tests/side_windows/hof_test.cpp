@@ -185,6 +185,39 @@ TEST_F(HallOfFameWindowTest, AllHundredEntriesCanBeReached) {
     expectEntry(25, 100);
 }
 
+// The keys read entry after entry, page after page, the first and the last; the list scrolls
+// as little as it must to show the entry read, and wipes in again from row 1.
+TEST_F(HallOfFameWindowTest, TheKeysScrollTheEntryReadIntoView) {
+    form.show();
+    open(entries(100));
+    struct Step {
+        const char* name;
+        Qt::Key key;
+        int presses;
+        int entry;     // read, from 0
+        int position;  // of the scroll bar
+    };
+    const Step steps[] = {
+        {"Down x25", Qt::Key_Down, 25, 24, 0},         // the last row in view: nothing scrolls
+        {"Down x1", Qt::Key_Down, 1, 25, 1},           // past it: one row
+        {"PageDown x1", Qt::Key_PageDown, 1, 50, 26},  // a list's height
+        {"PageUp x2", Qt::Key_PageUp, 2, 0, 0},        // back to the first, and no further
+        {"End x1", Qt::Key_End, 1, 99, 75},            // rank 100 in the last row
+        {"Up x25", Qt::Key_Up, 25, 74, 74},            // above the first row in view: one row
+        {"Home x1", Qt::Key_Home, 1, 0, 0},
+    };
+    for (const Step& step : steps) {
+        for (int i = 0; i < step.presses; ++i) QTest::keyClick(&form, step.key);
+        SCOPED_TRACE(step.name);
+        EXPECT_EQ(form.readEntry(), step.entry);
+        EXPECT_EQ(form.ScrollBar1->value(), step.position);
+    }
+    QTest::keyClick(&form, Qt::Key_End);
+    wipe();
+    expectEntry(1, 76);
+    expectEntry(25, 100);
+}
+
 TEST_F(HallOfFameWindowTest, EscapeDuringTheWipeClosesAndTheNextOpeningStartsAfresh) {
     form.show();
     open(entries(30));

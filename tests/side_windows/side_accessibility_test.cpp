@@ -5,6 +5,8 @@
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTest>
+#include <utility>
 
 #include "ui/hall_of_fame_window.h"
 #include "ui/help/help_codec.h"
@@ -72,6 +74,90 @@ TEST(SideWindowsAccessible, ArrowKeysReadTheRankingEntryByEntry) {
     EXPECT_FALSE(ranking->child(1)->state().focused);
     form.prepareHallOfFame([&list] { return list; });
     EXPECT_EQ(ranking->focusChild(), nullptr);
+}
+
+// The entry read is in view: its row's place on screen, the rows scrolled away off screen.
+TEST(SideWindowsAccessible, TheEntryReadIsInView) {
+    HallOfFameWindow form;
+    HallOfFameList list;
+    for (int k = 1; k <= 30; ++k) list.push_back({"speler" + std::to_string(k), 0});
+    form.prepareHallOfFame([&list] { return list; });
+    form.show();
+    QTest::keyClick(&form, Qt::Key_End);
+    QAccessibleInterface* ranking = of(form.scorebox);
+    QAccessibleInterface* read = ranking->focusChild();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->text(QAccessible::Name), "30, speler30, level 0, 0-0-0");
+    EXPECT_FALSE(read->state().offscreen);
+    EXPECT_EQ(read->rect().top(), form.scorebox->mapToGlobal(QPoint(0, 24 * 25)).y());
+    EXPECT_TRUE(ranking->child(4)->state().offscreen);
+    EXPECT_FALSE(ranking->child(5)->state().offscreen);
+}
+
+// What reaches assistive technology while the help window is used: the notices told, and
+// the links the focus went to, with the names they had as they went out.
+class HelpListened : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        form.helpbox->eventSink = [this](QAccessibleEvent& event) {
+            QAccessibleInterface* source = event.accessibleInterface();
+            if (!source) return;
+            if (event.type() == QAccessible::ObjectShow &&
+                source->role() == QAccessible::Notification)
+                heard << source->text(QAccessible::Name);
+            if (event.type() == QAccessible::Focus && source->role() == QAccessible::Link)
+                heard << QStringLiteral("link ") + source->text(QAccessible::Name);
+        };
+    }
+    QStringList told() { return std::exchange(heard, {}); }
+    HelpWindow form;
+    QStringList heard;
+};
+
+// Each page turned to is told once, with its number, the last as the last; the contents are
+// followed by keys: a digit, End, the arrows to a link and Enter.
+TEST_F(HelpListened, EachHelpPageIsToldOnceWithItsNumber) {
+    std::vector<std::string> plain(2 * help::linesPerPage + 10);  // three pages
+    plain[0] = "Inhoud";
+    plain[1] = "Kies een pagina:";
+    plain[2] = "\\K2\\T2\\Ttwee";
+    plain[3] = "\\K3\\T3\\Tdrie";
+    plain[help::linesPerPage] = "Twee";
+    plain[help::linesPerPage + 1] = "tekst twee.";
+    plain[2 * help::linesPerPage] = "Drie";
+    plain[2 * help::linesPerPage + 2] = "einde";
+    std::vector<std::string> stored;
+    for (const auto& line : plain) stored.push_back(help::scrambleLine(line));
+    form.prepareHelp(stored);
+    form.show();
+    QCoreApplication::processEvents();
+    const QString first = "pagina 1 van 3. Inhoud. Kies een pagina: 2 twee. 3 drie";
+    const QString second = "pagina 2 van 3. Twee. tekst twee.";
+    const QString last = "pagina 3 van 3, de laatste. Drie. einde";
+    EXPECT_EQ(told(), QStringList{first});
+
+    const std::pair<Qt::Key, QStringList> steps[] = {
+        {Qt::Key_PageDown, {second}},
+        {Qt::Key_PageDown, {last}},
+        {Qt::Key_PageDown, {}},  // no page beyond the last
+        {Qt::Key_1, {first}},
+        {Qt::Key_1, {}},  // the page on screen
+        {Qt::Key_2, {second}},
+        {Qt::Key_Home, {first}},
+        {Qt::Key_End, {last}},
+        {Qt::Key_Home, {first}},
+        {Qt::Key_Down, {"link 2 twee"}},
+        {Qt::Key_Down, {"link 3 drie"}},
+        {Qt::Key_Down, {}},  // the last link
+        {Qt::Key_Up, {"link 2 twee"}},
+        {Qt::Key_Return, {second}},
+    };
+    for (const auto& [key, expected] : steps) {
+        QTest::keyClick(&form, key);
+        EXPECT_EQ(told(), expected) << "after key " << key;
+    }
+    EXPECT_EQ(form.pagenrdisplay->text(), "2");
+    EXPECT_EQ(of(form.pagenrdisplay)->text(QAccessible::Name), "page: 2");
 }
 
 TEST(SideWindowsAccessible, TheHelpPageReadsAsItsLines) {

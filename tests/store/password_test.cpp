@@ -25,26 +25,6 @@ TEST(EncodePassword, EmptyPasswordGivesEmptyCode) {
     EXPECT_EQ(encodePassword("", "Anna"), std::string());
 }
 
-// The codes made beforehand answer only for their own password and owners.
-TEST(PasswordCodes, AnswerOnlyForThePasswordAndOwnersTheyWereMadeFor) {
-    const PasswordCodes codes("geheim", {"Anna", "Bert", "Anna"});
-    struct Case {
-        const char* password;
-        const char* owner;
-        bool made;
-    };
-    for (const Case& c :
-         {Case{"geheim", "Anna", true}, Case{"geheim", "Bert", true}, Case{"geheim", "Carl", false},
-          Case{"anders", "Anna", false}, Case{"", "Anna", false}}) {
-        const std::optional<std::string>* code = codes.find(c.password, c.owner);
-        ASSERT_EQ(code != nullptr, c.made) << c.password << " " << c.owner;
-        if (code) {
-            EXPECT_EQ(*code, encodePassword(c.password, c.owner)) << c.owner;
-        }
-    }
-    EXPECT_EQ(PasswordCodes().find("", ""), nullptr);
-}
-
 TEST(KeyFilters, KeepExactlyTheirCharacters) {
     struct Case {
         char32_t key;

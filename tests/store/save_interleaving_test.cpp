@@ -48,23 +48,24 @@ class ChildCopy {
             close(go[1]);
             alarm(30);
             Copy copy(program);
-            copy.store.lockWaitMs = 60000;  // a waiting copy is released by the test, not a timer
+            copy.store.account.setLockWait(
+                60000);  // a waiting copy is released by the test, not a timer
             prepare(copy);
             char byte = readyReport;
             if (write(report[1], &byte, 1) != 1 || read(go[0], &byte, 1) != 1) _exit(102);
-            copy.store.atSavePoint = [&](SavePoint point) {
+            copy.store.account.setSavePointHook([&](SavePoint point) {
                 const char byte = reportOf(point);
                 if (write(report[1], &byte, 1) != 1) _exit(101);
                 char go_byte;
                 if (stopAt == point && read(go[0], &go_byte, 1) < 0) _exit(102);
-            };
+            });
             copy.save();
             byte = doneReport;
             if (write(report[1], &byte, 1) != 1) _exit(101);
-            const std::string message = copy.message();
-            if (message != "kennis opgeslagen" && message != "kennisfile verwijderd")
-                std::fprintf(stderr, "copy's message: %s\n", message.c_str());
-            _exit(message == "kennis opgeslagen" || message == "kennisfile verwijderd" ? 0 : 1);
+            const bool done =
+                copy.status() == AccountStatus::saved || copy.status() == AccountStatus::deleted;
+            if (!done) std::fprintf(stderr, "copy's message: %s\n", copy.message().c_str());
+            _exit(done ? 0 : 1);
         }
         close(report[1]);
         close(go[0]);
@@ -238,7 +239,7 @@ TEST_F(SaveInterleaving, ALockNotTakenInTimeIsAWriteErrorWithNothingChanged) {
     holder.start();
     ASSERT_TRUE(holder.reach(SavePoint::checked));
     Copy anna(program);
-    anna.store.lockWaitMs = 0;
+    anna.store.account.setLockWait(0);
     anna.view.name = "Anna";
     fillTable(anna.table, 4);
     anna.save();
@@ -285,7 +286,7 @@ TEST_F(SaveInterleaving, NoLeftOverLockOrPlantedFileStopsASave) {
             }
         }
         ChildCopy saver(program, [](Copy& copy) {
-            copy.store.lockWaitMs = 0;
+            copy.store.account.setLockWait(0);
             copy.view.name = "Anna";
             fillTable(copy.table, 4);
         });

@@ -65,7 +65,7 @@ constexpr qint64 raceMilliseconds = 12000;
 
 int saveAndReport(Copy& copy) {
     copy.save();
-    return copy.message() == "kennis opgeslagen" ? 0 : 1;
+    return copy.status() == AccountStatus::saved ? 0 : 1;
 }
 
 TEST_F(SaveRace, TwoPlayersSavingTogetherBothEnterTheHallOfFame) {
@@ -108,10 +108,10 @@ TEST_F(SaveRace, TwoNewPlayersTakingOneFreeNameLeaveOneOwner) {
             },
             [](Copy& copy) {
                 copy.save();
-                if (copy.message() == "kennis opgeslagen" &&
-                    copy.store.playerRole == PlayerRole::owner)
+                if (copy.status() == AccountStatus::saved &&
+                    copy.store.playerRole() == PlayerRole::owner)
                     return 0;
-                return copy.message() == "file bestaat al, kies andere naam" ? 1 : 2;
+                return copy.status() == AccountStatus::nameTaken ? 1 : 2;
             });
         if (a == 0 && b == 0) ++twoOwners;
         if (a != 0 && b != 0) ++noOwner;

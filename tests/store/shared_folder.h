@@ -38,7 +38,7 @@ inline std::vector<std::string> hallOfFameNames(const QString& path) {
 // beside the program in `program`.
 struct Copy {
     explicit Copy(const QString& program) {
-        store.today = [] { return saveDate; };
+        store.account.setToday([] { return saveDate; });
         store.setPlayerRole(PlayerRole::newPlayer);
         store.initDataFolder(program, {}, QString());
     }
@@ -48,9 +48,13 @@ struct Copy {
     }
     void save() { store.saveCommand(true); }
     std::string message() const { return view.lastMessage(); }
+    // What the last command did.
+    AccountStatus status() const {
+        return store.statuses.empty() ? AccountStatus::nothing : store.statuses.back();
+    }
 
     KnowledgeTable table;
-    RecordingStoreView view;
+    AccountFields view;
     ScriptedDialogs dialogs;
     test::TableStore store{table, view, dialogs};
 };

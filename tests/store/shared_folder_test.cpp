@@ -180,8 +180,7 @@ TEST_F(SharedFolderTest, AKnowledgeFileThatIsNoRegularFileIsNeitherReadNorWritte
 
         // Opened (as from the command line or the dialog): a read error, never a wait.
         Copy opened(program);
-        opened.store.paths.knowledgePath = data + "Anna.fivo";
-        opened.store.openKnowledgeFile();
+        opened.store.initDataFolder(program, {data + "Anna.fivo"}, QString());
         EXPECT_EQ(opened.view.messages.back(), (Message{styleRed, "leesfout"}));
         EXPECT_EQ(opened.table.patternCount, 0);
 
@@ -223,15 +222,14 @@ TEST_F(SharedFolderTest, AHallOfFameThatIsNoRegularFileIsNeitherReadNorWritten) 
                 EXPECT_NE(copy.store.loadHallOfFame(list), HallOfFameResult::ok);
                 EXPECT_EQ(list.hallOfFameCount, 0);
             }
-            // Without the lock nothing is written; with it, the knowledge file is saved and
-            // owned and the hall of fame is a write error.
-            const bool lockFile = std::string_view(file) != "quintor_hall_of_fame";
+            // Without the lock, or with a ranking that cannot be read before anything
+            // changes, nothing is written.
             copy.view.name = "Anna";
             fillTable(copy.table, 3);
             copy.save();
             EXPECT_EQ(copy.message(), "schrijffout");
-            EXPECT_EQ(copy.view.roleText, lockFile ? "nieuw" : "eigenaar");
-            EXPECT_EQ(QFileInfo::exists(data + "Anna.fivo"), !lockFile);
+            EXPECT_EQ(copy.view.roleText, "nieuw");
+            EXPECT_FALSE(QFileInfo::exists(data + "Anna.fivo"));
             EXPECT_EQ(contents(outside), outsideBefore);
             EXPECT_FALSE(QFileInfo::exists(outside + "-missing"));
             EXPECT_EQ(fileKind(data + file), FileKind::other);
@@ -270,9 +268,8 @@ using test::hallOfFameNames;
 using test::saveDate;
 using test::SharedFolderTest;
 
-// A delete changes the file and the ranking both or, when the ranking cannot be read, neither.
-// When the file went but the new ranking could not be written, the message says so, role and
-// flags follow the deletion, and the next delete under that name takes the entry left out.
+// A delete changes the file and the ranking both or, when the ranking cannot be read or
+// replaced, neither.
 TEST_F(SharedFolderTest, ADeleteChangesFileAndRankingTogetherOrSaysWhatStayed) {
     writeFile(data + "Carl.fivo", "Carl", "", 2);
     ASSERT_EQ(updateHallOfFame(hallOfFame(), "Carl", 2, saveDate), HallOfFameResult::ok);
@@ -298,31 +295,33 @@ TEST_F(SharedFolderTest, ADeleteChangesFileAndRankingTogetherOrSaysWhatStayed) {
     EXPECT_EQ(copy.view.roleText, "eigenaar");
     restoreRanking();
 
-    // The new ranking cannot be written (a folder where it is renamed to, as a full disk
-    // refuses it): the file is gone, the entry stayed.
-    copy.store.atSavePoint = [&](SavePoint point) {
-        if (point != SavePoint::written) return;
+    // The new ranking cannot take its place (a folder planted at its name once both steps
+    // were prepared, as a failing disk would refuse it): the file stays too.
+    copy.store.account.setSavePointHook([&](SavePoint point) {
+        if (point != SavePoint::prepared) return;
         QFile::remove(hallOfFame());
         QDir().mkdir(hallOfFame());
-    };
+    });
     copy.save();
-    EXPECT_EQ(copy.message(), "schrijffout");
-    EXPECT_FALSE(QFileInfo::exists(data + "Carl.fivo"));
-    EXPECT_EQ(copy.view.roleText, "nieuw");
-    EXPECT_EQ(copy.store.knowledgeChanged, 0);
-    EXPECT_TRUE(copy.store.paths.knowledgePath.isEmpty());
-    copy.store.atSavePoint = nullptr;
+    EXPECT_EQ(copy.message(), "verwijderen KNfile mislukt");
+    EXPECT_TRUE(QFileInfo::exists(data + "Carl.fivo"));
+    EXPECT_EQ(copy.view.roleText, "eigenaar");
+    copy.store.account.setSavePointHook(nullptr);
     restoreRanking();
     ASSERT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{"Carl"});
 
-    copy.view.name = "Carl";
     copy.save();
     EXPECT_EQ(copy.message(), "kennisfile verwijderd");
+    EXPECT_FALSE(QFileInfo::exists(data + "Carl.fivo"));
+    EXPECT_EQ(copy.view.roleText, "nieuw");
+    EXPECT_EQ(copy.store.knowledgeChanged, 0);
+    EXPECT_TRUE(copy.store.paths().knowledgePath.isEmpty());
     EXPECT_EQ(hallOfFameNames(hallOfFame()), std::vector<std::string>{});
 }
 
-// Under the lock, a save removes the temporaries that interrupted writes of its two files left,
-// once they are a minute old: only regular files of the program's own pattern.
+// Under the lock, a save removes the temporaries that interrupted writes of the data folder's
+// files left, every name's, once they are a minute old: only regular files of the program's own
+// pattern.
 TEST_F(SharedFolderTest, ASaveRemovesItsFilesTemporariesOlderThanAMinute) {
     const auto age = [&](const QString& name, int seconds) {
         const timespec times[2] = {{0, UTIME_OMIT}, {time(nullptr) - seconds, 0}};
@@ -341,7 +340,8 @@ TEST_F(SharedFolderTest, ASaveRemovesItsFilesTemporariesOlderThanAMinute) {
     make(".Anna.fivo.abc", 10);              // a write still under way
     make(".Anna.fivo.ABC", 120);             // not a name the program makes
     make(".Anna.fivo.k2j9x0abcdefgh", 120);  // a tag too long
-    make(".Bert.fivo.abc", 120);             // another file's
+    make(".Bert.fivo.abc", 120);             // another name's, a new player's killed save
+    make(".notes.txt.abc", 120);             // not a file the program writes
     QDir().mkdir(data + ".Anna.fivo.dir");
     age(".Anna.fivo.dir", 120);
     make("outside", 120);
@@ -357,7 +357,7 @@ TEST_F(SharedFolderTest, ASaveRemovesItsFilesTemporariesOlderThanAMinute) {
         QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     left.sort();
     EXPECT_EQ(left, (QStringList{".Anna.fivo.ABC", ".Anna.fivo.abc", ".Anna.fivo.dir",
-                                 ".Anna.fivo.k2j9x0abcdefgh", ".Anna.fivo.lnk", ".Bert.fivo.abc",
+                                 ".Anna.fivo.k2j9x0abcdefgh", ".Anna.fivo.lnk", ".notes.txt.abc",
                                  "Anna.fivo", "outside", "quintor_hall_of_fame",
                                  "quintor_hall_of_fame.lock"}));
 }

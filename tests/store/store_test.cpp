@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <future>
 #include <memory>
 
 #include "store/password.h"
@@ -18,9 +19,9 @@
 namespace quintor {
 namespace {
 
+using test::AccountFields;
 using test::fillTable;
 using test::Message;
-using test::RecordingStoreView;
 using test::ScriptedDialogs;
 
 constexpr CalendarDate saveDate{14, 12, 2026};
@@ -29,7 +30,7 @@ const Message noMessage{-1, ""};
 class StoreTest : public ::testing::Test {
   protected:
     StoreTest() {
-        store.today = [] { return saveDate; };
+        store.account.setToday([] { return saveDate; });
         program = root.path() + "/Program/";
         appData = root.path() + "/AppData";
         QDir().mkpath(program);
@@ -65,7 +66,7 @@ class StoreTest : public ::testing::Test {
     QString program;
     QString appData;
     KnowledgeTable table;
-    RecordingStoreView view;
+    AccountFields view;
     ScriptedDialogs dialogs;
     test::TableStore store{table, view, dialogs};
 };
@@ -74,15 +75,15 @@ class StoreTest : public ::testing::Test {
 
 TEST_F(StoreTest, StartWithoutArgumentsFindsTheDataFolderOnlyWhenItExists) {
     start();
-    EXPECT_EQ(store.paths.programFolder, program);
-    EXPECT_TRUE(store.paths.dataFolder.isEmpty());
-    EXPECT_TRUE(store.paths.hallOfFamePath.isEmpty());
+    EXPECT_EQ(store.paths().programFolder, program);
+    EXPECT_TRUE(store.paths().dataFolder.isEmpty());
+    EXPECT_TRUE(store.paths().hallOfFamePath.isEmpty());
 
     QDir().mkdir(dataFolder());
     start();
-    EXPECT_EQ(store.paths.dataFolder, dataFolder());
-    EXPECT_EQ(store.paths.hallOfFamePath, dataFolder() + "quintor_hall_of_fame");
-    EXPECT_TRUE(store.paths.knowledgePath.isEmpty());
+    EXPECT_EQ(store.paths().dataFolder, dataFolder());
+    EXPECT_EQ(store.paths().hallOfFamePath, dataFolder() + "quintor_hall_of_fame");
+    EXPECT_TRUE(store.paths().knowledgePath.isEmpty());
 }
 
 TEST_F(StoreTest, StartWithOneArgumentOpensThatFileAndUsesItsFolderKeepingCase) {
@@ -90,9 +91,9 @@ TEST_F(StoreTest, StartWithOneArgumentOpensThatFileAndUsesItsFolderKeepingCase) 
     const QString file = root.path() + "/Elders/MixedCase.fivo";
     writeFile(file, "Anna", "", 3);
     start({file});
-    EXPECT_EQ(store.paths.dataFolder, root.path() + "/Elders/");
-    EXPECT_EQ(store.paths.hallOfFamePath, root.path() + "/Elders/quintor_hall_of_fame");
-    EXPECT_EQ(store.paths.knowledgePath, file);
+    EXPECT_EQ(store.paths().dataFolder, root.path() + "/Elders/");
+    EXPECT_EQ(store.paths().hallOfFamePath, root.path() + "/Elders/quintor_hall_of_fame");
+    EXPECT_EQ(store.paths().knowledgePath, file);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis geladen"}));
     EXPECT_EQ(view.name, "Anna");
     EXPECT_EQ(view.roleText, "eigenaar");
@@ -116,7 +117,7 @@ TEST_F(StoreTest, StartWithAMissingFileReportsReadErrorAndANewPlayer) {
 TEST_F(StoreTest, StartWithTwoArgumentsIgnoresThemAndTheFirstSaveFailsOnTheExistingFolder) {
     QDir().mkdir(dataFolder());
     start({"a.fivo", "b.fivo"});
-    EXPECT_TRUE(store.paths.dataFolder.isEmpty());
+    EXPECT_TRUE(store.paths().dataFolder.isEmpty());
     EXPECT_TRUE(view.messages.empty());
     view.name = "Anna";
     EXPECT_FALSE(store.prepareKnowledgePath());
@@ -129,8 +130,8 @@ TEST_F(StoreTest, FirstSaveCreatesTheDataFolderBesideTheProgram) {
     fillTable(table, 2);
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
-    EXPECT_EQ(store.paths.dataFolder, dataFolder());
-    EXPECT_EQ(store.paths.knowledgePath, dataFolder() + "Anna.fivo");
+    EXPECT_EQ(store.paths().dataFolder, dataFolder());
+    EXPECT_EQ(store.paths().knowledgePath, dataFolder() + "Anna.fivo");
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 2 * 36);
     EXPECT_EQ(hallOfFame().hallOfFameCount, 1);
 }
@@ -142,10 +143,10 @@ TEST_F(StoreTest, ReadOnlyProgramFolderKeepsTheDataInTheApplicationDataLocation)
     fillTable(table, 1);
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
-    EXPECT_EQ(store.paths.dataFolder, appData + "/quintordata/");
+    EXPECT_EQ(store.paths().dataFolder, appData + "/quintordata/");
     EXPECT_TRUE(QFileInfo::exists(appData + "/quintordata/Anna.fivo"));
     start();  // the next run finds it there
-    EXPECT_EQ(store.paths.dataFolder, appData + "/quintordata/");
+    EXPECT_EQ(store.paths().dataFolder, appData + "/quintordata/");
 }
 
 // An installed program's folder is writable to root, or to a user who installed into a prefix
@@ -155,12 +156,12 @@ TEST_F(StoreTest, AnInstalledProgramNeverWritesBesideItselfEvenWhenItCould) {
     program = root.path() + "/usr/games/";
     QDir().mkpath(program + "quintordata");
     start();
-    EXPECT_TRUE(store.paths.dataFolder.isEmpty());
+    EXPECT_TRUE(store.paths().dataFolder.isEmpty());
     view.name = "Anna";
     fillTable(table, 1);
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
-    EXPECT_EQ(store.paths.dataFolder, appData + "/quintordata/");
+    EXPECT_EQ(store.paths().dataFolder, appData + "/quintordata/");
     EXPECT_TRUE(QDir(program + "quintordata").isEmpty());
 }
 
@@ -199,7 +200,7 @@ TEST_F(StoreTest, PrepareKnowledgePathRefusesInOrder) {
         EXPECT_EQ(accepted, c.message.empty()) << c.name << " role " << int(c.role);
         if (c.message.empty()) {
             EXPECT_TRUE(view.messages.empty());
-            EXPECT_EQ(store.paths.knowledgePath, dataFolder() + "Anna.fivo");
+            EXPECT_EQ(store.paths().knowledgePath, dataFolder() + "Anna.fivo");
         } else {
             EXPECT_EQ(lastMessage(), (Message{styleRed, c.message}))
                 << c.name << " role " << int(c.role);
@@ -209,153 +210,167 @@ TEST_F(StoreTest, PrepareKnowledgePathRefusesInOrder) {
 
 // ---- Roles ----
 
-// The window has the password's codes made off its thread for the owners a command names
-// beforehand: the command must salt with no other, or it encodes on the window's thread.
-TEST_F(StoreTest, ACommandEncodesOnlyForTheOwnersItNamedBeforehand) {
-    std::vector<std::string> asked;
-    store.encodePassword = [&](std::string_view password, std::string_view owner) {
-        asked.emplace_back(owner);
-        return encodePassword(password, owner);
-    };
-    using Owners = std::vector<std::string>;
-    auto askedOnlyFor = [&](const Owners& named) {
-        for (const std::string& owner : asked)
-            if (std::find(named.begin(), named.end(), owner) == named.end()) return false;
-        return true;
-    };
+// A command is a function of the account state and what was typed: the state it starts from
+// stays as it was, the outcome carries the new one with what changed and what to show, and the
+// same command from the same state runs anywhere, here on another thread, with the same answer.
+TEST_F(StoreTest, ACommandTakesValuesAndAnswersWithAnOutcome) {
     QDir().mkdir(dataFolder());
     start();
-    const QString anna = dataFolder() + "Anna.fivo";
-    // Anna's file holds Bert's code: it was renamed by hand.
-    writeFile(anna, "Bert", "geheim", 2);
-    view.name = "Anna";
-    view.password = "geheim";
-    store.setPlayerRole(PlayerRole::owner);
+    const Store before = store.account;
     fillTable(table, 3);
-    Owners named = store.ownersToSave();
-    EXPECT_EQ(named, (Owners{"Anna", "Bert"}));
-    asked.clear();
-    store.saveCommand(true);
-    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennis opgeslagen"}));
-    EXPECT_TRUE(askedOnlyFor(named));
+    const Typed anna("Anna", "geheim");
+    const AccountOutcome saved =
+        std::async(std::launch::async, [&] { return before.save(anna, table); }).get();
+    EXPECT_EQ(saved.status, AccountStatus::saved);
+    EXPECT_EQ(saved.message, (quintor::Message{TextId::knowledgeSaved, 0, 0}));
+    EXPECT_EQ(saved.style, styleBlack);
+    EXPECT_EQ(saved.knowledge, KnowledgeState::inStep);
+    EXPECT_TRUE(saved.roleShown);
+    EXPECT_EQ(saved.account.role(), PlayerRole::owner);
+    using F = AccountField;
+    EXPECT_EQ(saved.order, (std::vector<F>{F::message, F::role}));  // the order it changed them
+    EXPECT_EQ(saved.account.dataPaths().knowledgePath, dataFolder() + "Anna.fivo");
+    EXPECT_FALSE(saved.table);
+    EXPECT_EQ(before.role(), PlayerRole::newPlayer);
+    EXPECT_TRUE(before.dataPaths().knowledgePath.isEmpty());
 
-    // Opening the file, now Anna's, with her password in the field.
-    named = store.ownersToOpen(anna);
-    EXPECT_EQ(named, Owners{"Anna"});
-    dialogs.chosenFile = anna;
-    asked.clear();
-    store.openCommand(true);
-    EXPECT_EQ(view.roleText, "eigenaar");
-    EXPECT_TRUE(askedOnlyFor(named));
+    // From the old state the name is a new player's whose file exists now: refused, nothing
+    // else changes.
+    const AccountOutcome again = before.save(anna, table);
+    EXPECT_EQ(again.status, AccountStatus::nameTaken);
+    EXPECT_EQ(again.message.id, TextId::fileExistsChooseAnotherName);
+    EXPECT_EQ(again.style, styleRed);
+    EXPECT_FALSE(again.roleShown);
+    EXPECT_EQ(again.knowledge, KnowledgeState::unchanged);
 
-    // Confirming the password as a user; a new player or an owner confirms nothing.
-    EXPECT_EQ(store.ownersToConfirm(), Owners{});
-    store.setPlayerRole(PlayerRole::user);
-    named = store.ownersToConfirm();
-    EXPECT_EQ(named, Owners{"Anna"});
-    asked.clear();
-    store.accountEvent(AccountEvent::passwordConfirmed);
-    EXPECT_EQ(lastMessage(), (Message{styleBlack, "password OK"}));
-    EXPECT_TRUE(askedOnlyFor(named));
+    // Opening the file: its table, the owner's name and role, the level; the password proved
+    // by the open lets the owner save again without typing it.
+    const AccountOutcome opened = saved.account.open(dataFolder() + "Anna.fivo", Typed("", ""));
+    EXPECT_EQ(opened.status, AccountStatus::loaded);
+    ASSERT_TRUE(opened.table);
+    EXPECT_EQ(opened.table->patternCount, 3);
+    EXPECT_EQ(opened.nameText, "Anna");
+    EXPECT_EQ(opened.account.role(), PlayerRole::user);
+    EXPECT_TRUE(opened.passwordCleared);
+    EXPECT_EQ(opened.level, 3u);
+    EXPECT_EQ(opened.order, (std::vector<F>{F::name, F::password, F::role, F::level, F::message}));
+    EXPECT_TRUE(opened.repaintBoard);
+    const AccountOutcome wrong = opened.account.confirmPassword(Typed("Anna", "fout"));
+    EXPECT_EQ(wrong.status, AccountStatus::passwordWrong);
+    EXPECT_EQ(wrong.account.role(), PlayerRole::user);
+    const AccountOutcome right = opened.account.confirmPassword(Typed("Anna", "geheim"));
+    EXPECT_EQ(right.status, AccountStatus::passwordOk);
+    EXPECT_EQ(right.account.role(), PlayerRole::owner);
+    EXPECT_EQ(right.account.save(Typed("Anna", ""), table).status, AccountStatus::saved);
+    EXPECT_EQ(opened.account.save(Typed("Anna", ""), table).status, AccountStatus::notPermitted);
 
-    // Deleting ("bewaren" with an empty table): Dora's file, protected by a code this run has
-    // not proved, needs the field's code for her; Anna's, proved, needs none.
-    writeFile(dataFolder() + "Dora.fivo", "Dora", "geheim", 1);
-    store.setPlayerRole(PlayerRole::owner);
+    // An empty table asks for the delete first; nothing is gone until deleteFile.
     table.patternCount = 0;
-    view.name = "Anna";
-    EXPECT_EQ(store.ownersToDelete(), Owners{});
-    view.name = "Dora";
-    named = store.ownersToDelete();
-    EXPECT_EQ(named, Owners{"Dora"});
-    asked.clear();
-    store.saveCommand(true);
-    EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennisfile verwijderd"}));
-    EXPECT_TRUE(askedOnlyFor(named));
-
-    // Refused before any code: a user's save, and a new player's under a name whose file
-    // exists. An unprotected file names no owner to open.
-    store.setPlayerRole(PlayerRole::user);
-    EXPECT_EQ(store.ownersToSave(), Owners{});
-    store.setPlayerRole(PlayerRole::newPlayer);
-    view.name = "Anna";
-    view.password = "geheim";
-    fillTable(table, 1);
-    EXPECT_EQ(store.ownersToSave(), Owners{});
-    asked.clear();
-    store.saveCommand(true);
-    EXPECT_EQ(lastMessage(), (Message{styleRed, "file bestaat al, kies andere naam"}));
-    EXPECT_TRUE(asked.empty());
-    writeFile(dataFolder() + "Carl.fivo", "Carl", "", 1);
-    EXPECT_EQ(store.ownersToOpen(dataFolder() + "Carl.fivo"), Owners{});
+    const AccountOutcome asked = right.account.save(Typed("Anna", ""), table);
+    EXPECT_EQ(asked.status, AccountStatus::deleteAsked);
+    EXPECT_EQ(asked.message.id, TextId::none);
+    EXPECT_TRUE(QFileInfo::exists(dataFolder() + "Anna.fivo"));
+    const AccountOutcome deleted = asked.account.deleteFile(Typed("Anna", ""));
+    EXPECT_EQ(deleted.status, AccountStatus::deleted);
+    EXPECT_EQ(deleted.nameText, "");
+    EXPECT_EQ(deleted.account.role(), PlayerRole::newPlayer);
+    EXPECT_FALSE(QFileInfo::exists(dataFolder() + "Anna.fivo"));
 }
 
 TEST_F(StoreTest, AccountEventsInEveryRole) {
-    const std::string ownerCode = *encodePassword("secret", "Owner");
+    QDir().mkdir(dataFolder());
+    start();
+    const QString ownerFile = dataFolder() + "Owner.fivo";
+    writeFile(ownerFile, "Owner", "secret", 5);
+    // What happens to the account, from each role: an account event, or an open (loaded or
+    // not) with a wrong password typed.
+    enum class Step { nameEdited, passwordConfirmed, knowledgeCleared, fileLoaded, loadFailed };
     struct Case {
-        AccountEvent event;
+        Step step;
         PlayerRole role;
         PlayerRole role2;
         std::string name;
         std::string password;
         int count;
         int changed;
-        std::string message;
+        Message message;
     };
-    using E = AccountEvent;
-    const std::string wrong = "password fout, geen schrijfpermissie";
+    using E = Step;
+    const Message none{-1, ""};
+    const Message wrong{styleRed, "password fout, geen schrijfpermissie"};
+    const Message loaded{styleBlack, "kennis geladen"};
+    const Message failed{styleRed, "leesfout"};
     const Case cases[] = {
-        {E::nameEdited, PlayerRole::newPlayer, PlayerRole::newPlayer, "Typed", "wrong", 5, 0, ""},
-        {E::nameEdited, PlayerRole::user, PlayerRole::user, "Owner", "wrong", 5, 0, ""},
-        {E::nameEdited, PlayerRole::owner, PlayerRole::newPlayer, "Typed", "", 5, 1, ""},
+        {E::nameEdited, PlayerRole::newPlayer, PlayerRole::newPlayer, "Typed", "wrong", 5, 0, none},
+        {E::nameEdited, PlayerRole::user, PlayerRole::user, "Owner", "wrong", 5, 0, none},
+        {E::nameEdited, PlayerRole::owner, PlayerRole::newPlayer, "Typed", "", 5, 1, none},
         {E::passwordConfirmed, PlayerRole::newPlayer, PlayerRole::newPlayer, "Typed", "wrong", 5, 0,
-         ""},
+         none},
         {E::passwordConfirmed, PlayerRole::user, PlayerRole::user, "Typed", "wrong", 5, 0, wrong},
-        {E::passwordConfirmed, PlayerRole::owner, PlayerRole::owner, "Typed", "wrong", 5, 0, ""},
-        {E::fileLoaded, PlayerRole::newPlayer, PlayerRole::user, "Owner", "", 5, 0, ""},
-        {E::fileLoaded, PlayerRole::user, PlayerRole::user, "Owner", "", 5, 0, ""},
-        {E::fileLoaded, PlayerRole::owner, PlayerRole::user, "Owner", "", 5, 0, ""},
-        {E::loadFailed, PlayerRole::newPlayer, PlayerRole::newPlayer, "", "", 0, 0, ""},
-        {E::loadFailed, PlayerRole::user, PlayerRole::newPlayer, "", "", 0, 0, ""},
-        {E::loadFailed, PlayerRole::owner, PlayerRole::newPlayer, "", "", 0, 0, ""},
+        {E::passwordConfirmed, PlayerRole::owner, PlayerRole::owner, "Typed", "wrong", 5, 0, none},
+        {E::fileLoaded, PlayerRole::newPlayer, PlayerRole::user, "Owner", "", 5, 0, loaded},
+        {E::fileLoaded, PlayerRole::user, PlayerRole::user, "Owner", "", 5, 0, loaded},
+        {E::fileLoaded, PlayerRole::owner, PlayerRole::user, "Owner", "", 5, 0, loaded},
+        {E::loadFailed, PlayerRole::newPlayer, PlayerRole::newPlayer, "", "", 0, 0, failed},
+        {E::loadFailed, PlayerRole::user, PlayerRole::newPlayer, "", "", 0, 0, failed},
+        {E::loadFailed, PlayerRole::owner, PlayerRole::newPlayer, "", "", 0, 0, failed},
         {E::knowledgeCleared, PlayerRole::newPlayer, PlayerRole::newPlayer, "Typed", "wrong", 5, 0,
-         ""},
-        {E::knowledgeCleared, PlayerRole::user, PlayerRole::newPlayer, "", "", 0, 0, ""},
-        {E::knowledgeCleared, PlayerRole::owner, PlayerRole::owner, "Typed", "wrong", 5, 0, ""},
-        {E::knowledgeSaved, PlayerRole::newPlayer, PlayerRole::owner, "Typed", "wrong", 5, 0, ""},
-        {E::knowledgeSaved, PlayerRole::user, PlayerRole::user, "Typed", "wrong", 5, 0, ""},
-        {E::knowledgeSaved, PlayerRole::owner, PlayerRole::owner, "Typed", "wrong", 5, 0, ""},
-        {E::fileDeleted, PlayerRole::newPlayer, PlayerRole::newPlayer, "Typed", "wrong", 5, 0, ""},
-        {E::fileDeleted, PlayerRole::user, PlayerRole::user, "Typed", "wrong", 5, 0, ""},
-        {E::fileDeleted, PlayerRole::owner, PlayerRole::newPlayer, "", "wrong", 5, 0, ""},
+         none},
+        {E::knowledgeCleared, PlayerRole::user, PlayerRole::newPlayer, "", "", 0, 0, none},
+        {E::knowledgeCleared, PlayerRole::owner, PlayerRole::owner, "Typed", "wrong", 5, 0, none},
     };
     const char* roleWords[] = {"", "nieuw", "gebruiker", "eigenaar"};
     for (const Case& c : cases) {
         const std::string label =
-            "event " + std::to_string(int(c.event)) + " role " + std::to_string(int(c.role));
-        store.ownerName = "Owner";
-        store.storedPasswordCode = ownerCode;
+            "step " + std::to_string(int(c.step)) + " role " + std::to_string(int(c.role));
+        // The owner's file loaded without its password: a user with its name and code.
+        view.password.clear();
+        dialogs.chosenFile = ownerFile;
+        store.openCommand(true);
+        ASSERT_EQ(store.playerRole(), PlayerRole::user);
         store.setPlayerRole(c.role);
         view.name = "Typed";
         view.password = "wrong";
         view.messages.clear();
         table.patternCount = 5;
         store.knowledgeChanged = 0;
-        store.accountEvent(c.event);
-        EXPECT_EQ(store.playerRole, c.role2) << label;
+        switch (c.step) {
+            case E::nameEdited:
+                store.accountEvent(AccountEvent::nameEdited);
+                break;
+            case E::passwordConfirmed:
+                store.accountEvent(AccountEvent::passwordConfirmed);
+                break;
+            case E::knowledgeCleared:
+                store.accountEvent(AccountEvent::knowledgeCleared);
+                break;
+            case E::fileLoaded:
+                store.openCommand(true);
+                break;
+            case E::loadFailed:
+                dialogs.chosenFile = dataFolder() + "Damaged.fivo";
+                QFile(*dialogs.chosenFile).open(QIODevice::WriteOnly);
+                store.openCommand(true);
+                QFile::remove(*dialogs.chosenFile);
+                break;
+        }
+        EXPECT_EQ(store.playerRole(), c.role2) << label;
         EXPECT_EQ(view.roleText, roleWords[int(c.role2)]) << label;
         EXPECT_EQ(view.nameEnabled, c.role2 != PlayerRole::user) << label;
         EXPECT_EQ(view.name, c.name) << label;
         EXPECT_EQ(view.password, c.password) << label;
-        // The table is the game's: the store only shows the level of an emptied one.
+        // The table is the game's: an open hands one over, "X alle" only shows its level.
+        if (c.step == E::fileLoaded || c.step == E::loadFailed) {
+            EXPECT_EQ(table.patternCount, c.count) << label;
+        }
         if (c.count == 0) {
             EXPECT_EQ(view.levelText, "0") << label;
         }
         EXPECT_EQ(store.knowledgeChanged, c.changed) << label;
-        if (c.message.empty()) {
+        if (c.message == none) {
             EXPECT_TRUE(view.messages.empty()) << label;
         } else {
-            EXPECT_EQ(lastMessage(), (Message{styleRed, c.message})) << label;
+            EXPECT_EQ(lastMessage(), c.message) << label;
         }
     }
 }
@@ -404,7 +419,7 @@ TEST_F(StoreTest, OwnerEditingTheNameAtLevelZeroBecomesNewWithoutUnsavedKnowledg
     store.setPlayerRole(PlayerRole::owner);
     table.patternCount = 0;
     store.accountEvent(AccountEvent::nameEdited);
-    EXPECT_EQ(store.playerRole, PlayerRole::newPlayer);
+    EXPECT_EQ(store.playerRole(), PlayerRole::newPlayer);
     EXPECT_EQ(store.knowledgeChanged, 0);
 }
 
@@ -459,7 +474,7 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
     view.name = "Anna";
     fillTable(table, 2);
     store.saveCommand(true);
-    ASSERT_EQ(store.playerRole, PlayerRole::owner);
+    ASSERT_EQ(store.playerRole(), PlayerRole::owner);
     ASSERT_EQ(hallOfFame().hallOfFameCount, 1);
 
     table.patternCount = 0;
@@ -474,7 +489,7 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleBlack, "kennisfile verwijderd"}));
     EXPECT_FALSE(QFileInfo::exists(dataFolder() + "Anna.fivo"));
-    EXPECT_TRUE(store.paths.knowledgePath.isEmpty());
+    EXPECT_TRUE(store.paths().knowledgePath.isEmpty());
     EXPECT_EQ(store.knowledgeChanged, 0);
     EXPECT_EQ(view.roleText, "nieuw");
     EXPECT_EQ(view.name, "");
@@ -482,7 +497,7 @@ TEST_F(StoreTest, SaveAtLevelZeroAsksToDeleteTheFile) {
 
     // A new player has no file to delete, and the ranking of the name typed (whose file was
     // removed by hand) stays: it is someone else's.
-    ASSERT_EQ(updateHallOfFame(store.paths.hallOfFamePath, "Bert", 3, saveDate),
+    ASSERT_EQ(updateHallOfFame(store.paths().hallOfFamePath, "Bert", 3, saveDate),
               HallOfFameResult::ok);
     view.name = "Bert";
     store.saveCommand(true);
@@ -558,7 +573,7 @@ TEST_F(StoreTest, CloseSavesOrKeepsTheWindowOpenWhenTheSaveIsRefusedOrFails) {
 
     // A new player under a name whose file exists: refused, nothing written, window stays.
     start();
-    EXPECT_EQ(store.playerRole, PlayerRole::newPlayer);
+    EXPECT_EQ(store.playerRole(), PlayerRole::newPlayer);
     fillTable(table, 5);
     store.knowledgeChanged = 1;
     EXPECT_EQ(store.closeCommand(), CloseDecision::keepOpen);
@@ -593,27 +608,33 @@ TEST_F(StoreTest, CloseAtLevelZeroWritesAnEmptyFileAndLeavesTheHallOfFame) {
 namespace quintor {
 namespace {
 
-// The knowledge file is written but the hall of fame is not (its name is taken by a folder):
-// the failure is reported, yet the player owns the saved file, so saving again is not refused
-// as a taken name and closing loses nothing.
+// The knowledge file is written but the hall of fame is not (its name taken by a folder between
+// the two renames, as a disk that failed there would refuse it): the failure is reported, yet
+// the player owns the saved file, so saving again is not refused as a taken name and closing
+// loses nothing.
 TEST_F(StoreTest, AFailedHallOfFameStillLeavesTheSavedKnowledgeOwned) {
-    QDir().mkpath(dataFolder() + "quintor_hall_of_fame");
     start();
+    const QString ranking = dataFolder() + "quintor_hall_of_fame";
+    store.account.setSavePointHook([&](SavePoint point) {
+        if (point == SavePoint::written) QDir().mkpath(ranking);
+    });
     view.name = "Anna";
     fillTable(table, 2);
     store.knowledgeChanged = 1;
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"}));
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 2 * 36);
-    EXPECT_EQ(store.playerRole, PlayerRole::owner);
+    EXPECT_EQ(store.playerRole(), PlayerRole::owner);
     EXPECT_EQ(store.knowledgeChanged, 0);
 
+    QDir().rmdir(ranking);
     fillTable(table, 3);
     store.knowledgeChanged = 1;
     store.saveCommand(true);
     EXPECT_EQ(lastMessage(), (Message{styleRed, "schrijffout"})) << "not refused as a taken name";
     EXPECT_EQ(QFileInfo(dataFolder() + "Anna.fivo").size(), 36 + 3 * 36);
 
+    QDir().rmdir(ranking);
     store.knowledgeChanged = 1;
     EXPECT_EQ(store.closeCommand(), CloseDecision::closeAfterPause);
 }

@@ -90,6 +90,7 @@ void HelpViewer::turnPage(int direction) {
     clearPage();
     surface_.setPageNumber(std::to_string(currentPage_));
     drawPage();
+    surface_.pageShown();
 }
 
 void HelpViewer::goToFirstPage() {
@@ -97,6 +98,16 @@ void HelpViewer::goToFirstPage() {
     currentPage_ = 1;
     surface_.setPageNumber("1");
     drawPage();
+    surface_.pageShown();
+}
+
+void HelpViewer::goToPage(int page) {
+    if (page < 1 || page > pageCount_ || page == currentPage_) return;
+    clearPage();
+    currentPage_ = page;
+    surface_.setPageNumber(std::to_string(currentPage_));
+    drawPage();
+    surface_.pageShown();
 }
 
 void HelpViewer::pagenrdisplayMouseDown(MouseButton button) {
@@ -108,20 +119,32 @@ void HelpViewer::pagenrdisplayMouseUp() {
     surface_.setRepeatTimer(false);
 }
 
-void HelpViewer::helpboxMouseMove(int y) {
-    const int line = y / lineHeight;
+void HelpViewer::drawBand(int line) {
+    surface_.invertBand(10, lineHeight * line, 791, lineHeight * line + 20, linkColour);
+}
+
+void HelpViewer::highlight(int line) {
     if (line == highlighted_) return;
-    auto band = [this](int l) {
-        surface_.invertBand(10, lineHeight * l, 791, lineHeight * l + 20, linkColour);
-    };
     if (highlighted_) {
-        band(highlighted_);
+        drawBand(highlighted_);
         highlighted_ = 0;
     }
     if (line >= 1 && line < linesPerPage && links_[line]) {
-        band(line);
+        drawBand(line);
         highlighted_ = line;
     }
+}
+
+void HelpViewer::helpboxMouseMove(int y) {
+    highlight(y / lineHeight);
+}
+
+void HelpViewer::chooseLink(int step) {
+    int line = highlighted_ ? highlighted_ + step : step > 0 ? 1 : linesPerPage - 1;
+    while (line >= 1 && line < linesPerPage && !links_[line]) line += step;
+    if (line < 1 || line >= linesPerPage) return;  // no further link: the choice stays
+    highlight(line);
+    surface_.linkChosen(highlighted_);
 }
 
 void HelpViewer::helpboxMouseDown() {
@@ -132,6 +155,7 @@ void HelpViewer::helpboxMouseDown() {
     clearPage();
     drawPage();
     surface_.setPageNumber(std::to_string(currentPage_));
+    surface_.pageShown();
 }
 
 void HelpViewer::drawBoxEdges(int top, int fromX, int toX) {

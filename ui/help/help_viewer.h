@@ -39,6 +39,10 @@ class HelpSurface {
     virtual void setSubtitle(std::string_view text) = 0;
     virtual void setPageNumber(std::string_view text) = 0;
     virtual void setRepeatTimer(bool enabled) = 0;
+    // A page has been turned to and drawn (not a repaint of the same page).
+    virtual void pageShown() {}
+    // The keys chose the line of a link (0: none); the band shows it.
+    virtual void linkChosen(int line) { (void)line; }
 };
 
 inline constexpr int linesPerPage = 25;
@@ -64,6 +68,9 @@ class HelpViewer {
     void clearPage();
     void turnPage(int direction);  // 0 the last direction again, 1 forward, 2 back
     void goToFirstPage();
+    // A page by its number (a digit key, End); nothing happens for the page on screen or a
+    // page that does not exist.
+    void goToPage(int page);
 
     void pagenrdisplayMouseDown(MouseButton button);
     void pagenrdisplayMouseUp();
@@ -72,6 +79,10 @@ class HelpViewer {
     // Line links: a line holding the code \K and a page number jumps to that page.
     void helpboxMouseMove(int y);
     void helpboxMouseDown();
+    // The same by keys: the next (step 1) or previous (step -1) line of the page that links,
+    // from the first or the last when none is chosen yet; then follows the chosen link.
+    void chooseLink(int step);
+    void followLink() { helpboxMouseDown(); }
 
     // A line of the current page as it reads, without its style codes (a tab stop reads as a
     // space); position 0 is the title, 1..24 the body. Empty past the end of the content.
@@ -99,6 +110,9 @@ class HelpViewer {
     // may move.
     void applyCode(LinePen& pen, int position, const std::string& plain, std::size_t& i);
     void drawBoxEdges(int top, int fromX, int toX);
+    // Draws (or, drawn again, removes) the band over a body line.
+    void drawBand(int line);
+    void highlight(int line);
 
     HelpSurface& surface_;
     std::vector<std::string> lines_;
