@@ -88,6 +88,8 @@ std::string_view words(TextId id) {
             return "eigenaar";
 
             // ---- The main window
+        case TextId::knowledgeFileFilter:
+            return "kennisfiles(*.fivo)|*.fivo";
         case TextId::windowTitle:
             return "Quintor";
         case TextId::open:

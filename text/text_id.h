@@ -53,6 +53,7 @@ enum class TextId : std::uint16_t {
     roleOwner,                       // "eigenaar"
 
     // ---- The main window (ui/)
+    knowledgeFileFilter,  // the open dialog's filter: its name, then after '|' its pattern
     windowTitle,
     open,
     save,

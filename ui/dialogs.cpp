@@ -7,10 +7,13 @@
 #include <QMessageBox>
 #include <QTranslator>
 
+#include "text/catalogue.h"
+
 namespace quintor {
 
 QString knowledgeFileNameFilter() {
-    const std::string_view filter = knowledgeFileFilter.substr(0, knowledgeFileFilter.find('|'));
+    const std::string_view filterText = words(TextId::knowledgeFileFilter);
+    const std::string_view filter = filterText.substr(0, filterText.find('|'));
     return QString::fromLatin1(filter.data(), static_cast<qsizetype>(filter.size()));
 }
 
