@@ -9,10 +9,12 @@ scripts/check_layers.sh
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON
 launcher=()
-# ccache, keyed on paths relative to the checkout, so a fresh clone reuses earlier builds.
+# ccache, keyed on paths relative to the checkout, so a fresh clone reuses earlier builds:
+# CCACHE_NOHASHDIR keeps the checkout's folder, which the debug information names, out of the
+# key (the object files then name the folder of the clone that first built them).
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="$PWD"
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 fi
 cmake -S . -B build-test -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
   -DQUINTOR_SANITIZE=ON -DQUINTOR_WERROR=$werror >/dev/null

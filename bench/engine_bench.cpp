@@ -63,8 +63,8 @@ Board unmatchedBoard(const KnowledgeTable& table) {
 // The engine under measurement: the reference or the fast one.
 enum class Engine { reference, fast };
 
-template <class Matcher>
-void runLookups(benchmark::State& state, const KnowledgeTable& table,
+template <class Matcher, class Table>
+void runLookups(benchmark::State& state, const Table& table, int patterns,
                 const std::vector<Board>& positions) {
     std::vector<BoardCensus> censuses(positions.size());
     for (std::size_t i = 0; i < positions.size(); ++i) recountBoard(positions[i], censuses[i]);
@@ -75,16 +75,20 @@ void runLookups(benchmark::State& state, const KnowledgeTable& table,
         benchmark::DoNotOptimize(matcher.findPatternMove(table, positions[i], censuses[i], match));
         i = (i + 1) % positions.size();
     }
-    state.counters["patterns"] = table.patternCount;
+    state.counters["patterns"] = patterns;
     state.counters["positions"] = double(positions.size());
 }
 
 void lookups(benchmark::State& state, Engine engine, const KnowledgeTable& table,
              const std::vector<Board>& positions) {
-    if (engine == Engine::reference)
-        runLookups<reference::Matcher>(state, table, positions);
-    else
-        runLookups<PatternMatcher>(state, table, positions);
+    if (engine == Engine::reference) {
+        runLookups<reference::Matcher>(state, table, table.patternCount, positions);
+    } else {
+        // As the game looks up: the table's owner counts its changes.
+        auto knowledge = std::make_unique<Knowledge>();
+        knowledge->change() = table;
+        runLookups<PatternMatcher>(state, *knowledge, table.patternCount, positions);
+    }
 }
 
 // Positions before every red move of games that the computer plays with the table.
@@ -177,7 +181,7 @@ void prune1000(benchmark::State& state, Engine engine) {
     BoardCensus census;
     clearBoard(board, census);
     MoveRecord moves;
-    LearnContext ctx{*table, matcher, loss, board, census, moves, nullptr};
+    LearnContext ctx{*table, matcher, loss, board, census, moves};
     LearnOutcome outcome;
     int removed = 0;
     for (auto _ : state) {

@@ -1,7 +1,5 @@
 #include "game/win.h"
 
-#include <array>
-
 #include "game/bitboard.h"
 
 namespace quintor {
@@ -93,13 +91,6 @@ bool isBoardFull(const Board& board) {
         }
     }
     return true;
-}
-
-std::string_view winMessage(int index) {
-    static constexpr std::array<std::string_view, 4> texts = {
-        "rood heeft gewonnen", "blauw heeft gewonnen", "de computer heeft gewonnen",
-        "Gefeliciteerd! Je hebt gewonnen"};
-    return (index >= 1 && index <= 4) ? texts[index - 1] : std::string_view{};
 }
 
 }  // namespace quintor

@@ -1,7 +1,6 @@
 #pragma once
 // Five in a row and the full board.
 #include <cstdint>
-#include <string_view>
 
 #include "game/board.h"
 
@@ -20,13 +19,5 @@ struct WinLine {
 // cells of the first run of five of the colour. The WinLine is untouched when there is none.
 bool findWinLine(const Board& board, std::uint8_t colour, WinLine& line);
 bool isBoardFull(const Board& board);
-
-// End-of-game messages, index 1..4.
-inline constexpr int winMessageRedTwoPlayers = 1;
-inline constexpr int winMessageBlueTwoPlayers = 2;
-inline constexpr int winMessageComputer = 3;
-inline constexpr int winMessageHuman = 4;
-std::string_view winMessage(int index);
-inline constexpr std::string_view drawMessage = "einde spel";
 
 }  // namespace quintor

@@ -7,8 +7,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "learn/match.h"
-
 namespace quintor {
 
 namespace {
@@ -413,6 +411,20 @@ void CompiledTable::beginLookup(const KnowledgeTable& table) {
                                                             count * sizeof(ErrorPattern)) != 0)) {
         resync(table);
     }
+    followed_ = nullptr;
+    beginRound();
+}
+
+void CompiledTable::beginLookup(const Knowledge& knowledge) {
+    if (followed_ != &knowledge || followedChanges_ != knowledge.changes()) {
+        resync(knowledge.table());
+        followed_ = &knowledge;
+        followedChanges_ = knowledge.changes();
+    }
+    beginRound();
+}
+
+void CompiledTable::beginRound() {
     if (++round_ == 0) {
         // After 2^32 lookups the rounds start again from a clean slate.
         std::fill(visited_.begin(), visited_.end(), 0);
@@ -453,7 +465,6 @@ void CompiledTable::resync(const KnowledgeTable& table) {
 
 LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
                              const Board& board, const BoardCensus& census) {
-    compiled.beginLookup(table);
     const BoardPlanes& planes = board.planes();
     // On a crowded board most chains of the tree stay alive to their ends, and walking it costs
     // more than it saves: every symmetry is tested in order instead.

@@ -15,10 +15,9 @@
 #include "game/bitboard.h"
 #include "game/board.h"
 #include "learn/knowledge.h"
+#include "learn/lookup.h"
 
 namespace quintor {
-
-enum class LookupResult : std::uint8_t;  // learn/match.h
 
 struct CompiledPattern {
     // One symmetry: the extents of the box as loadPatternView leaves them.
@@ -109,11 +108,12 @@ struct FirstFit {
 };
 FirstFit firstFit(const CompiledPattern& c, int s, const ShiftedPlanes& board);
 
-// The prepared form of every pattern of a knowledge table. Each lookup first compares the
-// table's words with those the patterns were prepared from (one comparison of the whole table);
-// after a change (a load, a new pattern, a removal, a prune mark) every pattern is taken over
-// from the slot it stood in before or, when new, prepared again, and the shared chains are
-// rebuilt.
+// The prepared form of every pattern of a knowledge table. Each lookup first makes sure that the
+// prepared patterns are still the table's: for a Knowledge by its change count alone, for a
+// plain table by comparing its words with those the patterns were prepared from (one comparison
+// of the whole table). After a change (a load, a new pattern, a removal, a prune mark) every
+// pattern is taken over from the slot it stood in before or, when new, prepared again, and the
+// shared chains are rebuilt.
 //
 // Shared chains. Every symmetry a lookup may test (an occurrence) needs its stone cells all red
 // or all blue. Seen from its first stone cell, the others lie at fixed plane offsets: the
@@ -125,6 +125,9 @@ class CompiledTable {
   public:
     // Brings the prepared patterns in step with the table and begins a new round of visits.
     void beginLookup(const KnowledgeTable& table);
+    // The same for the table of `knowledge`, prepared again only when it is another Knowledge
+    // than last time or its count of changes moved.
+    void beginLookup(const Knowledge& knowledge);
     // Pattern n of the table given to the last beginLookup.
     const CompiledPattern& pattern(int n) const { return slots_[n - 1]; }
 
@@ -160,6 +163,7 @@ class CompiledTable {
     };
 
     void resync(const KnowledgeTable& table);
+    void beginRound();
     void prepare(const ErrorPattern& words, CompiledPattern& c);
     void buildChains(const KnowledgeTable& table);
     void walk(const ChainNode& node, Plane red, Plane blue, const ShiftedPlanes& board);
@@ -179,6 +183,11 @@ class CompiledTable {
     std::vector<std::uint32_t> stoneless_;   // occurrences without stone cells: always marked
     std::vector<std::uint64_t> candidates_;  // one bit per occurrence
     std::vector<std::uint16_t> runEnds_;
+
+    // The Knowledge the patterns were last prepared from and its count then; none after a
+    // plain table.
+    const Knowledge* followed_ = nullptr;
+    std::uint64_t followedChanges_ = 0;
 };
 
 // The decisions of findPatternMove, without the view: which pattern, symmetry and origin gave
@@ -194,6 +203,7 @@ struct LookupOutcome {
     int defenceOrigin = 0;
     int lastExamined = 0;
 };
+// The search, on the table given to the last beginLookup.
 LookupOutcome searchPatterns(CompiledTable& compiled, const KnowledgeTable& table,
                              const Board& board, const BoardCensus& census);
 

@@ -1,8 +1,7 @@
 #include "learn/knowledge.h"
 
-#include <cassert>
-
 #include <algorithm>
+#include <cassert>
 
 namespace quintor {
 

@@ -64,6 +64,24 @@ struct KnowledgeTable {
     }
 };
 
+// A knowledge table as its one owner keeps it (the game, the lab's brain), with the count of
+// its changes. The owner changes the table only through change(), so that a lookup can tell
+// whether its prepared copy still holds by the count alone, without comparing the two.
+class Knowledge {
+  public:
+    const KnowledgeTable& table() const { return table_; }
+    // The table, to be changed now: every call counts as a change, whatever follows.
+    KnowledgeTable& change() {
+        ++changes_;
+        return table_;
+    }
+    std::uint64_t changes() const { return changes_; }
+
+  private:
+    KnowledgeTable table_;
+    std::uint64_t changes_ = 0;
+};
+
 ErrorPattern encodePattern(const CodeGrid& grid, const PatternHeader& header);
 CodeGrid decodeCells(const ErrorPattern& pattern);
 PatternHeader decodeHeader(const ErrorPattern& pattern);

@@ -1,8 +1,6 @@
 #include "learn/learning.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdio>
 
 #include "learn/fast_match.h"
 
@@ -29,14 +27,33 @@ void layOutOnBoard(LearnContext& ctx, const ErrorPattern& pattern) {
     ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
 }
 
+// The pattern turned by each of the eight symmetries, stored as learning stores a pattern (its
+// box at (0, 0), no removal mark): the words an identical copy of it has.
+std::array<ErrorPattern, 8> turnedForms(const ErrorPattern& pattern) {
+    std::array<ErrorPattern, 8> forms{};
+    PatternMatcher turner;
+    for (int s = 0; s <= 7; ++s) {
+        turner.loadPatternView(pattern, s);
+        const BoxHeader& h = turner.view().header;
+        forms[s] = encodePattern(turner.view().grid,
+                                 PatternHeader{h.maxX, h.maxY, h.moveX, h.moveY, h.level,
+                                               h.emptyCount, h.redCount, h.blueCount, 0});
+    }
+    return forms;
+}
+
+bool isOneOf(const ErrorPattern& pattern, const std::array<ErrorPattern, 8>& forms) {
+    ErrorPattern unmarked = pattern;
+    setPatternPruneMark(unmarked, 0);
+    return std::find(forms.begin(), forms.end(), unmarked) != forms.end();
+}
+
 }  // namespace
 
-std::string_view mutationMessage(const Mutation& mutation, std::array<char, 64>& buffer) {
-    const unsigned level = patternLevel(mutation.pattern);
-    const char* prefix = mutation.kind == MutationKind::added ? "toegevoegd: " : "verwijderd: ";
-    const int length = std::snprintf(buffer.data(), buffer.size(), "%spatroon %d level %u", prefix,
-                                     mutation.number, level);
-    return std::string_view(buffer.data(), static_cast<std::size_t>(length));
+Message mutationMessage(const Mutation& mutation) {
+    const TextId id =
+        mutation.kind == MutationKind::added ? TextId::patternAdded : TextId::patternRemoved;
+    return Message{id, mutation.number, patternLevel(mutation.pattern)};
 }
 
 void markWinningLine(LossRecord& record, const WinLine& line) {
@@ -95,13 +112,20 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
 
     CompiledPattern compiled;
     compilePattern(table.pattern(n), compiled);
+    // An older copy of the new pattern goes whatever the lookup makes of it: a pattern without
+    // a stone fits only as an attack, so the search below never finds it contained.
+    std::array<ErrorPattern, 8> forms{};
+    if (compiled.boxOnGrid) forms = turnedForms(table.pattern(n));
     for (int m = 1; m <= table.patternCount; ++m) {
         ErrorPattern& candidate = table.pattern(m);
         const PatternHeader h = decodeHeader(candidate);
-        if (m == n || h.pruneMark == pruneMarked || h.level <= 1 ||
-            h.emptyCount < added.emptyCount || h.blueCount < added.blueCount) {
+        if (m == n || h.pruneMark == pruneMarked) continue;
+        if (compiled.boxOnGrid && h.level == added.level && isOneOf(candidate, forms)) {
+            setPatternPruneMark(candidate, pruneMarked);
             continue;
         }
+        if (h.level <= 1 || h.emptyCount < added.emptyCount || h.blueCount < added.blueCount)
+            continue;
         // Pattern m laid out as a board, searched for the new pattern in eight symmetries. A
         // new pattern whose box does not fit the grid has no bit planes: it is compared cell
         // by cell. Learning never builds one, but a table loaded from a file may hold one.
@@ -124,7 +148,6 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
     }
     for (int m = 1; m <= table.patternCount;) {
         if (patternPruneMark(table.pattern(m)) == pruneMarked) {
-            if (ctx.observer) ctx.observer->patternRemoved(m);
             // Shown as it was stored, without the removal mark.
             ErrorPattern removed = table.pattern(m);
             setPatternPruneMark(removed, 0);
@@ -148,7 +171,6 @@ LearnOutcome learnFromLoss(LearnContext& ctx, const WinLine& line, bool learning
         outcome.tableFull = true;
         return outcome;
     }
-    if (ctx.observer) ctx.observer->patternAdded(n, ctx.table.pattern(n));
     outcome.add(MutationKind::added, n, ctx.table.pattern(n));
     prunePatterns(ctx, n, outcome);
     outcome.level = ctx.table.patternCount;

@@ -20,29 +20,6 @@ constexpr std::array<std::uint8_t, 16> matchTableBoth = {
 
 }  // namespace
 
-Cell applySymmetry(int s, Cell c) {
-    const std::uint8_t x = c.x, y = c.y;
-    const std::uint8_t rx = boardLast - x, ry = boardLast - y;
-    switch (s) {
-        case 0:
-            return {x, y};
-        case 1:
-            return {y, rx};
-        case 2:
-            return {rx, ry};
-        case 3:
-            return {ry, x};
-        case 4:
-            return {rx, y};
-        case 5:
-            return {ry, rx};
-        case 6:
-            return {x, ry};
-        default:
-            return {y, x};
-    }
-}
-
 void normaliseBox(CodeGrid& grid, BoxHeader& h) {
     if (h.minX == 0 && h.minY == 0) return;
     for (int dy = 0; dy <= h.maxY - h.minY; ++dy) {
@@ -122,10 +99,24 @@ Placement PatternMatcher::findPlacement(const Board& board) const {
     return Placement{};
 }
 
-LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const Board& board,
-                                             const BoardCensus& census, MatchResult& result) {
+PatternLookup PatternMatcher::lookUp(const KnowledgeTable& table, const Board& board,
+                                     const BoardCensus& census) {
+    compiled_.beginLookup(table);
+    return search(table, board, census);
+}
+
+PatternLookup PatternMatcher::lookUp(const Knowledge& knowledge, const Board& board,
+                                     const BoardCensus& census) {
+    compiled_.beginLookup(knowledge);
+    return search(knowledge.table(), board, census);
+}
+
+PatternLookup PatternMatcher::search(const KnowledgeTable& table, const Board& board,
+                                     const BoardCensus& census) {
     const LookupOutcome o = searchPatterns(compiled_, table, board, census);
+    PatternLookup answer;
     const LookupResult found = o.found;
+    answer.result = found;
     auto placement = [](int origin, LookupResult result) {
         return Placement{std::uint8_t(origin % boardSize), std::uint8_t(origin / boardSize),
                          result};
@@ -134,10 +125,9 @@ LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
     Placement defence{};
     matchedPattern_ = 0;
     // The views a step-by-step search over every pattern would leave: the defending pattern
-    // saved, then the attacking one, or the last pattern examined in its last symmetry. They
-    // must stay: the defending view is merged into the loss record by the flow controller (the
-    // raw material of the next error pattern), and the view decides the box of the reported
-    // MatchResult, which the debug view draws, even when no pattern fits.
+    // saved, then the attacking one, or the last pattern examined in its last symmetry. The
+    // view decides the box of the reported MatchResult, which the debug view draws, even when
+    // no pattern fits.
     if (o.defencePattern) {
         loadPatternView(table, o.defencePattern, o.defenceSymmetry);
         saved_ = view_;
@@ -153,15 +143,35 @@ LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const 
     }
     const PatternView& v = (found == LookupResult::defence) ? saved_ : view_;
     const Placement& at = (found == LookupResult::defence) ? defence : last;
+    MatchResult& result = answer.match;
     result.originX = at.originX;
     result.originY = at.originY;
     result.boxEndX = static_cast<std::uint8_t>(at.originX + v.header.maxX);
     result.boxEndY = static_cast<std::uint8_t>(at.originY + v.header.maxY);
     result.moveX = static_cast<std::uint8_t>(at.originX + v.header.moveX);
     result.moveY = static_cast<std::uint8_t>(at.originY + v.header.moveY);
-    if (found == LookupResult::defence) view_ = saved_;
+    if (found == LookupResult::defence) {
+        view_ = saved_;
+        answer.defence = saved_;
+    }
     found_ = found;
-    return found;
+    answer.pattern = matchedPattern_;
+    answer.attackLevel = attackLevel(table);
+    return answer;
+}
+
+LookupResult PatternMatcher::findPatternMove(const KnowledgeTable& table, const Board& board,
+                                             const BoardCensus& census, MatchResult& result) {
+    const PatternLookup answer = lookUp(table, board, census);
+    result = answer.match;
+    return answer.result;
+}
+
+LookupResult PatternMatcher::findPatternMove(const Knowledge& knowledge, const Board& board,
+                                             const BoardCensus& census, MatchResult& result) {
+    const PatternLookup answer = lookUp(knowledge, board, census);
+    result = answer.match;
+    return answer.result;
 }
 
 }  // namespace quintor

@@ -1,61 +1,22 @@
 #pragma once
 // Pattern matching: every stored pattern in the eight symmetries of the square and at every
-// position where its box fits on the board.
+// position where its box fits on the board. The lookup's vocabulary is learn/lookup.h, its
+// bit-parallel test learn/fast_match.h.
 #include <cstdint>
 #include <optional>
 
 #include "game/board.h"
 #include "learn/fast_match.h"
 #include "learn/knowledge.h"
+#include "learn/lookup.h"
 
 namespace quintor {
-
-// Box, key cell, level and counts of a pattern being matched or built.
-struct BoxHeader {
-    std::uint8_t boxSet = 0;
-    std::uint8_t minX = 0;
-    std::uint8_t minY = 0;
-    std::uint8_t maxX = 0;
-    std::uint8_t maxY = 0;
-    std::uint8_t moveX = 0;
-    std::uint8_t moveY = 0;
-    std::uint16_t level = 0;
-    std::uint8_t emptyCount = 0;
-    std::uint8_t redCount = 0;
-    std::uint8_t blueCount = 0;
-    friend bool operator==(const BoxHeader&, const BoxHeader&) = default;
-};
-
-// One pattern decoded and turned by one symmetry, its box moved to (0, 0).
-struct PatternView {
-    CodeGrid grid;
-    BoxHeader header;
-};
-
-// The answer of a lookup, in board coordinates.
-struct MatchResult {
-    std::uint8_t originX = 0;
-    std::uint8_t originY = 0;
-    std::uint8_t boxEndX = 0;
-    std::uint8_t boxEndY = 0;
-    std::uint8_t moveX = 0;
-    std::uint8_t moveY = 0;
-    friend bool operator==(const MatchResult&, const MatchResult&) = default;
-};
-
-// What a lookup found: no fitting pattern, a pattern that wins for red (an attack) or one
-// that blue would win with (a defence).
-enum class LookupResult : std::uint8_t { none = 0, attack = 1, defence = 2 };
 
 struct Placement {
     std::uint8_t originX = 0;
     std::uint8_t originY = 0;
     LookupResult result = LookupResult::none;  // none: no fit
 };
-
-// Symmetries 0..7, tried in this order: identity, quarter turn, half turn, quarter turn back,
-// mirror left-right, mirror in the anti-diagonal, mirror top-bottom, mirror in the diagonal.
-Cell applySymmetry(int symmetry, Cell cell);
 
 // Moves the box to (0, 0); every cell the box leaves behind becomes code 3.
 void normaliseBox(CodeGrid& grid, BoxHeader& header);
@@ -66,13 +27,22 @@ class PatternMatcher {
     void loadPatternView(const ErrorPattern& pattern, int symmetry);
     // First fitting placement of the view: lowest row offset, then lowest column offset.
     Placement findPlacement(const Board& board) const;
-    // The lookup before a computer move. After a defence the view holds the defending pattern
-    // (the loss record copies it from there); after an attack, matchedPattern() names the
-    // pattern whose level the window shows. Decides exactly as findPlacement over every
-    // pattern, symmetry and placement would, with the bit-parallel test.
+    // The lookup before a computer move. Decides exactly as findPlacement over every pattern,
+    // symmetry and placement would, with the bit-parallel test.
+    // `table` may have changed in any way since the last lookup: it is compared with the
+    // matcher's prepared copy. A Knowledge is followed by its count of changes instead.
+    PatternLookup lookUp(const KnowledgeTable& table, const Board& board,
+                         const BoardCensus& census);
+    PatternLookup lookUp(const Knowledge& knowledge, const Board& board, const BoardCensus& census);
+    // The same lookups, answering their result and where the pattern lies.
     LookupResult findPatternMove(const KnowledgeTable& table, const Board& board,
                                  const BoardCensus& census, MatchResult& result);
+    LookupResult findPatternMove(const Knowledge& knowledge, const Board& board,
+                                 const BoardCensus& census, MatchResult& result);
 
+    // The view a step-by-step search over every pattern would leave behind: the defending
+    // pattern after a defence, the attacking one after an attack, else the last pattern
+    // examined in its last symmetry (or whatever was loaded before).
     const PatternView& view() const { return view_; }
     // Number of the pattern behind the last attack or defence (0 after none).
     int matchedPattern() const { return matchedPattern_; }
@@ -84,6 +54,10 @@ class PatternMatcher {
     }
 
   private:
+    // The lookup on the table the prepared copy was last brought in step with.
+    PatternLookup search(const KnowledgeTable& table, const Board& board,
+                         const BoardCensus& census);
+
     PatternView view_;
     PatternView saved_;
     int matchedPattern_ = 0;

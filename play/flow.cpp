@@ -3,25 +3,17 @@
 #include <algorithm>
 #include <cassert>
 
-#include "game/strategy.h"
-
 namespace quintor {
 
 namespace {
 
-constexpr std::string_view menuMessage = "menu: maak selecties en ...start...";
-constexpr std::string_view selfLearningMessage = "speler tegen computer ... klik START";
-constexpr std::string_view twoPlayerMessage = "2 spelers modus ... klik START";
-constexpr std::string_view redToMoveMessage = "rood aan zet ... ";
-constexpr std::string_view blueToMoveMessage = "blauw aan zet ...";
-constexpr std::string_view computerToMoveMessage = "computer aan zet ...";
+// The empty message line.
+constexpr Message noMessage{};
 
 }  // namespace
 
 Game::Game(GameView& view, TimerPort& timers, RandomSource& random)
-    : view_(view), timers_(timers), random_(random) {
-    resetLossRecord(loss_);
-}
+    : view_(view), timers_(timers), random_(random) {}
 
 void Game::initialise(GameMode mode) {
     settings_.mode = mode;
@@ -32,7 +24,8 @@ void Game::initialise(GameMode mode) {
 }
 
 LearnContext Game::learnContext() {
-    return LearnContext{knowledge_, matcher_, loss_, board_, census_, moves_, learnObserver_};
+    return LearnContext{
+        knowledge_.change(), pruneMatcher_, computer_.lossRecord(), board_, census_, moves_};
 }
 
 void Game::handleGameEvent(GameEvent event) {
@@ -55,13 +48,13 @@ void Game::handleSelfLearningEvent(GameEvent event) {
             if (event == GameEvent::gameButton)
                 returnToMenu();
             else if (event == GameEvent::computerStone)
-                afterStone(cellRed, winMessageComputer, &Game::humanToMove, true);
+                afterStone(cellRed, TextId::computerWon, &Game::humanToMove, true);
             break;
         case GamePhase::human:
             if (event == GameEvent::gameButton)
                 returnToMenu();
             else if (event == GameEvent::humanStone)
-                afterStone(cellBlue, winMessageHuman, &Game::computerToMove, false, true);
+                afterStone(cellBlue, TextId::playerWon, &Game::computerToMove, false, true);
             break;
         case GamePhase::over:
             if (event == GameEvent::gameButton) returnToMenu();
@@ -85,13 +78,13 @@ void Game::handleTwoPlayerEvent(GameEvent event) {
             if (event == GameEvent::gameButton)
                 returnToMenu();
             else if (event == GameEvent::humanStone)
-                afterStone(cellRed, winMessageRedTwoPlayers, &Game::blueToMove, true);
+                afterStone(cellRed, TextId::redWon, &Game::blueToMove, true);
             break;
         case GamePhase::blue:
             if (event == GameEvent::gameButton)
                 returnToMenu();
             else if (event == GameEvent::humanStone)
-                afterStone(cellBlue, winMessageBlueTwoPlayers, &Game::redToMove, true);
+                afterStone(cellBlue, TextId::blueWon, &Game::redToMove, true);
             break;
         case GamePhase::over:
             if (event == GameEvent::gameButton) returnToMenu();
@@ -105,7 +98,7 @@ void Game::handleTwoPlayerEvent(GameEvent event) {
 
 void Game::startSelfLearningGame() {
     startGame();
-    resetLossRecord(loss_);
+    computer_.gameStarting();
     if (settings_.firstMove == FirstTurn::player) {
         humanToMove();
     } else {
@@ -114,11 +107,11 @@ void Game::startSelfLearningGame() {
     }
 }
 
-void Game::afterStone(std::uint8_t colour, int winMessageIndex, void (Game::*nextTurn)(),
-                      bool advance, bool learn) {
+void Game::afterStone(std::uint8_t colour, TextId winText, void (Game::*nextTurn)(), bool advance,
+                      bool learn) {
     WinLine line;
     if (findWinLine(board_, colour, line)) {
-        announceWin(line, winMessageIndex, colour);
+        announceWin(line, winText, colour);
         // The win is announced and ringed first; learning follows.
         if (learn) learnFromWin(line);
         return;
@@ -177,8 +170,9 @@ void Game::modusgroupClick(GameMode mode) {
 
 void Game::startGame() {
     view_.gameStarted();
-    view_.messageShown(styleBlack, "");
+    view_.messageShown(styleBlack, noMessage);
     recountBoard(board_, census_);
+    learned_.clear();
 }
 
 void Game::returnToMenu() {
@@ -195,7 +189,7 @@ void Game::returnToMenu() {
     marker_ = CellMarker{};
     phase_ = GamePhase::menu;
     view_.menuShown(selfLearning());
-    view_.messageShown(styleBlack, menuMessage);
+    view_.messageShown(styleBlack, Message{TextId::menuPrompt});
     view_.turnCleared();
     browseIndex_ = 0;
 }
@@ -203,7 +197,8 @@ void Game::returnToMenu() {
 void Game::selectMode() {
     returnToMenu();
     view_.turnCleared();
-    view_.messageShown(styleBlack, selfLearning() ? selfLearningMessage : twoPlayerMessage);
+    view_.messageShown(styleBlack, Message{selfLearning() ? TextId::selfLearningPrompt
+                                                          : TextId::twoPlayersPrompt});
     view_.modeSelected(selfLearning());
 }
 
@@ -213,7 +208,7 @@ void Game::redToMove() {
     view_.boardInputChanged(true);
     phase_ = GamePhase::red;
     view_.turnShown(cellRed);
-    view_.messageShown(styleBlack, redToMoveMessage);
+    view_.messageShown(styleBlack, Message{TextId::redToMove});
     showMarker(marker_.cell);
 }
 
@@ -223,7 +218,7 @@ void Game::blueToMove() {
     view_.boardInputChanged(true);
     phase_ = GamePhase::blue;
     view_.turnShown(cellBlue);
-    view_.messageShown(styleBlack, blueToMoveMessage);
+    view_.messageShown(styleBlack, Message{TextId::blueToMove});
     showMarker(marker_.cell);
 }
 
@@ -232,7 +227,7 @@ void Game::humanToMove() {
     inputLocked_ = false;
     view_.boardInputChanged(true);
     view_.turnShown(cellBlue);
-    view_.messageShown(styleBlack, blueToMoveMessage);
+    view_.messageShown(styleBlack, Message{TextId::blueToMove});
     phase_ = GamePhase::human;
     showMarker(marker_.cell);
 }
@@ -242,7 +237,7 @@ void Game::computerToMove() {
     lockInput();
     phase_ = GamePhase::computer;
     view_.turnShown(cellRed);
-    view_.messageShown(styleBlack, computerToMoveMessage);
+    view_.messageShown(styleBlack, Message{TextId::computerToMove});
 }
 
 void Game::lockInput() {
@@ -262,17 +257,17 @@ void Game::advanceMarker() {
     } while (board_.at(c) != cellEmpty);
 }
 
-void Game::announceWin(const WinLine& line, int messageIndex, std::uint8_t winner) {
+void Game::announceWin(const WinLine& line, TextId winText, std::uint8_t winner) {
     assert(phase_ != GamePhase::menu && phase_ != GamePhase::startup && phase_ != GamePhase::over);
     phase_ = GamePhase::over;
-    view_.messageShown(styleBlack, winMessage(messageIndex));
+    view_.messageShown(styleBlack, Message{winText});
     view_.gameWon(line, winner);
 }
 
 void Game::announceDraw() {
     assert(phase_ != GamePhase::menu && phase_ != GamePhase::startup && phase_ != GamePhase::over);
     phase_ = GamePhase::over;
-    view_.messageShown(styleBlack, drawMessage);
+    view_.messageShown(styleBlack, Message{TextId::gameOver});
 }
 
 // ---- Learning and its pauses
@@ -281,7 +276,7 @@ void Game::learnFromWin(const WinLine& line) {
     LearnContext ctx = learnContext();
     learned_ = learnFromLoss(ctx, line, settings_.mayLearn);
     if (learned_.tableFull) {
-        view_.messageShown(styleRed, tableFullMessage);
+        view_.messageShown(styleRed, Message{TextId::tableFull});
         return;
     }
     if (!learned_.learned()) return;
@@ -314,9 +309,8 @@ void Game::finishLearningPauses() {
 }
 
 void Game::showMutation(const Mutation& mutation) {
-    std::array<char, 64> text;
     view_.mutationShown(mutation);
-    view_.messageShown(styleBlack, mutationMessage(mutation, text));
+    view_.messageShown(styleBlack, mutationMessage(mutation));
 }
 
 void Game::finishLearning() {
@@ -326,7 +320,7 @@ void Game::finishLearning() {
 }
 
 void Game::showLevel() {
-    view_.levelShown(knowledge_.patternCount);
+    view_.levelShown(knowledge().patternCount);
 }
 
 // ---- Stones and the marker
@@ -369,7 +363,7 @@ void Game::playHumanMove() {
     hideMarker();
     placeStone(cell);
     view_.turnCleared();
-    view_.messageShown(styleBlack, "");
+    view_.messageShown(styleBlack, noMessage);
     scheduleEvent(GameEvent::humanStone, humanStoneDelayMs);
 }
 
@@ -379,32 +373,24 @@ void Game::placeStone(Cell cell) {
         (phase_ == GamePhase::computer || phase_ == GamePhase::red) ? cellRed : cellBlue;
     board_.set(cell, colour);
     view_.stonePlaced(cell, colour);
-    const std::uint8_t mark =
-        (phase_ == GamePhase::computer && lastLookupResult_ == LookupResult::defence) ? markDefence
-                                                                                      : colour;
+    const std::uint8_t mark = phase_ == GamePhase::computer ? computerMark_ : colour;
     recordMove(moves_, mark, cell);
     recountBoard(board_, census_);
 }
 
 void Game::chooseComputerMove() {
-    const LookupResult result = matcher_.findPatternMove(knowledge_, board_, census_, match_);
-    lastLookupResult_ = result;
-    const int n = matcher_.matchedPattern();
-    if (lookupObserver_)
-        lookupObserver_->patternLookedUp(board_, result, match_, n,
-                                         n ? patternLevel(knowledge_.pattern(n)) : 0);
-    view_.attackLevelShown(matcher_.attackLevel(knowledge_));
-    if (result == LookupResult::none) {
-        resetLossRecord(loss_);
-        const Cell c = chooseStrategyMove(board_, lines_, moves_.moveCount, random_);
-        pendingMove_ = PendingMove{c.x, c.y, 1};
-    } else {
-        if (result == LookupResult::attack)
-            resetLossRecord(loss_);
-        else
-            mergeMatchedPattern(loss_, matcher_.view(), match_);
-        pendingMove_ = PendingMove{match_.moveX, match_.moveY, 1};
+    const RedMove move =
+        computer_.move(Position{board_, census_, lines_, moves_.moveCount}, random_);
+    const PatternLookup& found = move.lookup;
+    lastLookupResult_ = found.result;
+    computerMark_ = move.mark;
+    if (lookupObserver_) {
+        const int n = found.pattern;
+        lookupObserver_->patternLookedUp(board_, found.result, found.match, n,
+                                         n ? patternLevel(knowledge().pattern(n)) : 0);
     }
+    view_.attackLevelShown(found.attackLevel);
+    pendingMove_ = PendingMove{move.cell.x, move.cell.y, 1};
     animationStep_ = 0;
     ticking_ = TickUser::moveAnimation;
     timers_.setTimerInterval(TimerId::animation, animationTickMs);
@@ -469,12 +455,12 @@ void Game::repaintBoardCells() {
 
 void Game::replaceKnowledge(const KnowledgeTable& table) {
     assert(table.patternCount <= knowledgeCapacity);
-    knowledge_ = table;
+    knowledge_.change() = table;
     modified_ = false;
 }
 
 void Game::setKnowledgeForTest(const KnowledgeTable& table) {
-    knowledge_ = table;
+    knowledge_.change() = table;
     modified_ = true;
 }
 
@@ -487,7 +473,7 @@ void Game::layOutBoardForTest(const Board& board, int moveCount) {
 
 // A load or the account logic can lower patternCount below the browser's position.
 void Game::clampBrowseIndex() {
-    if (browseIndex_ > knowledge_.patternCount) browseIndex_ = knowledge_.patternCount;
+    if (browseIndex_ > knowledge().patternCount) browseIndex_ = knowledge().patternCount;
 }
 
 void Game::stepPatternBrowser(BrowseButton button) {
@@ -500,19 +486,19 @@ void Game::stepPatternBrowser(BrowseButton button) {
             if (browseIndex_ > 1) --browseIndex_;
             break;
         case BrowseButton::next:
-            if (knowledge_.patternCount > browseIndex_) ++browseIndex_;
+            if (knowledge().patternCount > browseIndex_) ++browseIndex_;
             break;
         case BrowseButton::last:
-            browseIndex_ = knowledge_.patternCount;
+            browseIndex_ = knowledge().patternCount;
             break;
     }
     if (browseIndex_ == 0) browseIndex_ = 1;
-    view_.patternShown(browseIndex_, &knowledge_.pattern(browseIndex_));
+    view_.patternShown(browseIndex_, &knowledge().pattern(browseIndex_));
 }
 
 void Game::browserButtonDown(BrowseButton button) {
     clampBrowseIndex();
-    if (knowledge_.patternCount == 0) {
+    if (knowledge().patternCount == 0) {
         browseIndex_ = 0;
         return;
     }
@@ -531,9 +517,9 @@ void Game::browserButtonUp() {
 }
 
 void Game::deleteAllKnowledge() {
-    clearKnowledge(knowledge_);
+    clearKnowledge(knowledge_.change());
     modified_ = false;
-    view_.messageShown(styleBlack, "kennis is gewist");
+    view_.messageShown(styleBlack, Message{TextId::knowledgeErased});
     showLevel();
     view_.patternShown(0, nullptr);
     browseIndex_ = 0;
@@ -551,11 +537,11 @@ void Game::resetPatternBrowser() {
 
 void Game::deleteBrowsedPattern() {
     clampBrowseIndex();
-    if (knowledge_.patternCount == 0 || browseIndex_ == 0) return;
-    removePattern(knowledge_, browseIndex_);
-    view_.messageShown(styleBlack, "patroon verwijderd");
-    if (knowledge_.patternCount < browseIndex_) browseIndex_ = knowledge_.patternCount;
-    view_.patternShown(browseIndex_, browseIndex_ ? &knowledge_.pattern(browseIndex_) : nullptr);
+    if (knowledge().patternCount == 0 || browseIndex_ == 0) return;
+    removePattern(knowledge_.change(), browseIndex_);
+    view_.messageShown(styleBlack, Message{TextId::patternDeleted});
+    if (knowledge().patternCount < browseIndex_) browseIndex_ = knowledge().patternCount;
+    view_.patternShown(browseIndex_, browseIndex_ ? &knowledge().pattern(browseIndex_) : nullptr);
     showLevel();
 }
 

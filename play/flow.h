@@ -14,6 +14,7 @@
 #include "learn/learning.h"
 #include "learn/loss.h"
 #include "learn/match.h"
+#include "play/computer_player.h"
 #include "play/phase.h"
 #include "play/ports.h"
 
@@ -91,7 +92,8 @@ class Game {
     Cell pendingMove() const { return {pendingMove_.x, pendingMove_.y}; }
     LookupResult lastLookupResult() const { return lastLookupResult_; }
 
-    // The computer's turn: the pattern lookup or the basic strategy, then the animation.
+    // The computer's turn: its player's choice (the pattern lookup or the basic strategy),
+    // then the animation.
     void chooseComputerMove();
 
     // Learning with "toon mutaties" pauses until the game button is pressed: after the win,
@@ -100,6 +102,8 @@ class Game {
     // Ends the current pause and shows every later change without pausing (the window is
     // closing).
     void finishLearningPauses();
+    // What learning did after the last game (nothing after a game it did not learn from).
+    const LearnOutcome& lastLearning() const { return learned_; }
 
     // Closing after the knowledge was saved: the game stops where it is, and after
     // `milliseconds` the view hears that the closing pause is over.
@@ -108,7 +112,7 @@ class Game {
 
     // The knowledge: read by the store for a save and by the window for the browser; replaced
     // as a whole by a load, emptied by "X alle" or the account logic.
-    const KnowledgeTable& knowledge() const { return knowledge_; }
+    const KnowledgeTable& knowledge() const { return knowledge_.table(); }
     // Installs a loaded (or an empty) table: not modified, the browser starts from nothing.
     void replaceKnowledge(const KnowledgeTable& table);
     // Whether the table holds learning that no file has yet.
@@ -132,7 +136,6 @@ class Game {
     // every change of the player's role the table may hold other patterns.
     void resetPatternBrowser();
 
-    void setLearnObserver(LearnObserver* observer) { learnObserver_ = observer; }
     void setLookupObserver(LookupObserver* observer) { lookupObserver_ = observer; }
     LookupObserver* lookupObserver() const { return lookupObserver_; }
 
@@ -140,7 +143,7 @@ class Game {
     // game (the move record keeps its entries). Only for tests and quintor-lab experiments.
     void layOutBoardForTest(const Board& board, int moveCount);
     // The records a test inspects after a game.
-    const LossRecord& lossForTest() const { return loss_; }
+    const LossRecord& lossForTest() const { return computer_.lossRecord(); }
     // Test seam: fills the table without a file, marked as modified.
     void setKnowledgeForTest(const KnowledgeTable& table);
 
@@ -162,11 +165,11 @@ class Game {
     void hideMarker();
     void lockInput();
     void advanceMarker();
-    void announceWin(const WinLine& line, int messageIndex, std::uint8_t winner);
+    void announceWin(const WinLine& line, TextId winText, std::uint8_t winner);
     void announceDraw();
     // The stone just placed ends the game or hands the turn on.
-    void afterStone(std::uint8_t colour, int winMessageIndex, void (Game::*nextTurn)(),
-                    bool advance, bool learn = false);
+    void afterStone(std::uint8_t colour, TextId winText, void (Game::*nextTurn)(), bool advance,
+                    bool learn = false);
     void learnFromWin(const WinLine& line);
     // The learning pauses: the next one, or the end of learning once none is left.
     void continueLearning();
@@ -187,10 +190,9 @@ class Game {
     BoardCensus census_;
     MoveRecord moves_;
     LineTable lines_;
-    KnowledgeTable knowledge_;
-    PatternMatcher matcher_;
-    LossRecord loss_;
-    MatchResult match_;
+    Knowledge knowledge_;  // every change of the table goes through knowledge_.change()
+    ComputerPlayer computer_{knowledge_};  // red, with the loss record of the game
+    PatternMatcher pruneMatcher_;          // lent to learning's pruning
     bool modified_ = false;
 
     GamePhase phase_ = GamePhase::startup;
@@ -207,6 +209,7 @@ class Game {
         std::uint8_t shown = 0;
     } marker_;
     LookupResult lastLookupResult_ = LookupResult::none;
+    std::uint8_t computerMark_ = markRed;  // the move record's mark of the computer's stone
 
     // Who the animation timer's ticks are for: the computer's move (the marker blinks twice on
     // the chosen cell, the stone goes down on the fifth tick) or a held browser button.
@@ -223,7 +226,6 @@ class Game {
     bool closingPause_ = false;
 
     std::uint16_t browseIndex_ = 0;
-    LearnObserver* learnObserver_ = nullptr;
     LookupObserver* lookupObserver_ = nullptr;
 };
 

@@ -4,7 +4,6 @@
 // record the reports and drive the timers by hand; quintor-lab keeps only what it prints.
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
 #include "game/board.h"
 #include "game/message_style.h"
@@ -12,6 +11,7 @@
 #include "game/win.h"
 #include "learn/knowledge.h"
 #include "learn/learning.h"
+#include "text/text_id.h"
 
 namespace quintor {
 
@@ -19,8 +19,9 @@ class GameView {
   public:
     virtual ~GameView() = default;
 
-    // The message line, black (styleBlack) or red (styleRed).
-    virtual void messageShown(int style, std::string_view text) = 0;
+    // The message line, black (styleBlack) or red (styleRed): the text of `message` with its
+    // numbers; TextId::none empties the line.
+    virtual void messageShown(int style, const Message& message) = 0;
 
     // A game begins: the board is drawn afresh, the settings and the browser are closed, the
     // game button reads "stop" and the browser's number and level are cleared.

@@ -150,19 +150,9 @@ done < <(find ui play -type f \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | s
              code ~ /(^|[^A-Za-z_0-9])exec[ \t]*\(/ { print file ":" fn " " file ":" FNR }' "$file"
          done)
 
-# The texts the program shows are defined once, in the catalogue (text/catalogue.cpp): none of
-# its words stands as a string of its own in the files whose texts are catalogued. (Widened to
-# every folder once every part's texts are in.)
-catalogued_files=$(ls ui/main_window*.cpp ui/main_window*.h ui/widgets/*.cpp ui/widgets/*.h 2>/dev/null || true)
-if [ -f text/catalogue.cpp ] && [ -n "$catalogued_files" ]; then
-  while IFS= read -r text; do
-    [ -n "$text" ] || continue
-    while IFS= read -r hit; do
-      fail "$hit writes \"$text\" again: say wordsOf(TextId) instead"
-    done < <(awk -v text="\"$text\"" '{ code = $0; sub(/\/\/.*/, "", code) }
-               index(code, text) { print FILENAME ":" FNR }' $catalogued_files)
-  done < <(sed -n 's/^[ \t]*return "\(.*\)";[ \t]*$/\1/p' text/catalogue.cpp | grep -E '[A-Za-z]{2}')
-fi
+# The texts the program shows are defined once, in the catalogue (text/catalogue.cpp): no
+# string outside it holds a word of its Dutch texts.
+python3 scripts/check_texts.py . || fail "texts outside the catalogue"
 
 if [ "$failures" -gt 0 ]; then
   echo "layer check: $failures upward or sideways uses" >&2

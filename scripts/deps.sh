@@ -5,7 +5,8 @@ set -euo pipefail
 
 # qt6-wayland: the platform plugin for Wayland sessions (without it Qt finds no display there);
 # dpkg-dev and file: CPack's Debian package (dpkg-shlibdeps finds the dependencies).
-quintor_packages_build=(cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev
+# libcli11-dev: quintor-lab's command line (header only).
+quintor_packages_build=(cmake ninja-build g++ pkg-config qt6-base-dev libsodium-dev libcli11-dev
   fonts-liberation qt6-translations-l10n libgl-dev qt6-wayland dpkg-dev file)
 # weston: a headless Wayland compositor for the Wayland run; lintian checks the Debian package;
 # python3-pyatspi, at-spi2-core, dbus-daemon: the run read through the accessibility bus;

@@ -10,8 +10,14 @@ seconds="${QUINTOR_FUZZ_SECONDS:-30}"
 targets=(knowledge_file hall_of_fame pattern_text password_line)
 seeds=(knowledge hall_of_fame pattern_text password_line)
 
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DBUILD_TESTING=OFF -DQUINTOR_FUZZ=ON >/dev/null
+launcher=()
+# The same compiler cache as ./test.sh, keyed on paths relative to the checkout.
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+fi
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja "${launcher[@]}" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DQUINTOR_FUZZ=ON >/dev/null
 cmake --build build-fuzz -j2 --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS=detect_leaks=1

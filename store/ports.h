@@ -13,8 +13,8 @@ namespace quintor {
 // `none` shows no role.
 enum class PlayerRole : std::uint8_t { none = 0, newPlayer = 1, user = 2, owner = 3 };
 
-// The file chooser "kennisfiles(*.fivo)|*.fivo" with the default extension "fivo", and the
-// message boxes with OK and Cancel and an empty title.
+// The file chooser of knowledge files (TextId::knowledgeFileFilter) with the default extension
+// "fivo", and the message boxes with OK and Cancel and an empty title.
 class DialogPort {
   public:
     virtual ~DialogPort() = default;
@@ -25,7 +25,6 @@ class DialogPort {
     virtual bool askOkCancel(std::string_view question) = 0;
 };
 
-inline constexpr std::string_view knowledgeFileFilter = "kennisfiles(*.fivo)|*.fivo";
 inline constexpr std::string_view knowledgeFileExtension = "fivo";
 
 }  // namespace quintor

@@ -8,8 +8,40 @@ std::string_view words(TextId id) {
             return "";
 
             // ---- The game: board, win test, flow controller
+        case TextId::gameOver:
+            return "einde spel";
+        case TextId::redWon:
+            return "rood heeft gewonnen";
+        case TextId::blueWon:
+            return "blauw heeft gewonnen";
+        case TextId::computerWon:
+            return "de computer heeft gewonnen";
+        case TextId::playerWon:
+            return "Gefeliciteerd! Je hebt gewonnen";
+        case TextId::menuPrompt:
+            return "menu: maak selecties en ...start...";
+        case TextId::selfLearningPrompt:
+            return "speler tegen computer ... klik START";
+        case TextId::twoPlayersPrompt:
+            return "2 spelers modus ... klik START";
+        case TextId::redToMove:
+            return "rood aan zet ... ";
+        case TextId::blueToMove:
+            return "blauw aan zet ...";
+        case TextId::computerToMove:
+            return "computer aan zet ...";
+        case TextId::knowledgeErased:
+            return "kennis is gewist";
+        case TextId::patternDeleted:
+            return "patroon verwijderd";
 
             // ---- Learning
+        case TextId::tableFull:
+            return "kennistabel is vol";
+        case TextId::patternAdded:
+            return "toegevoegd: patroon %1 level %2";
+        case TextId::patternRemoved:
+            return "verwijderd: patroon %1 level %2";
 
             // ---- The store: files, accounts, hall of fame
         case TextId::noNameGiven:
@@ -56,6 +88,8 @@ std::string_view words(TextId id) {
             return "eigenaar";
 
             // ---- The main window
+        case TextId::knowledgeFileFilter:
+            return "kennisfiles(*.fivo)|*.fivo";
         case TextId::windowTitle:
             return "Quintor";
         case TextId::open:
@@ -210,8 +244,6 @@ std::string_view words(TextId id) {
             return "rangorde";
         case TextId::nameHeading:
             return "naam";
-        case TextId::levelHeading:
-            return "level";
         case TextId::dateHeading:
             return "datum";
         case TextId::escapeToClose:

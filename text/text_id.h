@@ -10,8 +10,24 @@ enum class TextId : std::uint16_t {
     none = 0,  // the empty text
 
     // ---- The game: board, win test, flow controller (game/, play/)
+    gameOver,            // a draw: the board is full
+    redWon,              // two players
+    blueWon,             // two players
+    computerWon,         // against the computer
+    playerWon,           // against the computer
+    menuPrompt,          // back in the menu
+    selfLearningPrompt,  // the mode "speler tegen computer" chosen
+    twoPlayersPrompt,    // the mode "2 spelers" chosen
+    redToMove,           // two players
+    blueToMove,          // two players, and the player against the computer
+    computerToMove,
+    knowledgeErased,  // "X alle"
+    patternDeleted,   // "X 1"
 
     // ---- Learning (learn/)
+    tableFull,       // a lost game that no pattern can be learned from
+    patternAdded,    // %1 the pattern's number, %2 its level
+    patternRemoved,  // %1 the pattern's number, %2 its level
 
     // ---- The store: files, accounts, hall of fame (store/)
     noNameGiven,                     // "geen naam opgegeven"
@@ -37,6 +53,7 @@ enum class TextId : std::uint16_t {
     roleOwner,                       // "eigenaar"
 
     // ---- The main window (ui/)
+    knowledgeFileFilter,  // the open dialog's filter: its name, then after '|' its pattern
     windowTitle,
     open,
     save,
@@ -118,7 +135,6 @@ enum class TextId : std::uint16_t {
     hallOfFameCaption,  // the hall of fame's title bar
     rankHeading,        // the headings over the list's columns
     nameHeading,
-    levelHeading,
     dateHeading,
     escapeToClose,      // the hint under the list
     noHallOfFameYet,    // the message line, when there is no hall of fame to show
@@ -144,7 +160,7 @@ enum class TextId : std::uint16_t {
     debugMoveX,      // a move of the list: its column %1 ...
     debugMoveY,      // ... and its row %1
 
-    // ---- quintor-lab (tools/)
+    // ---- quintor-lab (tools/): its help names the game's words by the ids above.
 
     count
 };

@@ -1,99 +1,100 @@
 #include "tools/child_process.h"
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <stdexcept>
-
-extern char** environ;
+#include <string_view>
 
 namespace quintor::lab {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
-void closeFd(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
+// How long a read waits at most between two looks at the stop flag.
+constexpr int waitSliceMs = 50;
+// How long a line may take to go into the child's input.
+constexpr int writeTimeoutMs = 5000;
+
+int msUntil(ChildProcess::Clock::time_point deadline) {
+    const auto left =
+        std::chrono::duration_cast<milliseconds>(deadline - ChildProcess::Clock::now()).count();
+    return left <= 0 ? 0 : static_cast<int>(std::min<long long>(left, waitSliceMs));
 }
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::vector<std::string>& argv) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv, const std::atomic<bool>* stop)
+    : stop_(stop) {
     if (argv.empty()) throw std::runtime_error("empty engine command");
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0) throw std::runtime_error(std::strerror(errno));
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        ::close(in[0]);
-        ::close(in[1]);
-        throw std::runtime_error(std::strerror(errno));
+    QStringList arguments;
+    for (std::size_t i = 1; i < argv.size(); ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    process_.setProgram(QString::fromLocal8Bit(argv[0]));
+    process_.setArguments(arguments);
+    // The child's standard error is the lab's.
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setChildProcessModifier([] {
+        // Between fork and exec: async-signal-safe calls only. A group of its own; killed when
+        // the lab dies; the signals the lab ignores or catches back to their defaults.
+        ::setpgid(0, 0);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        for (int s : {SIGPIPE, SIGINT, SIGTERM}) ::signal(s, SIG_DFL);
+        sigset_t none;
+        sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    });
+    process_.start(QIODevice::ReadWrite);
+    if (!process_.waitForStarted(-1)) {
+        ended_ = true;
+        throw std::runtime_error("cannot start " + argv[0] + ": " +
+                                 process_.errorString().toStdString());
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    // The child's SIGPIPE goes back to its default even when this process ignores it.
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    const int error = ::posix_spawnp(&pid_, args[0], &actions, &attributes, args.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(in[0]);
-    ::close(out[1]);
-    if (error != 0) {
-        ::close(in[1]);
-        ::close(out[0]);
-        pid_ = -1;
-        throw std::runtime_error("cannot start " + argv[0] + ": " + std::strerror(error));
-    }
-    toChild_ = in[1];
-    fromChild_ = out[0];
+    // Started means exec'd: the child is in its own group already.
+    pid_ = static_cast<pid_t>(process_.processId());
 }
 
 ChildProcess::~ChildProcess() {
-    closeFd(toChild_);
-    closeFd(fromChild_);
-    if (pid_ > 0 && !reaped_) killAndReap();
+    if (!ended_) finish(milliseconds(0));
 }
 
 bool ChildProcess::writeLine(const std::string& line) {
-    if (toChild_ < 0) return false;
-    const std::string text = line + "\r\n";
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(toChild_, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;  // EPIPE: the child is gone (SIGPIPE is ignored by the caller)
-        done += static_cast<std::size_t>(n);
-    }
+    if (ended_ || process_.state() != QProcess::Running) return false;
+    const QByteArray text = QByteArray::fromStdString(line) + "\r\n";
+    if (process_.write(text) != text.size()) return false;
+    while (process_.bytesToWrite() > 0)
+        if (!process_.waitForBytesWritten(writeTimeoutMs)) return false;
     return true;
 }
 
+void ChildProcess::takeOutput() {
+    const QByteArray chunk = process_.readAllStandardOutput();
+    std::string_view rest(chunk.constData(), static_cast<std::size_t>(chunk.size()));
+    if (discarding_) {
+        const std::size_t end = rest.find_first_of("\r\n");
+        if (end == std::string_view::npos) return;
+        discarding_ = false;
+        rest.remove_prefix(end);
+    }
+    buffer_.append(rest);
+}
+
 bool ChildProcess::takeLine(std::string& line) {
-    // A line that never ends is cut into pieces rather than read into memory without bound.
-    constexpr std::size_t longestLine = 64 * 1024;
     const std::size_t end = buffer_.find_first_of("\r\n");
-    if (end == std::string::npos && buffer_.size() >= longestLine) {
+    if (end == std::string::npos && buffer_.size() < longestLine) return false;
+    if (end == std::string::npos || end > longestLine) {
+        // An overlong line counts as one line, cut short; the rest of it is dropped as it comes.
         line = buffer_.substr(0, longestLine);
-        buffer_.erase(0, longestLine);
+        if (end == std::string::npos) {
+            buffer_.clear();
+            discarding_ = true;
+        } else {
+            buffer_.erase(0, end);
+        }
         return true;
     }
-    if (end == std::string::npos) return false;
     line = buffer_.substr(0, end);
     std::size_t next = end + 1;
     if (buffer_[end] == '\r' && next < buffer_.size() && buffer_[next] == '\n') ++next;
@@ -101,79 +102,65 @@ bool ChildProcess::takeLine(std::string& line) {
     return true;
 }
 
-ChildProcess::ReadStatus ChildProcess::readLine(std::string& line,
-                                                std::chrono::milliseconds timeout) {
-    const Clock::time_point deadline = Clock::now() + timeout;
+ChildProcess::ReadStatus ChildProcess::readLine(std::string& line, Clock::time_point deadline) {
     for (;;) {
+        takeOutput();
         // Blank lines are skipped; a lone CR before its LF is handled by takeLine.
         while (takeLine(line))
             if (!line.empty()) return ReadStatus::line;
-        if (fromChild_ < 0) return ReadStatus::closed;
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-        if (left.count() <= 0) return ReadStatus::timeout;
-        pollfd p{fromChild_, POLLIN, 0};
-        const int ready = ::poll(&p, 1, static_cast<int>(left.count()) + 1);
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) continue;  // the deadline is checked above
-        char chunk[4096];
-        const ssize_t n = ::read(fromChild_, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            closeFd(fromChild_);
-            // A last line without its line end still counts.
-            if (!buffer_.empty()) buffer_ += '\n';
-            continue;
-        }
-        buffer_.append(chunk, static_cast<std::size_t>(n));
-    }
-}
-
-int ChildProcess::finish(std::chrono::milliseconds grace) {
-    closeFd(toChild_);
-    if (pid_ <= 0 || reaped_) return status_;
-    const Clock::time_point deadline = Clock::now() + grace;
-    for (;;) {
-        const pid_t r = ::waitpid(pid_, &status_, WNOHANG);
-        if (r == pid_ || (r < 0 && errno != EINTR)) {
-            reaped_ = true;
-            closeFd(fromChild_);
-            return status_;
-        }
-        if (Clock::now() >= deadline) break;
-        // Wait for the child's output to close (it usually leaves then) or for a short tick.
-        if (fromChild_ >= 0) {
-            pollfd p{fromChild_, POLLIN, 0};
-            if (::poll(&p, 1, 10) > 0) {
-                char chunk[4096];
-                if (::read(fromChild_, chunk, sizeof chunk) <= 0) closeFd(fromChild_);
+        if (ended_ || process_.state() == QProcess::NotRunning) {
+            // The output is closed: a last line without its line end still counts.
+            takeOutput();
+            if (!buffer_.empty() && !discarding_) {
+                buffer_ += '\n';
+                continue;
             }
-        } else {
-            ::poll(nullptr, 0, 10);
+            return ReadStatus::closed;
         }
+        if (stop_ && stop_->load()) return ReadStatus::stopped;
+        const int slice = msUntil(deadline);
+        if (!process_.waitForReadyRead(slice) && slice == 0 &&
+            process_.state() == QProcess::Running)
+            return ReadStatus::timeout;
     }
-    killAndReap();
-    return -1;
 }
 
-void ChildProcess::killAndReap() {
-    ::kill(pid_, SIGKILL);
-    while (::waitpid(pid_, &status_, 0) < 0 && errno == EINTR) {
+bool ChildProcess::finish(milliseconds grace) {
+    if (ended_) return true;
+    process_.closeWriteChannel();
+    const Clock::time_point deadline = Clock::now() + grace;
+    // Its output is read and dropped while it leaves.
+    while (process_.state() != QProcess::NotRunning) {
+        const int slice = msUntil(deadline);
+        if (slice == 0) break;
+        process_.waitForFinished(slice);
+        process_.readAllStandardOutput();
     }
-    reaped_ = true;
-    closeFd(fromChild_);
+    const bool left = process_.state() == QProcess::NotRunning;
+    killGroup();
+    ended_ = true;
+    return left;
+}
+
+void ChildProcess::killGroup() {
+    // The whole group ends with the run, the child's own children too.
+    if (pid_ > 0) ::kill(-pid_, SIGKILL);
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(-1);
+    }
 }
 
 std::string ChildProcess::exitDescription() {
     if (pid_ <= 0) return "not started";
-    if (!reaped_) {
-        const pid_t r = ::waitpid(pid_, &status_, WNOHANG);
-        if (r != pid_) return "";
-        reaped_ = true;
+    if (process_.state() != QProcess::NotRunning) {
+        process_.waitForFinished(0);
+        if (process_.state() != QProcess::NotRunning) return "";
     }
-    if (WIFEXITED(status_)) return "exited with status " + std::to_string(WEXITSTATUS(status_));
-    if (WIFSIGNALED(status_)) return "killed by signal " + std::to_string(WTERMSIG(status_));
-    return "ended";
+    // A crashed child's exit code is the signal that ended it.
+    if (process_.exitStatus() == QProcess::CrashExit)
+        return "killed by signal " + std::to_string(process_.exitCode());
+    return "exited with status " + std::to_string(process_.exitCode());
 }
 
 std::vector<std::string> splitCommand(const std::string& command) {

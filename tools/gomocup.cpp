@@ -3,12 +3,13 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <iostream>
+#include <limits>
 
-#include "game/strategy.h"
-#include "learn/match.h"
+#include "play/computer_player.h"
 
 namespace quintor::lab {
 
@@ -62,8 +63,35 @@ bool onBoard(long long x, long long y) {
     return x >= 0 && x < boardSize && y >= 0 && y < boardSize;
 }
 
+// A line of the other side as a reason or an echo shows: at most its first 80 characters.
+std::string shortened(const std::string& text) {
+    constexpr std::size_t longest = 80;
+    return text.size() <= longest ? text : text.substr(0, longest) + "...";
+}
+
 std::string cellText(Cell c) {
     return std::to_string(c.x) + "," + std::to_string(c.y);
+}
+
+// The next line of `in` into `line`, without its end; false at the end of the input. Of a line
+// longer than brainLineLimit only the first brainLineLimit + 1 characters are kept (so that it
+// can be told too long) and the rest is read and dropped: a line without an end never fills
+// the memory.
+bool readBrainLine(std::istream& in, std::string& line) {
+    std::array<char, brainLineLimit + 2> kept{};
+    in.getline(kept.data(), static_cast<std::streamsize>(kept.size()));
+    const auto taken = static_cast<std::size_t>(in.gcount());
+    if (in.fail() && !in.eof()) {
+        // Full before the line's end.
+        in.clear();
+        in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+        line.assign(kept.data(), kept.size() - 1);
+        return true;
+    }
+    if (taken == 0) return false;
+    // The line end was taken too, unless the input ended first.
+    line.assign(kept.data(), in.eof() ? taken : taken - 1);
+    return true;
 }
 
 }  // namespace
@@ -72,28 +100,33 @@ std::chrono::milliseconds replyTimeout(int turnMs) {
     return std::chrono::milliseconds(turnMs + std::max(250, turnMs / 4));
 }
 
+std::chrono::milliseconds setupTimeout(int turnMs) {
+    return std::max(startTimeout, replyTimeout(turnMs));
+}
+
 EnginePlayer::EnginePlayer(EngineOptions options)
     : options_(std::move(options)), opening_(options_.seed) {
     // A write to an engine that has left fails instead of ending this process.
     ::signal(SIGPIPE, SIG_IGN);
     try {
-        child_ = std::make_unique<ChildProcess>(options_.command);
+        child_ = std::make_unique<ChildProcess>(options_.command, options_.interrupted);
     } catch (const std::runtime_error& e) {
         throw EngineError(e.what());
     }
     try {
         send("START " + std::to_string(boardSize));
-        const std::string answer =
-            reply("START", std::max(startTimeout, replyTimeout(options_.turnMs)));
+        const std::string answer = reply("START", setupTimeout(options_.turnMs));
         if (firstWord(answer) != "OK")
             throw EngineError("the engine refused START " + std::to_string(boardSize) + ": " +
-                              answer);
+                              shortened(answer));
         send("INFO rule 0");
         send("INFO timeout_turn " + std::to_string(options_.turnMs));
         send("INFO timeout_match 0");
         send("INFO max_memory 0");
         send("ABOUT");
-        about_ = reply("ABOUT", replyTimeout(options_.turnMs));
+        // The INFO lines come first: an engine may set itself up on them before it answers.
+        about_ = reply("ABOUT", setupTimeout(options_.turnMs));
+        tellRandomPosition_ = about_.find(randomPositionAsked) != std::string::npos;
     } catch (const GameAborted& e) {
         throw EngineError(e.what());
     }
@@ -125,10 +158,17 @@ void EnginePlayer::engineGone(const std::string& what) {
     throw GameAborted(what + (how.empty() ? "" : " (" + how + ")"), true);
 }
 
+void EnginePlayer::interruptedStop() {
+    finish();
+    throw GameAborted(interruptedReason, true);
+}
+
 std::string EnginePlayer::reply(const std::string& waitingFor, std::chrono::milliseconds timeout) {
+    // One deadline for the reply, however many other lines come before it.
+    const ChildProcess::Clock::time_point deadline = ChildProcess::Clock::now() + timeout;
     for (;;) {
         std::string line;
-        switch (child_->readLine(line, timeout)) {
+        switch (child_->readLine(line, deadline)) {
             case ChildProcess::ReadStatus::timeout:
                 engineGone("no answer to " + waitingFor + " within " +
                            std::to_string(timeout.count()) + " ms");
@@ -136,15 +176,63 @@ std::string EnginePlayer::reply(const std::string& waitingFor, std::chrono::mill
                 // Give it a moment to be reaped, so that its status can be told.
                 child_->finish(endGrace);
                 engineGone("the engine left while " + waitingFor + " was awaited");
+            case ChildProcess::ReadStatus::stopped:
+                interruptedStop();
             case ChildProcess::ReadStatus::line:
                 break;
         }
         const std::string word = firstWord(line);
         if (word == "MESSAGE" || word == "DEBUG") {
             if (options_.verbose) std::cerr << "engine: " << line << '\n';
+            if (ChildProcess::Clock::now() >= deadline)
+                engineGone("no answer to " + waitingFor + " within " +
+                           std::to_string(timeout.count()) + " ms");
             continue;
         }
         return trim(line);
+    }
+}
+
+void EnginePlayer::restart() {
+    const std::chrono::milliseconds timeout = replyTimeout(options_.turnMs);
+    using Clock = ChildProcess::Clock;
+    // Lines that arrived after the last game was aborted (a late move, say) are not answers to
+    // RESTART; an engine that does not stop sending gets RESTART all the same after a while.
+    std::string line;
+    for (const Clock::time_point until = Clock::now() + timeout;
+         Clock::now() < until &&
+         child_->readLine(line, Clock::now()) == ChildProcess::ReadStatus::line;)
+        if (options_.verbose) std::cerr << "engine: dropped: " << line << '\n';
+    send("RESTART");
+    // And whatever comes before its OK, within one deadline.
+    const Clock::time_point deadline = Clock::now() + timeout;
+    std::string other;  // the last line that was not OK, for the reason
+    for (;;) {
+        ChildProcess::ReadStatus status = child_->readLine(line, deadline);
+        if (status == ChildProcess::ReadStatus::line) {
+            const std::string word = firstWord(line);
+            if (word == "OK") return;
+            const bool chat = word == "MESSAGE" || word == "DEBUG";
+            if (options_.verbose)
+                std::cerr << "engine: " << (chat ? "" : "dropped: ") << line << '\n';
+            if (!chat) other = trim(line);
+            if (Clock::now() < deadline) continue;
+            status = ChildProcess::ReadStatus::timeout;
+        }
+        switch (status) {
+            case ChildProcess::ReadStatus::timeout:
+                if (!other.empty())
+                    engineGone("the engine answered '" + shortened(other) + "' to RESTART");
+                engineGone("no answer to RESTART within " + std::to_string(timeout.count()) +
+                           " ms");
+            case ChildProcess::ReadStatus::closed:
+                child_->finish(endGrace);
+                engineGone("the engine left while RESTART was awaited");
+            case ChildProcess::ReadStatus::stopped:
+                interruptedStop();
+            case ChildProcess::ReadStatus::line:
+                break;
+        }
     }
 }
 
@@ -156,12 +244,10 @@ void EnginePlayer::gameStarting() {
 
 Cell EnginePlayer::move(const Game& game, StreamRandom& shared) {
     if (!child_) throw GameAborted("the engine has left", true);
+    if (options_.interrupted && options_.interrupted->load()) interruptedStop();
     if (restartDue_) {
         restartDue_ = false;
-        send("RESTART");
-        const std::string answer = reply("RESTART", replyTimeout(options_.turnMs));
-        if (firstWord(answer) != "OK")
-            engineGone("the engine answered '" + answer + "' to RESTART");
+        restart();
     }
     const Board& board = game.board();
     const MoveRecord& moves = game.moves();
@@ -172,7 +258,8 @@ Cell EnginePlayer::move(const Game& game, StreamRandom& shared) {
         return botMove(Opponent::random, board, game.lines(), opening_);
     }
     // A lab bot would draw its one choice here, between the computer's draws.
-    send("INFO " + std::string(randomPositionKey) + " " + std::to_string(shared.position()));
+    if (tellRandomPosition_)
+        send("INFO " + std::string(randomPositionKey) + " " + std::to_string(shared.position()));
     shared.seek(shared.position() + 1);
     std::string request;
     if (count == 0) {
@@ -194,9 +281,11 @@ Cell EnginePlayer::move(const Game& game, StreamRandom& shared) {
     const std::string answer = reply(request, replyTimeout(options_.turnMs));
     long long x = 0, y = 0;
     if (!parseCoordinates(answer, x, y))
-        throw GameAborted("the engine's answer to " + request + " is not a move: '" + answer + "'",
-                          false);
-    if (!onBoard(x, y)) throw GameAborted("the engine played off the board: " + answer, false);
+        throw GameAborted(
+            "the engine's answer to " + request + " is not a move: '" + shortened(answer) + "'",
+            false);
+    if (!onBoard(x, y))
+        throw GameAborted("the engine played off the board: " + shortened(answer), false);
     const Cell cell{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
     if (board.at(cell) != cellEmpty)
         throw GameAborted("the engine played on a taken cell: " + cellText(cell), false);
@@ -210,11 +299,11 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
     buildLineTable(lines);
     StreamRandom random(options.seed);
     std::optional<std::uint64_t> randomPosition;
-    const auto empty = std::make_unique<KnowledgeTable>();
-    const KnowledgeTable& knowledge = options.knowledge ? *options.knowledge : *empty;
-    PatternMatcher matcher;
+    // The computer's patterns, which a brain never changes.
+    const auto knowledge = std::make_unique<Knowledge>();
+    if (options.knowledge) knowledge->change() = *options.knowledge;
+    ComputerPlayer computer(*knowledge);
     BoardCensus census;
-    MatchResult match;
     // The computer plays red as in the game; the lab's bots play blue.
     const std::uint8_t own = options.bot == BrainBot::computer ? cellRed : cellBlue;
     const std::uint8_t other = own == cellRed ? cellBlue : cellRed;
@@ -229,10 +318,8 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
         Cell cell;
         if (options.bot == BrainBot::computer) {
             recountBoard(board, census);
-            const LookupResult found = matcher.findPatternMove(knowledge, board, census, match);
-            cell = found == LookupResult::none
-                       ? chooseStrategyMove(board, lines, static_cast<std::uint8_t>(stones), random)
-                       : Cell{match.moveX, match.moveY};
+            const Position position{board, census, lines, static_cast<std::uint8_t>(stones)};
+            cell = computer.move(position, random).cell;
         } else {
             cell = botMove(options.bot == BrainBot::greedy ? Opponent::greedy : Opponent::random,
                            board, lines, random);
@@ -249,9 +336,14 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
     };
 
     std::string line;
-    while (std::getline(in, line)) {
+    while (readBrainLine(in, line)) {
         line = trim(line);
         if (line.empty()) continue;
+        if (line.size() > brainLineLimit) {
+            answer("ERROR the line is longer than " + std::to_string(brainLineLimit) +
+                   " characters");
+            continue;
+        }
         const std::string command = firstWord(line);
         const auto space = line.find_first_of(" \t");
         const std::string rest = space == std::string::npos ? "" : trim(line.substr(space));
@@ -272,14 +364,15 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
             const std::string key = rest.substr(0, rest.find_first_of(" \t"));
             long long value = 0;
             if (key == randomPositionKey && parseNumber(rest.substr(key.size()), value) &&
-                value >= 0)
+                value >= 0 &&
+                static_cast<std::uint64_t>(value) <= random.position() + randomPositionLeap)
                 randomPosition = static_cast<std::uint64_t>(value);
         } else if (command == "BEGIN") {
             play();
         } else if (command == "TURN") {
             Cell cell;
             if (!cellOf(rest, cell) || board.at(cell) != cellEmpty) {
-                answer("ERROR not an empty cell: " + rest);
+                answer("ERROR not an empty cell: " + shortened(rest));
                 continue;
             }
             board.set(cell, other);
@@ -287,7 +380,7 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
         } else if (command == "BOARD") {
             board.clear();
             bool valid = true;
-            while (std::getline(in, line)) {
+            while (readBrainLine(in, line)) {
                 line = trim(line);
                 if (upper(line) == "DONE") break;
                 long long x = 0, y = 0, field = 0;
@@ -307,17 +400,19 @@ int runBrain(std::istream& in, std::ostream& out, const BrainOptions& options) {
         } else if (command == "TAKEBACK") {
             Cell cell;
             if (!cellOf(rest, cell)) {
-                answer("ERROR not a cell: " + rest);
+                answer("ERROR not a cell: " + shortened(rest));
                 continue;
             }
             board.set(cell, cellEmpty);
             answer("OK");
         } else if (command == "ABOUT") {
-            answer("name=\"quintor-lab\", version=\"1\", author=\"Quintor\"");
+            // The last field asks for the place in the random sequence before each move.
+            answer("name=\"quintor-lab\", version=\"1\", author=\"Quintor\", " +
+                   std::string(randomPositionAsked));
         } else if (command == "END") {
             return 0;
         } else {
-            answer("UNKNOWN " + command);
+            answer("UNKNOWN " + shortened(command));
         }
     }
     return 0;

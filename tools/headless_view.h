@@ -1,16 +1,14 @@
 #pragma once
 // A view with no screen: remembers the message line and the level, never waits.
-#include <string>
-
 #include "play/ports.h"
 
 namespace quintor::lab {
 
 class HeadlessView : public GameView {
   public:
-    void messageShown(int style, std::string_view text) override {
+    void messageShown(int style, const Message& said) override {
         messageStyle = style;
-        message = text;
+        message = said;
     }
     void gameStarted() override {}
     void menuShown(bool) override {}
@@ -31,7 +29,7 @@ class HeadlessView : public GameView {
     void closingPauseOver() override {}
 
     int messageStyle = 0;
-    std::string message;
+    Message message;
     unsigned level = 0;
 };
 

@@ -1,15 +1,14 @@
 // quintor-lab: the headless command-line face of the engine and the store. Every subcommand
 // prints one JSON object on stdout; bad input exits 2 with one line on stderr and nothing on
 // stdout.
+#include <signal.h>
 #include <unistd.h>
 
 #include <QFileInfo>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,7 +22,9 @@
 #include "tools/gomocup.h"
 #include "tools/headless_view.h"
 #include "tools/json.h"
+#include "tools/lab_cli.h"
 #include "tools/lab_save.h"
+#include "tools/output_file.h"
 #include "tools/parse.h"
 #include "tools/selfplay.h"
 
@@ -32,168 +33,7 @@ using namespace quintor::lab;
 
 namespace {
 
-constexpr const char* helpText = R"(quintor-lab - the headless face of the Quintor engine
-
-Usage: quintor-lab SUBCOMMAND ARGUMENTS...
-
-Every subcommand but brain prints one JSON object on stdout and exits 0. Bad input exits 2
-with a one-line message on stderr and prints nothing on stdout.
-
-A BOARD is 9 rows separated by '/', row 0 (the top row) first, each row 9 characters with
-column A first: '.' empty, 'R' red, 'B' blue. Example of red five in row 0:
-  RRRRR..../........./........./........./........./........./........./........./.........
-
-A pattern FILE has one pattern a line: nine 32-bit words in hexadecimal ("0x" optional)
-separated by spaces, word 0 first; at most 1000 lines; blank lines and lines starting with
-'#' are ignored.
-
-Subcommands:
-  winline red|blue BOARD
-      The first five in a row of that colour, scanning rows, columns, falling and rising
-      diagonals: {"found":true,"startX":..,"startY":..,"endX":..,"endY":..} or {"found":false}.
-
-  strategy BOARD --move-count N
-      The basic strategy's score table and candidate list before its random draw (N 0..81):
-      {"scores":[[9 numbers] x 9 rows, indexed [y][x]],"best":S,"candidates":[[x,y],...]}.
-
-  lookup --patterns FILE BOARD
-      The computer's pattern lookup on BOARD with the patterns of FILE:
-      {"found":0|1|2,"originX":..,"originY":..,"boxEndX":..,"boxEndY":..,"moveX":..,
-       "moveY":..,"xlabel":"..."}  (0 none, 1 attack, 2 defence).
-
-  selfplay --games N --seed S --opponent random|greedy [--first human|computer|alternate]
-           [--patterns FILE | --knowledge FILE.fivo] [--save-patterns FILE] [--log FILE]
-           [--curve FILE.svg] [--block N]
-  selfplay --games N --seed S --opponent-cmd "PROGRAM ARGS..." [--turn-ms N]
-           [--random-opening K] [--verbose] [the other options above]
-      Plays N games (1..1000000) of the mode "zelflerend" through the game's own engine: the
-      computer is red, a bot plays blue and the computer learns from every blue win. --first
-      defaults to alternate (blue begins game 1). --patterns starts from a pattern file,
-      --knowledge from the patterns of a knowledge file (which must load without error),
-      --save-patterns writes the final table as one, --log writes one JSON line per game,
-      --curve writes the learning curve as an SVG plot: blue's wins in each block of games
-      and the level after it. --block sets the games of a block (default 100) for the summary
-      and the curve. When standard error is a terminal, the run shows its progress there
-      (games played, level, games per second).
-      The bot "random" plays a random empty cell; "greedy" completes its own five, else blocks
-      red's five, else plays on the red-free lines holding the most blue stones. The same seed
-      gives the same games.
-      {"games":N,"blueWins":..,"redWins":..,"draws":..,"level":..,
-       "blocks":[{"from":1,"to":100,"blueWins":..,"redWins":..,"draws":..},...]}
-      --opponent-cmd plays blue by an outside gomoku engine instead: PROGRAM (searched on
-      PATH) is started once and spoken to in the engines' text protocol on its standard input
-      and output (START 9, INFO rule 0 (five or more in a row), INFO timeout_turn N (--turn-ms,
-      default 1000), INFO timeout_match 0, INFO max_memory 0, ABOUT, then BEGIN, TURN x,y or
-      BOARD ... DONE, RESTART between games, END at the end; x,y is column,row from 0). Before
-      each move it is also told INFO quintor_random_position P, the place in the game's random
-      sequence where a lab bot would draw; "quintor-lab brain" uses it, other engines ignore
-      it. --random-opening K plays the engine's first K moves of every game at random (from
-      the seed), so that a deterministic engine still gives varied games. --verbose passes
-      the engine's MESSAGE and DEBUG lines to stderr as "engine: ...". The summary and every
-      block also count "aborted" games, and "abortedGames" lists [{"game":..,"reason":..}]:
-      an answer that is not a move or a cell off the board or taken aborts that game (nothing
-      is learned from it). No answer within the turn time plus a margin (a quarter of it, at
-      least 250 ms; START may take 5 s), or the engine leaving or crashing, ends the run: the
-      games so far are summed up, logged, saved and drawn, the reason goes to stderr and the
-      exit status is 1. An engine that cannot be started or refuses START 9 exits 1 with a
-      message and no summary. After END the engine has 500 ms to leave before it is killed.
-      Example, the computer against the lab's greedy bot as an engine, in blocks of 25:
-        quintor-lab selfplay --games 300 --seed 1 --block 25 --curve curve.svg \
-          --opponent-cmd "quintor-lab brain --bot greedy --seed 1"
-      gives the same games as --opponent greedy with the same seed.
-
-  brain [--bot computer|greedy|random] [--knowledge FILE.fivo] [--seed S]
-      Answers the gomoku engines' text protocol on stdin and stdout as an engine, for a
-      manager or another program (prints no JSON): START 9 gets OK (any other size, and
-      RECTSTART, ERROR), RESTART OK, BEGIN, TURN x,y and BOARD ... DONE a move "x,y" (column,
-      row from 0), TAKEBACK x,y OK, ABOUT its name, INFO is read, END ends it with exit 0,
-      anything else gets UNKNOWN. "computer" (the default) plays the computer's choice, the
-      pattern lookup with the patterns of --knowledge, then the basic strategy; "greedy" and
-      "random" are the bots of selfplay. --seed fixes its random draws (default: the clock).
-      It never writes the knowledge file: a brain is not told that it lost.
-      Example: printf 'START 9\nBEGIN\nEND\n' | quintor-lab brain --seed 1
-
-  inspect FILE.fivo
-      Reads a knowledge file as the game loads it and shows what it holds, damaged or not
-      (never the password code); exits 0 whatever the status:
-      {"status":"ok"|"read error"|"checksum error"|"format error","owner":"..",
-       "passwordSet":true|false,"headerLevel":..,"date":"D-M-YYYY","records":..,
-       "patterns":[[9 numbers],...]}  (date "" and no records when the header is missing).
-
-  verify FILE.fivo
-      {"status":..,"level":..}: the level the game plays with after loading it (0 unless
-      the status is ok). Exits 0 when the status is ok, 1 otherwise.
-
-  write --patterns FILE --name NAME --out FILE.fivo [--password-stdin [--empty-password]]
-      Writes a knowledge file dated today from a pattern file, through the game's own save;
-      the hall of fame is not touched. NAME: 1 to 10 letters and digits. --password-stdin
-      reads the password (up to 10 characters the password field accepts) from the first
-      line of stdin; an empty line (or none) is refused unless --empty-password is given.
-      Without --password-stdin the file has no password. A pattern file must be a regular
-      file of at most 1 MiB.
-      {"status":"ok","level":..,"bytes":..}, or {"status":"failed"} and exit 1.
-
-  hof FILE
-      The hall of fame as the game reads it, best first:
-      {"entries":[{"rank":1,"name":"..","level":..,"date":"D-M-YYYY"},...]}
-
-  save --data DIR [--open FILE.fivo] [--name NAME] [--password-stdin [--empty-password]]
-       [--patterns FILE]
-      Plays the main window's part in a save, in the menu of "zelflerend", with the existing
-      folder DIR as the data folder: opens FILE.fivo as the program opens a file named on its
-      command line (role, name field, knowledge), types NAME into the name field (ignored
-      while the field is disabled, as for a user; an owner becomes a new player), types the
-      password from the first line of stdin and presses OK, replaces the knowledge by the
-      patterns of FILE, then presses "bewaren" and answers OK to "kennis verwijderen?".
-      Refusals, the hall of fame and its lock are the game's own. The password and pattern
-      file are taken as by write. When FILE.fivo does not open ("leesfout", "checksum error",
-      "format error"), nothing is saved and the exit status is 1.
-      {"message":"..","role":"nieuw"|"gebruiker"|"eigenaar","level":..}: the message line and
-      the role and level after the save (or after the failed open).
-
-  --help
-      This text.
-)";
-
-// The words after the subcommand: options with a value and plain positional arguments.
-struct Arguments {
-    std::map<std::string, std::string> options;
-    std::vector<std::string> positional;
-
-    std::set<std::string> flags;  // options without a value
-
-    Arguments(int argc, char** argv, const std::set<std::string>& allowed,
-              const std::set<std::string>& allowedFlags = {}) {
-        for (int i = 2; i < argc; ++i) {
-            std::string word = argv[i];
-            if (allowedFlags.count(word)) {
-                if (!flags.insert(word).second) throw UsageError("option " + word + " given twice");
-            } else if (word.rfind("--", 0) == 0) {
-                if (!allowed.count(word)) throw UsageError("unknown option " + word);
-                if (i + 1 >= argc) throw UsageError("option " + word + " needs a value");
-                if (options.count(word)) throw UsageError("option " + word + " given twice");
-                options[word] = argv[++i];
-            } else {
-                positional.push_back(word);
-            }
-        }
-    }
-    void expectPositional(std::size_t n, const char* usage) const {
-        if (positional.size() != n) throw UsageError(std::string("usage: ") + usage);
-    }
-    const std::string* option(const std::string& name) const {
-        auto it = options.find(name);
-        return it == options.end() ? nullptr : &it->second;
-    }
-    const std::string& required(const std::string& name) const {
-        const std::string* v = option(name);
-        if (!v) throw UsageError("missing option " + name);
-        return *v;
-    }
-};
-
-std::string winlineCommand(int argc, char** argv) {
-    Arguments args(argc, argv, {});
+std::string winlineCommand(const Arguments& args) {
     args.expectPositional(2, "quintor-lab winline red|blue BOARD");
     const std::string& colourName = args.positional[0];
     if (colourName != "red" && colourName != "blue")
@@ -211,8 +51,7 @@ std::string winlineCommand(int argc, char** argv) {
     return json.endObject().str();
 }
 
-std::string strategyCommand(int argc, char** argv) {
-    Arguments args(argc, argv, {"--move-count"});
+std::string strategyCommand(const Arguments& args) {
     args.expectPositional(1, "quintor-lab strategy BOARD --move-count N");
     Board board = parseBoard(args.positional[0]);
     const auto moveCount = parseCount(args.required("--move-count"), "--move-count", 0, 81);
@@ -235,8 +74,7 @@ std::string strategyCommand(int argc, char** argv) {
     return json.endArray().endObject().str();
 }
 
-std::string lookupCommand(int argc, char** argv) {
-    Arguments args(argc, argv, {"--patterns"});
+std::string lookupCommand(const Arguments& args) {
     args.expectPositional(1, "quintor-lab lookup --patterns FILE BOARD");
     auto table = std::make_unique<KnowledgeTable>();
     loadPatternFile(args.required("--patterns"), *table);
@@ -303,7 +141,7 @@ class Progress {
     Clock::time_point start_, last_;
 };
 
-void writeLogLine(std::ostream& out, const GameLog& log) {
+std::string logLine(const GameLog& log) {
     JsonWriter json;
     json.beginObject()
         .field("game", log.game)
@@ -327,7 +165,7 @@ void writeLogLine(std::ostream& out, const GameLog& log) {
     json.key("removed").beginArray();
     for (int n : log.removed) json.value(n);
     json.endArray().field("level", log.level).endObject();
-    out << json.str() << '\n';
+    return json.str() + '\n';
 }
 
 FirstMove firstMoveOption(const Arguments& args) {
@@ -364,6 +202,7 @@ struct SelfplayRun {
     std::vector<CurveBlock> curve;
     std::vector<std::pair<int, std::string>> aborted;  // game, reason
     std::string endedEarly;
+    bool interrupted = false;  // by Ctrl+C
 };
 
 // The summary line: the totals, the level reached and the wins of every block; against an
@@ -393,7 +232,27 @@ std::string selfplaySummary(const SelfplayRun& run, int level, bool engine) {
     return json.endObject().str();
 }
 
-SelfplayRun playGames(SelfPlay& play, long long games, long long blockSize, std::ofstream& log) {
+// Set by Ctrl+C (SIGINT) or SIGTERM during a self-play run; the run then ends after the game
+// being played, or at once against an engine, and sums up what was played.
+std::atomic<bool> interruptRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+extern "C" void requestInterrupt(int) {
+    interruptRequested.store(true);
+}
+
+// Ctrl+C asks the run to end (soon: after the game being played, or within a fraction of a
+// second against an engine); so does a second one, which may come from a wrapper passing the
+// first on.
+void catchInterrupts() {
+    struct sigaction action {};
+    action.sa_handler = requestInterrupt;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+}
+
+SelfplayRun playGames(SelfPlay& play, long long games, long long blockSize, OutputFile* log) {
     SelfplayRun run;
     run.blockSize = blockSize;
     Progress progress(games);
@@ -404,12 +263,20 @@ SelfplayRun playGames(SelfPlay& play, long long games, long long blockSize, std:
         run.total.add(result);
         run.blocks.back().add(result);
         if (!result.aborted.empty()) run.aborted.emplace_back(result.game, result.aborted);
-        const bool last = g + 1 == games || result.runOver;
+        const bool interrupted = interruptRequested.load();
+        const bool last = g + 1 == games || result.runOver || interrupted;
         if (g % blockSize == blockSize - 1 || last)
             run.curve.push_back(CurveBlock{g / blockSize * blockSize + 1, g + 1,
                                            run.blocks.back().blue, result.level});
-        if (log.is_open()) writeLogLine(log, result);
+        if (log) log->write(logLine(result));
         progress.played(g + 1, result.level);
+        if (interrupted) {
+            run.interrupted = true;
+            run.endedEarly = std::string(result.runOver ? "interrupted during game "
+                                                        : "interrupted after game ") +
+                             std::to_string(g + 1);
+            break;
+        }
         if (result.runOver) {
             run.endedEarly = "the engine cannot play on after game " + std::to_string(g + 1) +
                              ": " + result.aborted;
@@ -426,12 +293,7 @@ Opponent opponentOption(const std::string& name, const char* option) {
     throw UsageError(std::string(option) + " must be random or greedy");
 }
 
-int selfplayCommand(int argc, char** argv, std::string& output) {
-    Arguments args(
-        argc, argv,
-        {"--games", "--seed", "--opponent", "--opponent-cmd", "--turn-ms", "--random-opening",
-         "--block", "--first", "--patterns", "--knowledge", "--save-patterns", "--log", "--curve"},
-        {"--verbose"});
+int selfplayCommand(const Arguments& args, std::string& output) {
     args.expectPositional(
         0,
         "quintor-lab selfplay --games N --seed S --opponent random|greedy|--opponent-cmd CMD ...");
@@ -450,6 +312,21 @@ int selfplayCommand(int argc, char** argv, std::string& output) {
         if (args.flags.count("--verbose")) throw UsageError("--verbose needs --opponent-cmd");
     }
     const FirstMove first = firstMoveOption(args);
+    if (args.option("--patterns") && args.option("--knowledge"))
+        throw UsageError("give --patterns or --knowledge, not both");
+    auto start = std::make_unique<KnowledgeTable>();
+    if (const std::string* p = args.option("--patterns")) loadPatternFile(*p, *start);
+    if (const std::string* k = args.option("--knowledge")) loadKnowledgePatterns(*k, *start);
+    // Every file of the results is opened before the first game, so that a bad path fails now
+    // and not after the run.
+    std::unique_ptr<OutputFile> log, curve, saved;
+    if (const std::string* l = args.option("--log"))
+        log = std::make_unique<OutputFile>(*l, "log file");
+    if (const std::string* c = args.option("--curve"))
+        curve = std::make_unique<OutputFile>(*c, "curve file");
+    if (const std::string* s = args.option("--save-patterns"))
+        saved = std::make_unique<OutputFile>(*s, "pattern file");
+    catchInterrupts();
     std::unique_ptr<EnginePlayer> engine;
     std::unique_ptr<SelfPlay> play;
     if (command) {
@@ -467,44 +344,26 @@ int selfplayCommand(int argc, char** argv, std::string& output) {
         // The random opening moves draw from a sequence of their own, apart from the game's.
         options.seed = seed ^ 0x9e3779b9u;
         options.verbose = args.flags.count("--verbose") > 0;
+        options.interrupted = &interruptRequested;
         engine = std::make_unique<EnginePlayer>(std::move(options));
         play = std::make_unique<SelfPlay>(seed, *engine, first);
     } else {
         play = std::make_unique<SelfPlay>(seed, opponentOption(*opponentName, "--opponent"), first);
     }
-    if (args.option("--patterns") && args.option("--knowledge"))
-        throw UsageError("give --patterns or --knowledge, not both");
-    auto start = std::make_unique<KnowledgeTable>();
-    if (const std::string* p = args.option("--patterns")) loadPatternFile(*p, *start);
-    if (const std::string* k = args.option("--knowledge")) loadKnowledgePatterns(*k, *start);
     play->game().replaceKnowledge(*start);
-    std::ofstream log;
-    if (const std::string* l = args.option("--log")) {
-        log.open(*l, std::ios::trunc);
-        if (!log) throw UsageError("cannot write log file " + *l);
-    }
-    std::ofstream curve;
-    if (const std::string* c = args.option("--curve")) {
-        curve.open(*c, std::ios::trunc);
-        if (!curve) throw UsageError("cannot write curve file " + *c);
-    }
-    const SelfplayRun run = playGames(*play, games, block, log);
+    const SelfplayRun run = playGames(*play, games, block, log.get());
     if (engine) engine->finish();
-    if (log.is_open() && !log.flush()) throw UsageError("cannot write log file");
-    if (const std::string* s = args.option("--save-patterns"))
-        savePatternFile(*s, play->knowledge());
-    if (curve.is_open() && !(curve << learningCurveSvg(run.curve)).flush())
-        throw UsageError("cannot write curve file");
+    if (saved) saved->write(formatPatterns(play->knowledge()));
+    if (curve) curve->write(learningCurveSvg(run.curve));
     output = selfplaySummary(run, play->knowledge().patternCount, engine != nullptr);
     if (run.endedEarly.empty()) return 0;
     // The games played so far are summed up, saved and drawn; the run still failed.
     std::cerr << "quintor-lab: " << run.endedEarly << '\n';
-    return 1;
+    return run.interrupted ? 128 + SIGINT : 1;
 }
 
 // Answers the engines' protocol on standard input and output until END.
-int brainCommand(int argc, char** argv) {
-    Arguments args(argc, argv, {"--knowledge", "--bot", "--seed"});
+int brainCommand(const Arguments& args) {
     args.expectPositional(0,
                           "quintor-lab brain [--knowledge FILE.fivo] "
                           "[--bot computer|greedy|random] [--seed S]");
@@ -530,11 +389,12 @@ int brainCommand(int argc, char** argv) {
         loadKnowledgePatterns(*k, *knowledge);
     }
     options.knowledge = knowledge.get();
+    // The protocol is read a character at a time; the C stdio buffers are not needed for it.
+    std::ios::sync_with_stdio(false);
     return runBrain(std::cin, std::cout, options);
 }
 
-std::string inspectCommand(int argc, char** argv) {
-    Arguments args(argc, argv, {});
+std::string inspectCommand(const Arguments& args) {
     args.expectPositional(1, "quintor-lab inspect FILE.fivo");
     auto table = std::make_unique<KnowledgeTable>();
     const KnowledgeFileContents c = readKnowledgeFile(pathArgument(args.positional[0]), *table);
@@ -551,8 +411,7 @@ std::string inspectCommand(int argc, char** argv) {
     return json.endArray().endObject().str();
 }
 
-int verifyCommand(int argc, char** argv, std::string& output) {
-    Arguments args(argc, argv, {});
+int verifyCommand(const Arguments& args, std::string& output) {
     args.expectPositional(1, "quintor-lab verify FILE.fivo");
     auto table = std::make_unique<KnowledgeTable>();
     const KnowledgeFileContents c = readKnowledgeFile(pathArgument(args.positional[0]), *table);
@@ -573,9 +432,7 @@ void checkName(const std::string& name) {
     if (!ownerNameValid(name)) throw UsageError("--name must be 1 to 10 letters and digits");
 }
 
-int writeCommand(int argc, char** argv, std::string& output) {
-    Arguments args(argc, argv, {"--patterns", "--name", "--out"},
-                   {"--password-stdin", "--empty-password"});
+int writeCommand(const Arguments& args, std::string& output) {
     args.expectPositional(0,
                           "quintor-lab write --patterns FILE --name NAME --out FILE.fivo "
                           "[--password-stdin [--empty-password]]");
@@ -601,11 +458,17 @@ int writeCommand(int argc, char** argv, std::string& output) {
     return 0;
 }
 
-std::string hofCommand(int argc, char** argv) {
-    Arguments args(argc, argv, {});
+int hofCommand(const Arguments& args, std::string& output) {
     args.expectPositional(1, "quintor-lab hof FILE");
+    const std::string& path = args.positional[0];
     auto list = std::make_unique<HallOfFame>();
-    loadHallOfFame(pathArgument(args.positional[0]), *list);
+    if (loadHallOfFame(pathArgument(path), *list) != HallOfFameResult::ok) {
+        // As the game, which shows an empty list then; but the lab says what failed.
+        std::cerr << "quintor-lab: hall of fame " << path << ": "
+                  << (QFileInfo::exists(pathArgument(path)) ? "read error" : "no such file")
+                  << '\n';
+        return 1;
+    }
     JsonWriter json;
     json.beginObject().key("entries").beginArray();
     for (int i = 0; i < list->hallOfFameCount; ++i) {
@@ -613,12 +476,11 @@ std::string hofCommand(int argc, char** argv) {
         json.beginObject().field("rank", i + 1).field("name", e.nameText());
         json.field("level", e.level()).field("date", dateText(e.date())).endObject();
     }
-    return json.endArray().endObject().str();
+    output = json.endArray().endObject().str();
+    return 0;
 }
 
-int saveCommand(int argc, char** argv, std::string& output) {
-    Arguments args(argc, argv, {"--data", "--open", "--name", "--patterns"},
-                   {"--password-stdin", "--empty-password"});
+int saveCommand(const Arguments& args, std::string& output) {
     args.expectPositional(0,
                           "quintor-lab save --data DIR [--open FILE.fivo] [--name NAME] "
                           "[--password-stdin [--empty-password]] [--patterns FILE]");
@@ -649,37 +511,34 @@ int saveCommand(int argc, char** argv, std::string& output) {
 int main(int argc, char** argv) {
     disableCoreDumps();  // a password read from stdin never ends up in a core file
     try {
-        if (argc < 2) throw UsageError("no subcommand; see quintor-lab --help");
-        const std::string command = argv[1];
+        const std::optional<CommandLine> line = parseCommandLine(argc, argv, std::cout);
+        if (!line) return 0;  // the help was asked for
+        const std::string& command = line->subcommand;
+        const Arguments& args = line->arguments;
         std::string output;
         int status = 0;
-        if (command == "--help" || command == "help" || command == "-h") {
-            std::cout << helpText;
-            return 0;
-        } else if (command == "winline") {
-            output = winlineCommand(argc, argv);
+        if (command == "winline") {
+            output = winlineCommand(args);
         } else if (command == "strategy") {
-            output = strategyCommand(argc, argv);
+            output = strategyCommand(args);
         } else if (command == "lookup") {
-            output = lookupCommand(argc, argv);
+            output = lookupCommand(args);
         } else if (command == "selfplay") {
-            status = selfplayCommand(argc, argv, output);
+            status = selfplayCommand(args, output);
         } else if (command == "brain") {
-            return brainCommand(argc, argv);
+            return brainCommand(args);
         } else if (command == "inspect") {
-            output = inspectCommand(argc, argv);
+            output = inspectCommand(args);
         } else if (command == "hof") {
-            output = hofCommand(argc, argv);
+            status = hofCommand(args, output);
         } else if (command == "verify") {
-            status = verifyCommand(argc, argv, output);
+            status = verifyCommand(args, output);
         } else if (command == "write") {
-            status = writeCommand(argc, argv, output);
+            status = writeCommand(args, output);
         } else if (command == "save") {
-            status = saveCommand(argc, argv, output);
-        } else {
-            throw UsageError("unknown subcommand '" + command + "'; see quintor-lab --help");
+            status = saveCommand(args, output);
         }
-        std::cout << output << '\n';
+        if (!output.empty()) std::cout << output << '\n';
         return status;
     } catch (const EngineError& e) {
         std::cerr << "quintor-lab: engine: " << e.what() << '\n';

@@ -81,7 +81,6 @@ SelfPlay::SelfPlay(std::uint32_t seed, BluePlayer& blue, FirstMove first)
 }
 
 void SelfPlay::start() {
-    game_.setLearnObserver(this);
     game_.initialise();
     game_.scheduleEvent(GameEvent::startupOver, startupDelayMs);
     runTimers();
@@ -104,7 +103,6 @@ GameLog SelfPlay::playGame() {
         first_ == FirstMove::human || (first_ == FirstMove::alternate && played_ % 2 == 1);
     GameSettings settings;
     settings.firstMove = log.humanFirst ? FirstTurn::player : FirstTurn::computer;
-    current_ = &log;
     blue_.gameStarting();
     game_.gameBtnClick(settings);  // start
     while (game_.phase() != GamePhase::over) {
@@ -129,21 +127,21 @@ GameLog SelfPlay::playGame() {
         const std::uint8_t lastColour = last.mark == markBlue ? cellBlue : cellRed;
         log.winner = findWinLine(game_.board(), lastColour, line) ? lastColour : 0;
     }
+    // What learning did: the new pattern first, then the removals.
+    const LearnOutcome& learned = game_.lastLearning();
+    for (int i = 0; i < learned.mutationCount; ++i) {
+        const Mutation& m = learned.mutations[static_cast<std::size_t>(i)];
+        if (m.kind == MutationKind::added) {
+            log.added = true;
+            log.addedNumber = m.number;
+            log.addedWords = m.pattern;
+        } else {
+            log.removed.push_back(m.number);
+        }
+    }
     log.level = game_.knowledge().patternCount;
-    current_ = nullptr;
     game_.gameBtnClick(settings);  // back to the menu; an aborted game stops there unlearned
     return log;
-}
-
-void SelfPlay::patternAdded(int n, const ErrorPattern& pattern) {
-    if (!current_) return;
-    current_->added = true;
-    current_->addedNumber = n;
-    current_->addedWords = pattern;
-}
-
-void SelfPlay::patternRemoved(int n) {
-    if (current_) current_->removed.push_back(n);
 }
 
 }  // namespace quintor::lab

@@ -69,7 +69,7 @@ class BotPlayer : public BluePlayer {
     Opponent opponent_;
 };
 
-class SelfPlay : private LearnObserver {
+class SelfPlay {
   public:
     SelfPlay(std::uint32_t seed, Opponent opponent, FirstMove first);
     // `blue` outlives the self-play.
@@ -80,8 +80,6 @@ class SelfPlay : private LearnObserver {
     GameLog playGame();
 
   private:
-    void patternAdded(int n, const ErrorPattern& pattern) override;
-    void patternRemoved(int n) override;
     void start();
     void runTimers();
 
@@ -93,7 +91,6 @@ class SelfPlay : private LearnObserver {
     BluePlayer& blue_;
     FirstMove first_;
     int played_ = 0;
-    GameLog* current_ = nullptr;
 };
 
 }  // namespace quintor::lab

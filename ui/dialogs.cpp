@@ -1,24 +1,51 @@
 #include "ui/dialogs.h"
 
+#include <QAbstractItemView>
 #include <QFileDialog>
 #include <QLibraryInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTranslator>
+
+#include "text/catalogue.h"
 
 namespace quintor {
 
 QString knowledgeFileNameFilter() {
-    const std::string_view filter = knowledgeFileFilter.substr(0, knowledgeFileFilter.find('|'));
+    const std::string_view filterText = words(TextId::knowledgeFileFilter);
+    const std::string_view filter = filterText.substr(0, filterText.find('|'));
     return QString::fromLatin1(filter.data(), static_cast<qsizetype>(filter.size()));
 }
 
-std::optional<QString> ToolkitDialogs::chooseKnowledgeFile(const QString& startFolder) {
-    QFileDialog dialog(parent_, QString(), startFolder, knowledgeFileNameFilter());
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(QString::fromLatin1(
+ToolkitDialogs::~ToolkitDialogs() {
+    delete fileDialog_;
+}
+
+void ToolkitDialogs::prepareFileDialog(const QString& startFolder) {
+    if (fileDialog_) return;
+    fileDialog_ = new QFileDialog(parent_, QString(), startFolder, knowledgeFileNameFilter());
+    fileDialog_->setOption(QFileDialog::DontUseNativeDialog);
+    fileDialog_->setAcceptMode(QFileDialog::AcceptOpen);
+    fileDialog_->setFileMode(QFileDialog::AnyFile);
+    fileDialog_->setDefaultSuffix(QString::fromLatin1(
         knowledgeFileExtension.data(), static_cast<qsizetype>(knowledgeFileExtension.size())));
+    // Its style and its (unmapped) window too: the first open then only shows it.
+    fileDialog_->ensurePolished();
+    fileDialog_->winId();
+}
+
+std::optional<QString> ToolkitDialogs::chooseKnowledgeFile(const QString& startFolder) {
+    if (!fileDialog_) {
+        prepareFileDialog(startFolder);
+    } else {
+        // As a new dialog: in the start folder, no name typed, nothing selected.
+        fileDialog_->setDirectory(startFolder);
+        for (auto* view : fileDialog_->findChildren<QAbstractItemView*>())
+            if (view->selectionModel()) view->selectionModel()->clear();
+        if (auto* name = fileDialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->clear();
+    }
+    QFileDialog& dialog = *fileDialog_;
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList chosen = dialog.selectedFiles();
     if (chosen.isEmpty()) return std::nullopt;

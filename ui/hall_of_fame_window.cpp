@@ -66,7 +66,7 @@ HallOfFameWindow::HallOfFameWindow(QWidget* parent)
     };
     rankHeading = label(TextId::rankHeading, 24, 8, 58, 17);
     nameHeading = label(TextId::nameHeading, 104, 8, 37, 17);
-    levelHeading = label(TextId::levelHeading, 328, 8, 29, 17);
+    levelHeading = label(TextId::level, 328, 8, 29, 17);
     dateHeading = label(TextId::dateHeading, 408, 8, 41, 17);
     closeHint = label(TextId::escapeToClose, 16, 688, 136, 17);
 

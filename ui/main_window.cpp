@@ -201,6 +201,14 @@ void MainWindow::setSideWindows(HelpWindow* help, HallOfFameWindow* hallOfFame,
     game_.setLookupObserver(debug);
 }
 
+void MainWindow::setSideWindows(std::function<HelpWindow*()> help,
+                                std::function<HallOfFameWindow*()> hallOfFame,
+                                std::function<DebugWindow*()> debug) {
+    helpform_ = std::move(help);
+    hofform_ = std::move(hallOfFame);
+    debugform_ = std::move(debug);
+}
+
 // ---- The message line, the game button and the status fields
 
 void MainWindow::showMessage(int style, std::string_view text) {

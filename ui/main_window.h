@@ -92,6 +92,11 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     const Store& store() const { return store_; }
     // The side windows, created after this window; the debug view follows every lookup.
     void setSideWindows(HelpWindow* help, HallOfFameWindow* hallOfFame, DebugWindow* debug);
+    // The side windows made when first shown, by the program entry's functions (which also see
+    // to the lookups the debug view follows).
+    void setSideWindows(std::function<HelpWindow*()> help,
+                        std::function<HallOfFameWindow*()> hallOfFame,
+                        std::function<DebugWindow*()> debug);
 
     // The ball picture a stone of `colour` (red, or blue) is drawn with.
     const widgets::Picture& ball(std::uint8_t colour) const {
@@ -117,7 +122,7 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
 
     // ---- The ports
     // GameView: what the game reports, mapped to the widgets of the part that shows it.
-    void messageShown(int style, std::string_view text) override;
+    void messageShown(int style, const Message& message) override;
     void gameStarted() override;
     void menuShown(bool selfLearning) override;
     void modeSelected(bool selfLearning) override;
@@ -297,9 +302,33 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     ToolkitDialogs toolkitDialogs_{this};
     DialogPort& dialogs_;  // the file chooser and the questions around the store's commands
     Store store_;
-    HelpWindow* helpform_ = nullptr;
-    HallOfFameWindow* hofform_ = nullptr;
-    DebugWindow* debugform_ = nullptr;
+    // A side window, or the function that makes it the first time it is used.
+    template <class W>
+    class SideWindow {
+      public:
+        SideWindow& operator=(W* window) {
+            window_ = window;
+            make_ = nullptr;
+            return *this;
+        }
+        SideWindow& operator=(std::function<W*()> make) {
+            window_ = nullptr;
+            make_ = std::move(make);
+            return *this;
+        }
+        explicit operator bool() const { return window_ || make_; }
+        W* operator->() {
+            if (!window_ && make_) window_ = make_();
+            return window_;
+        }
+
+      private:
+        W* window_ = nullptr;
+        std::function<W*()> make_;
+    };
+    SideWindow<HelpWindow> helpform_;
+    SideWindow<HallOfFameWindow> hofform_;
+    SideWindow<DebugWindow> debugform_;
     bool closeConfirmed_ = false;  // the pause after saving on close is over: close for good
     QString captionBeforePause_;   // the game button's caption before a learning pause
     QString nameBeforeEdit_;       // the name field's text before the key being handled

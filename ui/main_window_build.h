@@ -1,10 +1,12 @@
 #pragma once
 // What the main window's parts build their controls with: labels, speed buttons and pictures
 // placed by pixel. Only the main window's own files include it.
+#include <QApplication>
 #include <QLabel>
 #include <QString>
 #include <vector>
 
+#include "assets/assets.h"
 #include "ui/widgets/canvas.h"
 #include "ui/widgets/controls.h"
 
@@ -31,9 +33,9 @@ inline widgets::SpeedButton* speedButton(QWidget* parent, const QString& text,
     return b;
 }
 
-// The picture at 1x and its versions for screens of device pixel ratio 2 and 3.
+// The picture at 1x and its version for the sharpest screen's device pixel ratio.
 inline std::vector<QImage> picture(const char* name) {
-    return widgets::loadVersions(QStringLiteral(":/pictures/") + name);
+    return assets::picture(name, qApp->devicePixelRatio());
 }
 
 }  // namespace quintor::build

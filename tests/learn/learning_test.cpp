@@ -16,13 +16,6 @@ using test::makePattern;
 
 const ErrorPattern horizontalFive = makePattern({"BBBBK"}, 1);
 
-class RecordingObserver : public LearnObserver {
-  public:
-    void patternAdded(int n, const ErrorPattern&) override { added.push_back(n); }
-    void patternRemoved(int n) override { removed.push_back(n); }
-    std::vector<int> added, removed;
-};
-
 // The records learning works on, and a way to play stones into them.
 struct LearnBench {
     LearnBench() {
@@ -47,21 +40,20 @@ struct LearnBench {
     }
     // The computer's lookup as it happens before its move; a defence is merged.
     LookupResult lookup() {
-        const LookupResult r = matcher.findPatternMove(*table, board, census, match);
-        if (r == LookupResult::defence)
-            mergeMatchedPattern(loss, matcher.view(), match);
+        const PatternLookup found = matcher.lookUp(*table, board, census);
+        match = found.match;
+        if (found.result == LookupResult::defence)
+            mergeMatchedPattern(loss, found.defence, found.match);
         else
             resetLossRecord(loss);
-        return r;
+        return found.result;
     }
     WinLine blueFive() {
         WinLine line;
         EXPECT_TRUE(findWinLine(board, cellBlue, line));
         return line;
     }
-    LearnContext context() {
-        return LearnContext{*table, matcher, loss, board, census, moves, &observer};
-    }
+    LearnContext context() { return LearnContext{*table, matcher, loss, board, census, moves}; }
     void learn() {
         LearnContext ctx = context();
         outcome = learnFromLoss(ctx, blueFive(), true);
@@ -69,9 +61,8 @@ struct LearnBench {
     // The changes as the game announces them, and their numbers.
     std::vector<std::string> messages() const {
         std::vector<std::string> texts;
-        std::array<char, 64> buffer;
         for (int i = 0; i < outcome.mutationCount; ++i)
-            texts.emplace_back(mutationMessage(outcome.mutations[std::size_t(i)], buffer));
+            texts.push_back(say(mutationMessage(outcome.mutations[std::size_t(i)])));
         return texts;
     }
     std::vector<int> numbers() const {
@@ -89,7 +80,6 @@ struct LearnBench {
     LossRecord loss;
     MatchResult match;
     LearnOutcome outcome;
-    RecordingObserver observer;
     int redAway = 0;
 };
 
@@ -152,7 +142,8 @@ TEST(Learning, HorizontalFiveGivesALevelOnePattern) {
             EXPECT_EQ(g.at(x, y), want) << x << "," << y;
         }
     }
-    EXPECT_EQ(b.observer.added, std::vector<int>{1});
+    EXPECT_EQ(b.numbers(), std::vector<int>{1});
+    EXPECT_EQ(b.outcome.mutations[0].kind, MutationKind::added);
     EXPECT_EQ(b.outcome.level, 1u);
 }
 
@@ -282,7 +273,6 @@ TEST(Learning, FullTableLearnsNothing) {
     EXPECT_EQ(t.patterns, before);
     EXPECT_TRUE(loss.b.outcome.tableFull);
     EXPECT_FALSE(loss.b.outcome.learned());
-    EXPECT_TRUE(loss.b.observer.added.empty());
 }
 
 TEST(Learning, UserRoleLearnsNothing) {
@@ -311,7 +301,6 @@ TEST(Pruning, RemovesOnlyLongerPatternsThatContainTheNewOne) {
     prunePatterns(ctx, 2, b.outcome);
 
     // Pattern 3 goes first; pattern 6 is then number 5.
-    EXPECT_EQ(b.observer.removed, (std::vector<int>{3, 5}));
     EXPECT_EQ(b.messages(), (std::vector<std::string>{"verwijderd: patroon 3 level 2",
                                                       "verwijderd: patroon 5 level 3"}));
     EXPECT_EQ(b.numbers(), (std::vector<int>{3, 5}));
@@ -325,6 +314,42 @@ TEST(Pruning, RemovesOnlyLongerPatternsThatContainTheNewOne) {
     EXPECT_EQ(b.census, census);
 }
 
+// An older copy of the new pattern, turned or mirrored, goes whatever the lookup would make of
+// it: without a stone it only ever fits as an attack, and at level 1 containment passes it over.
+// A pattern of another level is no copy.
+TEST(Pruning, RemovesOlderCopiesOfTheNewPatternInAnySymmetry) {
+    struct Case {
+        const char* name;
+        std::vector<ErrorPattern> table;  // the new pattern last
+        std::vector<ErrorPattern> kept;
+    };
+    const ErrorPattern stoneless = makePattern({"K..", "..-"}, 2);
+    const ErrorPattern otherStoneless = makePattern({"K...", "..-."}, 2);
+    const Case cases[] = {
+        {"stoneless, mirrored left-right",
+         {makePattern({"..K", "-.."}, 2), otherStoneless, stoneless},
+         {otherStoneless, stoneless}},
+        {"stoneless, mirrored top-bottom",
+         {makePattern({"..-", "K.."}, 2), stoneless},
+         {stoneless}},
+        {"level 1, half turn",
+         {horizontalFive, makePattern({"KBBBB"}, 1)},
+         {makePattern({"KBBBB"}, 1)}},
+        {"another level",
+         {makePattern({"..K", "-.."}, 3), stoneless},
+         {makePattern({"..K", "-.."}, 3), stoneless}},
+    };
+    for (const Case& c : cases) {
+        LearnBench b;
+        for (const ErrorPattern& p : c.table) test::addPatterns(*b.table, {p});
+        LearnContext ctx = b.context();
+        prunePatterns(ctx, b.table->patternCount, b.outcome);
+        std::vector<ErrorPattern> kept;
+        for (int n = 1; n <= b.table->patternCount; ++n) kept.push_back(b.table->pattern(n));
+        EXPECT_EQ(kept, c.kept) << c.name;
+    }
+}
+
 TEST(Pruning, ALearnedPatternReplacesTheLongerOneItLiesIn) {
     // A level 2 pattern that holds the horizontal five plus more; then a plain five is learned.
     LearnBench b;
@@ -335,7 +360,9 @@ TEST(Pruning, ALearnedPatternReplacesTheLongerOneItLiesIn) {
     b.learn();
     ASSERT_EQ(b.table->patternCount, 1);
     EXPECT_EQ(b.table->pattern(1), horizontalFive);
-    EXPECT_EQ(b.observer.removed, std::vector<int>{2});
+    // The new pattern is number 1; the older one, number 2 after it, goes.
+    EXPECT_EQ(b.numbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(b.outcome.mutations[1].kind, MutationKind::removed);
     EXPECT_EQ(b.board.cells(), board.cells());
 }
 

@@ -179,6 +179,47 @@ TEST(Matching, ViewHoldsTheDefendingPatternAfterwards) {
     EXPECT_EQ(l.matcher.view().header, fresh.view().header);
 }
 
+// The answer carries the defending pattern as it fitted, which the loss record copies.
+TEST(Matching, TheAnswerOfADefenceHoldsTheDefendingPattern) {
+    Lookup l(
+        boardFrom("........./........./........./..BBBB.../........./........./........./........./"
+                  "........."));
+    test::addPatterns(*l.table, {makePattern({"B.B", "...", "KBB"}, 1), horizontalFive});
+    const PatternLookup found = l.matcher.lookUp(*l.table, l.board, l.census);
+    ASSERT_EQ(found.result, LookupResult::defence);
+    EXPECT_EQ(found.pattern, 2);
+    EXPECT_EQ(found.attackLevel, std::nullopt);
+    PatternMatcher fresh;
+    fresh.loadPatternView(*l.table, 2, 0);
+    EXPECT_EQ(found.defence.grid, fresh.view().grid);
+    EXPECT_EQ(found.defence.header, fresh.view().header);
+}
+
+// A Knowledge is followed by its count of changes alone: every change through change() is
+// seen by the next lookup, and another Knowledge is never taken for the last one.
+TEST(Matching, ALookupFollowsEveryCountedChangeOfTheTable) {
+    const Board four = boardFrom(
+        "........./........./........./..BBBB.../........./........./........./........./"
+        ".........");
+    BoardCensus census;
+    recountBoard(four, census);
+    auto knowledge = std::make_unique<Knowledge>();
+    auto other = std::make_unique<Knowledge>();
+    PatternMatcher matcher;
+    EXPECT_EQ(matcher.lookUp(*knowledge, four, census).result, LookupResult::none);
+    test::addPatterns(knowledge->change(), {horizontalFive});
+    EXPECT_EQ(matcher.lookUp(*knowledge, four, census).result, LookupResult::defence);
+    EXPECT_EQ(matcher.lookUp(*other, four, census).result, LookupResult::none);
+    EXPECT_EQ(matcher.lookUp(*knowledge, four, census).result, LookupResult::defence);
+    // A pattern replaced in place: same count of patterns, other words.
+    knowledge->change().pattern(1) = makePattern({"RRRRK"}, 1);
+    EXPECT_EQ(matcher.lookUp(*knowledge, four, census).result, LookupResult::none);
+    knowledge->change().pattern(1) = horizontalFive;
+    EXPECT_EQ(matcher.lookUp(*knowledge, four, census).result, LookupResult::defence);
+    removePattern(knowledge->change(), 1);
+    EXPECT_EQ(matcher.lookUp(*knowledge, four, census).result, LookupResult::none);
+}
+
 TEST(Matching, NormaliseMovesTheBoxAndFillsWhatItLeaves) {
     CodeGrid grid;
     grid.codes.fill(codeAny);

@@ -202,21 +202,12 @@ std::string LookupComparison::compare(const KnowledgeTable& table, const Board& 
 
 namespace {
 
-// Remembers the numbers of the removed patterns, in the order of removal.
-struct RemovalObserver : LearnObserver {
-    void patternAdded(int, const ErrorPattern&) override {}
-    void patternRemoved(int n) override { removed.push_back(n); }
-    std::vector<int> removed;
-};
-
 struct PruneRun {
     PruneRun(const KnowledgeTable& t, const Board& b) : table(std::make_unique<KnowledgeTable>(t)) {
         board = b;
         recountBoard(board, census);
     }
-    LearnContext context() {
-        return LearnContext{*table, matcher, loss, board, census, moves, &observer};
-    }
+    LearnContext context() { return LearnContext{*table, matcher, loss, board, census, moves}; }
     std::unique_ptr<KnowledgeTable> table;
     PatternMatcher matcher;
     LossRecord loss;
@@ -224,7 +215,13 @@ struct PruneRun {
     BoardCensus census;
     MoveRecord moves;
     LearnOutcome outcome;
-    RemovalObserver observer;
+    // The numbers of the removed patterns, in the order of removal.
+    std::vector<int> removed() const {
+        std::vector<int> numbers;
+        for (int i = 0; i < outcome.mutationCount; ++i)
+            numbers.push_back(outcome.mutations[std::size_t(i)].number);
+        return numbers;
+    }
 };
 
 }  // namespace
@@ -237,8 +234,8 @@ std::string comparePrune(const KnowledgeTable& table, int n, const Board& board,
     LearnContext fastContext = fast.context(), slowContext = slow.context();
     quintor::prunePatterns(fastContext, n, fast.outcome);
     reference::prunePatterns(slowContext, n, slow.outcome);
-    if (removed) *removed = int(slow.observer.removed.size());
-    if (fast.observer.removed != slow.observer.removed) return "other patterns removed";
+    if (removed) *removed = int(slow.removed().size());
+    if (fast.removed() != slow.removed()) return "other patterns removed";
     if (fast.table->patternCount != slow.table->patternCount ||
         fast.table->patterns != slow.table->patterns)
         return "tables differ";

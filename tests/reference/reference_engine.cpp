@@ -200,13 +200,28 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
     const Board savedBoard = ctx.board;
     const BoardCensus savedCensus = ctx.census;
 
+    auto onGrid = [](const PatternHeader& h) { return h.extentX <= 8 && h.extentY <= 8; };
     for (int m = 1; m <= table.patternCount; ++m) {
         ErrorPattern& candidate = table.pattern(m);
         const PatternHeader h = decodeHeader(candidate);
-        if (m == n || h.pruneMark == pruneMarked || h.level <= 1 ||
-            h.emptyCount < added.emptyCount || h.blueCount < added.blueCount) {
+        if (m == n || h.pruneMark == pruneMarked) continue;
+        // A copy of the new pattern in some symmetry: the same view, cell for cell.
+        bool copy = false;
+        if (onGrid(added) && onGrid(h)) {
+            Matcher older, turned;
+            older.loadPatternView(table, m, 0);
+            for (int s = 0; s <= 7 && !copy; ++s) {
+                turned.loadPatternView(table, n, s);
+                copy = older.view().grid == turned.view().grid &&
+                       older.view().header == turned.view().header;
+            }
+        }
+        if (copy) {
+            setPatternPruneMark(candidate, pruneMarked);
             continue;
         }
+        if (h.level <= 1 || h.emptyCount < added.emptyCount || h.blueCount < added.blueCount)
+            continue;
         const CodeGrid cells = decodeCells(candidate);
         ctx.board.assign(cells.codes);
         ctx.census = BoardCensus{h.emptyCount, h.redCount, h.blueCount};
@@ -220,7 +235,6 @@ void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome) {
     }
     for (int m = 1; m <= table.patternCount;) {
         if (patternPruneMark(table.pattern(m)) == pruneMarked) {
-            if (ctx.observer) ctx.observer->patternRemoved(m);
             // Shown as it was stored, without the removal mark.
             ErrorPattern removed = table.pattern(m);
             setPatternPruneMark(removed, 0);

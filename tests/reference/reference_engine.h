@@ -43,7 +43,8 @@ class Matcher {
     int matchedPattern_ = 0;
 };
 
-// Pruning with the context's matcher, one loadPatternView and findPlacement per symmetry.
+// Pruning with the context's matcher, one loadPatternView and findPlacement per symmetry; an
+// older copy of the new pattern is found by comparing the two views in every symmetry.
 void prunePatterns(LearnContext& ctx, int n, LearnOutcome& outcome);
 
 void fillScoreTable(const Board& board, const LineTable& lines, bool opening, ScoreTable& scores);

@@ -3,13 +3,13 @@
 // wired to it, to a manual clock and to a seeded random source.
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "game/random.h"
 #include "play/flow.h"
 #include "play/manual_timers.h"
 #include "tests/support/board_text.h"
+#include "text/catalogue.h"
 
 namespace quintor::test {
 
@@ -37,10 +37,12 @@ class RecordingView : public GameView {
         Cell cell;
     };
 
-    void messageShown(int style, std::string_view text) override {
+    // The message as the player reads it, from the catalogue.
+    void messageShown(int style, const Message& said) override {
         messageStyle = style;
-        message = text;
-        messages.emplace_back(text);
+        lastMessage = said;
+        message = say(said);
+        messages.push_back(message);
     }
     void gameStarted() override {
         texts[static_cast<int>(Field::gameBtn)] = "stop";
@@ -117,6 +119,7 @@ class RecordingView : public GameView {
     Role role = Role::owner;
 
     int messageStyle = 0;
+    Message lastMessage;
     std::string message;
     std::vector<std::string> messages;
     std::string texts[6];

@@ -128,8 +128,64 @@ for series in blue-wins level; do
   points="$(grep -o "class=\"$series\"[^>]*points=\"[^\"]*\"" "$work/curve.svg" | sed 's/.*points="//; s/"$//')"
   [ "$(wc -w <<<"$points")" -eq 3 ] || fail "curve $series has not three points: $points"
 done
-"$lab" --help | grep -q -- '--curve FILE.svg' || fail "--help does not name --curve"
+# Help: the subcommands, and each subcommand's own help with its options, however it is asked.
+"$lab" --help >"$work/help" 2>&1 || fail "--help: exit $?"
+for sub in winline strategy lookup selfplay brain inspect verify write hof save; do
+  grep -q "^  $sub " "$work/help" || fail "--help does not list $sub"
+  for ask in "$sub --help" "$sub -h" "help $sub" "$sub --games 5 --help"; do
+    # shellcheck disable=SC2086
+    "$lab" $ask >"$work/out" 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 0 ] && [ ! -s "$work/err" ] || fail "$ask: exit $rc, $(cat "$work/err")"
+    grep -q "^Usage: quintor-lab $sub " "$work/out" || fail "$ask: not the help of $sub: $(head -3 "$work/out")"
+  done
+done
+"$lab" selfplay --help | grep -q -- '--curve FILE.svg' || fail "selfplay --help does not name --curve"
+"$lab" write --help | grep -q -- '--password-stdin' || fail "write --help does not name --password-stdin"
+# Options take their value after a blank or an '='; each is given once.
+expect_json winline-equals '{"found":false}' winline blue "$redRow0"
+out="$("$lab" strategy --move-count=3 "$empty")" && [[ "$out" == *'"best":100,'* ]] || fail "--move-count=3: $out"
+expect_usage option-twice strategy "$empty" --move-count 3 --move-count 4
+expect_usage flag-twice write --patterns x --name a --out y --password-stdin --password-stdin
+expect_usage value-missing strategy "$empty" --move-count
+expect_usage too-many-words winline red "$redRow0" extra
+"$lab" strategy "$empty" --move-count 3 --colour red >/dev/null 2>"$work/err"
+[ "$(cat "$work/err")" = "quintor-lab: unknown option --colour" ] || fail "unknown option: $(cat "$work/err")"
 expect_usage curve-unwritable selfplay --games 1 --seed 1 --opponent greedy --curve "$work/no/such/dir/c.svg"
+# The result files are opened before the first game: a path that cannot be written, a FIFO or a
+# link fails at once (a million games would take minutes), and nothing is written through a link.
+mkfifo "$work/fifo"
+echo kept >"$work/target"
+ln -s "$work/target" "$work/link"
+for option in --log --curve --save-patterns; do
+  for bad in "$work/no/such/dir/f" "$work/fifo" "$work/link"; do
+    timeout 20 "$lab" selfplay --games 1000000 --seed 1 --opponent greedy "$option" "$bad" \
+      >"$work/out" 2>"$work/err"
+    rc=$?
+    [ "$rc" -eq 2 ] && [ ! -s "$work/out" ] && [ "$(wc -l <"$work/err")" -eq 1 ] ||
+      fail "$option $bad: exit $rc, $(cat "$work/out" "$work/err")"
+  done
+done
+[ "$(cat "$work/target")" = kept ] || fail "a result was written through a link"
+# Ctrl+C ends a run after the game being played (sent once the first game is logged): the games
+# so far are summed up, logged, saved and drawn, and the exit status is 130.
+# (timeout passes the signal on; it ends a run that does not stop.)
+timeout 60 "$lab" selfplay --games 1000000 --seed 1 --opponent greedy --log "$work/int.log" \
+  --save-patterns "$work/int.txt" --curve "$work/int.svg" >"$work/int.json" 2>"$work/int.err" &
+run=$!
+tries=0
+until [ -s "$work/int.log" ] || [ "$tries" -ge 1000000 ]; do tries=$((tries + 1)); done
+kill -INT "$run"
+wait "$run"
+rc=$?
+played="$(wc -l <"$work/int.log")"
+[ "$rc" -eq 130 ] || fail "interrupted run: exit $rc"
+grep -q "^{\"games\":$played,\"blueWins\":" "$work/int.json" || fail "interrupted run: $(cat "$work/int.json"), $played logged"
+[ "$(cat "$work/int.err")" = "quintor-lab: interrupted after game $played" ] || fail "interrupted run: $(cat "$work/int.err")"
+level="$(grep -o '"level":[0-9]*' "$work/int.json" | cut -d: -f2)"
+[ "$(grep -c . "$work/int.txt")" = "$level" ] && grep -q '<svg' "$work/int.svg" ||
+  fail "interrupted run: the patterns or the curve were not written"
+
 if command -v script >/dev/null; then
   script -qec "$lab selfplay --games 300 --seed 1 --opponent greedy >/dev/null" /dev/null >"$work/tty"
   grep -q 'selfplay: 300 of 300 games, level' "$work/tty" || fail "no progress on a terminal: $(cat "$work/tty")"

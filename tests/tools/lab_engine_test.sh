@@ -57,6 +57,25 @@ mapfile -t out < <(tr -d '\r' <"$work/brain.out")
 [[ "${out[8]}" =~ ^[0-8],[0-8]$ && ! "${out[8]}" =~ ^(0,0|1,0|8,8)$ ]] ||
   fail "brain: BOARD got ${out[8]}"
 
+# The brain's input is bounded: a line of 300 MB without an end is read and dropped without
+# being kept (its memory stays far below the line), answered with one short ERROR, and a random
+# position beyond any run's is ignored instead of drawn through.
+mkfifo "$work/brain.in"
+"$lab" brain --bot greedy --seed 3 <"$work/brain.in" >"$work/brain.out" 2>"$work/err" &
+brain=$!
+exec 6>"$work/brain.in"
+printf 'START 9\r\n' >&6
+head -c 300000000 /dev/zero | tr '\0' x >&6
+peak="$(awk '/^VmHWM:/ {print $2}' "/proc/$brain/status")"
+printf '\r\nINFO quintor_random_position 9223372036854775807\r\nBEGIN\r\nEND\r\n' >&6
+exec 6>&-
+timeout 20 tail --pid="$brain" -f /dev/null
+kill -9 "$brain" 2>/dev/null && fail "brain: still running after END"
+[ "${peak:-999999}" -lt 200000 ] || fail "brain: ${peak} kB of memory for one long line"
+mapfile -t out < <(tr -d '\r' <"$work/brain.out" | cut -c1-200)
+[ "${#out[@]}" -eq 3 ] && [ "${out[0]}" = OK ] && [[ "${out[2]}" =~ ^[0-8],[0-8]$ ]] &&
+  [ "${out[1]}" = "ERROR the line is longer than 1024 characters" ] || fail "brain: long line: ${out[*]}"
+
 # The computer as a brain reads its knowledge file and never writes it.
 "$lab" write --patterns "$work/bot.txt" --name lab --out "$work/k.fivo" >/dev/null
 before="$(sha256sum <"$work/k.fivo")"
@@ -70,7 +89,11 @@ expect_engine() {
   shift 5
   # A short turn for the engine that never answers; room for a busy machine otherwise.
   local turn=2000
-  [ "$mode" = silent ] && turn=50
+  case "$mode" in
+    silent | babble) turn=50 ;;
+    # The set-up gets its own time whatever the turn time.
+    *lateabout*) turn=20 ;;
+  esac
   timeout 20 "$lab" selfplay --games 3 --seed 4 --first computer --turn-ms "$turn" \
     --opponent-cmd "$engine $mode" "$@" >"$work/out" 2>"$work/err"
   local rc=$?
@@ -99,6 +122,50 @@ expect_engine silent 1 '"games":1,.*"aborted":1,.*no answer to TURN [0-8],[0-8] 
 expect_engine exits 1 '"games":1,.*exited with status 0' '^quintor-lab: the engine cannot play on' exit
 expect_engine crashes 1 '"games":1,.*killed by signal 9' '^quintor-lab: the engine cannot play on' crash
 expect_engine refuses 1 '' '^quintor-lab: engine: the engine refused START 9: ERROR size not supported$' refuse
+# Engines as they are: ABOUT answered late after the INFO lines, unknown INFO keys rejected (only
+# an engine that asks is told the random position), lines sent after an aborted game, an answer
+# line of 8 MiB.
+expect_engine late-about 0 "$played" "" lateabout
+expect_engine stock 0 "$played" "" stock
+expect_engine stray 0 '"games":3,.*"aborted":1,.*"reason":"the engine.s answer to TURN [0-8],[0-8] is not a move: .thinking hard."' "" stray
+expect_engine long-line 0 '"games":3,.*"aborted":1,.*"reason":"the engine.s answer to TURN [0-8],[0-8] is not a move: .x{80}\.\.\.."' "" longline
+# MESSAGE lines do not put the deadline off.
+expect_engine babble 1 '"games":1,.*no answer to TURN [0-8],[0-8] within 300 ms' \
+  '^quintor-lab: the engine cannot play on after game 1: no answer' babble
+
+# The engine's process group ends with the run: a child the engine started is gone too (a
+# zombie no longer runs), after END as after a crash behind a wrapper script.
+expect_gone() {  # expect_gone NAME PIDFILE
+  local spawned
+  spawned="$(sed -n 2p "$2")"
+  [ -n "$spawned" ] || fail "$1: no child started"
+  case "$(ps -o stat= -p "$spawned" 2>/dev/null)" in
+    '' | Z*) ;;
+    *) fail "$1: the engine's child outlived the run"; kill -9 "$spawned" ;;
+  esac
+}
+timeout 20 "$lab" selfplay --games 2 --seed 1 --opponent-cmd "$engine spawn $work/spawn.pid" >/dev/null 2>"$work/err" ||
+  fail "spawn: exit $?: $(cat "$work/err")"
+expect_gone spawn "$work/spawn.pid"
+printf '#!/bin/sh\n"%s" spawn+crash "%s" &\nwait\n' "$engine" "$work/wrapped.pid" >"$work/wrapper.sh"
+chmod +x "$work/wrapper.sh"
+timeout 20 "$lab" selfplay --games 2 --seed 1 --opponent-cmd "$work/wrapper.sh" >/dev/null 2>&1
+[ $? -eq 1 ] || fail "wrapper: the run did not end as an engine failure"
+expect_gone wrapper "$work/wrapped.pid"
+
+# Ctrl+C during a run against an engine: the games so far are summed up, logged, saved and
+# drawn; the interrupted game counts as aborted; exit 130. (The engine sends the signal at its
+# first move of game 2.)
+timeout 20 "$lab" selfplay --games 50 --seed 2 --first computer --opponent-cmd "$engine interrupt" \
+  --log "$work/int.log" --save-patterns "$work/int.txt" --curve "$work/int.svg" \
+  >"$work/out" 2>"$work/err"
+rc=$?
+[ "$rc" -eq 130 ] || fail "interrupt: exit $rc: $(cat "$work/err")"
+grep -q '^{"games":2,.*"abortedGames":\[{"game":2,"reason":"interrupted"}\]}$' "$work/out" ||
+  fail "interrupt: summary $(cat "$work/out")"
+[ "$(cat "$work/err")" = "quintor-lab: interrupted during game 2" ] || fail "interrupt: stderr $(cat "$work/err")"
+[ "$(wc -l <"$work/int.log")" -eq 2 ] && [ -e "$work/int.txt" ] && grep -q '<svg' "$work/int.svg" ||
+  fail "interrupt: the log, patterns or curve were not written"
 "$lab" selfplay --games 1 --seed 1 --opponent-cmd "$work/no-such-engine" >"$work/out" 2>"$work/err"
 [ $? -eq 1 ] && grep -q '^quintor-lab: engine: cannot start' "$work/err" || fail "missing engine: $(cat "$work/err")"
 "$lab" selfplay --games 1 --seed 1 --opponent greedy --turn-ms 5 >/dev/null 2>&1

@@ -47,7 +47,17 @@ if "$lab" selfplay --games 1 --seed 1 --opponent random --knowledge cut.fivo 2>/
     fail "selfplay took a damaged file"
 fi
 if "$lab" write --patterns p.txt --name 'a/b' --out x.fivo 2>/dev/null; then fail "bad name"; fi
-expect "$("$lab" hof missing)" '{"entries":[]}'
+# A hall of fame that is missing or cannot be read says so and exits 1 (the game shows an empty
+# list then).
+expect_hof_failure() {  # expect_hof_failure FILE STDERR
+    local status=0
+    timeout 20 "$lab" hof "$1" >hof.out 2>hof.err || status=$?
+    [ "$status" -eq 1 ] || fail "hof $1: exit $status"
+    [ -s hof.out ] && fail "hof $1: stdout $(cat hof.out)"
+    [ "$(cat hof.err)" = "$2" ] || fail "hof $1: stderr $(cat hof.err)"
+    return 0
+}
+expect_hof_failure missing 'quintor-lab: hall of fame missing: no such file'
 
 # Names from damaged or foreign files hold any bytes: the output is valid JSON all the same, each
 # byte escaped as its Latin-1 character. A knowledge file whose owner field holds such bytes (its
@@ -154,7 +164,7 @@ rm pw
 # A FIFO in place of a file is a read error at once, never a wait for a writer.
 rm d/quintor_hall_of_fame
 mkfifo d/quintor_hall_of_fame fifo.fivo
-expect "$(timeout 20 "$lab" hof d/quintor_hall_of_fame)" '{"entries":[]}'
+expect_hof_failure d/quintor_hall_of_fame 'quintor-lab: hall of fame d/quintor_hall_of_fame: read error'
 expect "$(timeout 20 "$lab" verify fifo.fivo || true)" '"status":"read error"'
 expect "$(timeout 20 "$lab" save --data d --name Bert --patterns p.txt)" '{"message":"schrijffout"'
 

@@ -1,30 +1,79 @@
 #include "ui/widgets/canvas.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <tuple>
 
 namespace widgets {
 
+namespace {
+
+// The fonts the windows draw with, each resolved (matched to a font file, its metrics read) the
+// first time it is asked for and kept: the windows use a handful of sizes and styles, over and
+// over. The kept fonts go with the application object, before the toolkit's own font cache.
+class FontCache {
+  public:
+    struct Entry {
+        QFont font;
+        QFontMetrics metrics;
+    };
+    enum class Height : bool { character, cell };
+
+    static FontCache& instance() {
+        static FontCache cache;
+        return cache;
+    }
+
+    const Entry& find(const QString& name, int pixels, bool bold, Height height) {
+        const Key key{name, pixels, bold, height};
+        auto it = fonts_.find(key);
+        if (it == fonts_.end()) {
+            if (fonts_.empty()) qAddPostRoutine([] { instance().fonts_.clear(); });
+            QFont f =
+                height == Height::cell ? fitCell(name, pixels, bold) : sized(name, pixels, bold);
+            it = fonts_.emplace(key, std::make_unique<Entry>(Entry{f, QFontMetrics(f)})).first;
+        }
+        return *it->second;
+    }
+
+  private:
+    using Key = std::tuple<QString, int, bool, Height>;
+
+    static QFont sized(const QString& name, int pixels, bool bold) {
+        QFont f(name);
+        f.setPixelSize(pixels);
+        f.setBold(bold);
+        return f;
+    }
+    // The largest pixel size whose ascent + descent still fits the cell.
+    QFont fitCell(const QString& name, int pixels, bool bold) {
+        int size = pixels;
+        for (; size > 1; --size) {
+            const QFontMetrics& m = find(name, size, bold, Height::character).metrics;
+            if (m.ascent() + m.descent() <= pixels) break;
+        }
+        return find(name, size, bold, Height::character).font;
+    }
+
+    std::map<Key, std::unique_ptr<Entry>> fonts_;
+};
+
+}  // namespace
+
 QFont characterHeightFont(const QString& name, int pixels, bool bold) {
-    QFont f(name);
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
+    return FontCache::instance().find(name, pixels, bold, FontCache::Height::character).font;
 }
 
 QFont cellHeightFont(const QString& name, int pixels, bool bold) {
-    QFont f(name);
-    f.setBold(bold);
-    // The largest pixel size whose ascent + descent still fits the cell.
-    int size = pixels;
-    for (; size > 1; --size) {
-        f.setPixelSize(size);
-        QFontMetrics m(f);
-        if (m.ascent() + m.descent() <= pixels) break;
-    }
-    f.setPixelSize(size);
-    return f;
+    return FontCache::instance().find(name, pixels, bold, FontCache::Height::cell).font;
+}
+
+const QFontMetrics& Font::metrics() const {
+    return FontCache::instance().find(name, height, bold, FontCache::Height::character).metrics;
 }
 
 QFont Font::toQFont() const {
@@ -170,9 +219,8 @@ void Canvas::ellipse(int left, int top, int right, int bottom) {
 void Canvas::textOut(int x, int y, const QString& text) {
     if (!image_) return;
     QPainter p(image_);
-    const QFont f = font.toQFont();
-    p.setFont(f);
-    QFontMetrics m(f);
+    p.setFont(font.toQFont());
+    const QFontMetrics& m = font.metrics();
     const QRect r(x, y, m.horizontalAdvance(text), m.height());
     if (!transparentText) p.fillRect(r, brush.color);
     p.setPen(font.color);

@@ -7,6 +7,7 @@
 // are filled as whole logical pixels, so they stay sharp at any pixel ratio.
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPoint>
 #include <QString>
@@ -32,8 +33,10 @@ struct Font {
     QColor color = Qt::black;
     bool bold = false;
     QFont toQFont() const;
+    const QFontMetrics& metrics() const;  // of toQFont()
 };
 
+// Fonts are resolved once for each name, size and style, and kept.
 // A font whose "character height" (ascent + descent without internal leading) is `pixels`.
 QFont characterHeightFont(const QString& name, int pixels, bool bold = false);
 // A font whose cell height (ascent + descent) is `pixels`.
