@@ -205,7 +205,7 @@ std::string_view words(TextId id) {
         case TextId::markerOn:
             return "kader op %1";
         case TextId::openThree:
-            return "open drie";
+            return "vrije drie";
         case TextId::fourInLine:
             return "vier";
         case TextId::levelIs:

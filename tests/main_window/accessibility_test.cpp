@@ -551,7 +551,7 @@ TEST_F(HeardBoardTest, AMoveThatMakesAnOpenThreeOrAFourSaysSoWithItsStone) {
     heard.clear();
     click(5, 4);  // red F4: an open three
     EXPECT_EQ(notices().front().toStdString(),
-              "F4, rood. rood open drie: D4 E4 F4. blauw aan zet ...");
+              "F4, rood. rood vrije drie: D4 E4 F4. blauw aan zet ...");
     click(0, 2);
     heard.clear();
     click(6, 4);  // red G4: a four
