@@ -3,6 +3,7 @@
 // to a temporary program folder; the dialogs are answered by a fake.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -781,6 +783,48 @@ TEST(ToolkitDialogsTest, QuestionAndFileChooser) {
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(dialogs.chooseKnowledgeFile(dir.path()).has_value());
+}
+
+// A screen reader reads the file list by its current item: the one file of a folder is it,
+// opened first or again, and nothing is selected.
+TEST(ToolkitDialogsTest, TheOnlyFileOfTheFolderIsTheListsCurrentItem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.path() + QStringLiteral("/Orca1.fivo"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ToolkitDialogs dialogs(nullptr);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        QStringList current;
+        bool selected = true;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            const auto views = chooser->findChildren<QAbstractItemView*>();
+            const auto named = [&] {
+                current.clear();
+                selected = false;
+                for (auto* view : views) {
+                    if (view->objectName() != QStringLiteral("listView") &&
+                        view->objectName() != QStringLiteral("treeView"))
+                        continue;
+                    current << view->currentIndex().data().toString();
+                    selected = selected || view->selectionModel()->hasSelection();
+                }
+                return !current.isEmpty() && !current.contains(QString());
+            };
+            EXPECT_TRUE(QTest::qWaitFor(named, 10000));
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QString());  // no name typed
+            chooser->reject();
+        });
+        EXPECT_FALSE(dialogs.chooseKnowledgeFile(dir.path()).has_value());
+        EXPECT_EQ(current,
+                  (QStringList{QStringLiteral("Orca1.fivo"), QStringLiteral("Orca1.fivo")}));
+        EXPECT_FALSE(selected);
+    }
 }
 
 }  // namespace
