@@ -27,6 +27,7 @@
 #include "store/hall_of_fame.h"
 #include "tests/main_window/window_test.h"
 #include "tests/support/store_fakes.h"
+#include "ui/accessibility.h"
 #include "ui/debug_window.h"
 #include "ui/dialogs.h"
 #include "ui/hall_of_fame_window.h"
@@ -515,6 +516,29 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     click(openIcon());
     EXPECT_EQ(message(), "file niet gevonden");
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
+}
+
+// A screen reader hears the role and the level change, and why a file opens for a user.
+TEST_F(KnowledgeWindow, OpeningWithAWrongPasswordSaysWhyTheRoleIsUser) {
+    menu();
+    saveAs("Piet", QStringLiteral("ge#heim"), 2);
+    run();
+    menu();
+    std::vector<QString> told;
+    BoardAccessibility::of(test::control<widgets::PaintBox>(*form, "gamebox"))->eventSink =
+        [&](QAccessibleEvent& e) {
+            if (e.type() == QAccessible::ObjectShow)
+                told.push_back(e.accessibleInterface()->text(QAccessible::Name));
+        };
+    type(pwEdit(), QStringLiteral("geheim"));
+    dialogs.chosenFile = fileOf("Piet");
+    click(openIcon());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(role(), "gebruiker");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().toStdString(),
+              "kennis geladen. gebruiker: password past niet, de computer leert niet van je. "
+              "level 2");
 }
 
 TEST_F(KnowledgeWindow, UserDeleteKeyAndClearingAll) {
