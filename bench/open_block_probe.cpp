@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         auto table = std::make_unique<KnowledgeTable>();
         table->patternCount = 1;  // something to save (an empty table deletes)
         form.game().setKnowledgeForTest(*table);
-        form.saveImageClick();
+        form.findChild<widgets::PictureButton*>(QStringLiteral("saveIcon"))->onClick();
         waitWhileEncoding(form);
     }
 

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         form.game().setKnowledgeForTest(*table);
         f.save = longestBlock(form, [&] {
             if (onWorker)
-                form.saveImageClick();
+                form.findChild<widgets::PictureButton*>(QStringLiteral("saveIcon"))->onClick();
             else
                 inline_([&](const Store& s, const Typed& t) { return s.save(t, *table); });
         });
@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
             form.game().setKnowledgeForTest(*table);
             f.lockedSave = longestBlock(form, [&] {
                 if (onWorker)
-                    form.saveImageClick();
+                    form.findChild<widgets::PictureButton*>(QStringLiteral("saveIcon"))->onClick();
                 else
                     inline_([&](const Store& s, const Typed& t) { return s.save(t, *table); });
             });
@@ -138,14 +138,14 @@ int main(int argc, char** argv) {
         nameEdit->setText(QStringLiteral("Other"));
         f.open = longestBlock(form, [&] {
             if (onWorker)
-                form.OpenImageClick();
+                form.findChild<widgets::PictureButton*>(QStringLiteral("openIcon"))->onClick();
             else
                 inline_([&](const Store& s, const Typed& t) { return s.open(file, t); });
         });
         pwEdit->setText(QStringLiteral("geheim7"));
         f.ok = longestBlock(form, [&] {
             if (onWorker)
-                form.pwBtnClick();
+                form.findChild<widgets::SpeedButton*>(QStringLiteral("pwBtn"))->click();
             else
                 inline_([&](const Store& s, const Typed& t) { return s.confirmPassword(t); });
         });

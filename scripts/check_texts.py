@@ -22,6 +22,8 @@ SHARED = {
 }
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 WORD = re.compile(r"[a-zà-ÿ]+")
+# The opening of a raw string literal after its R (and encoding prefix): R"delim( ... )delim".
+RAW_OPENING = re.compile(r'"([^()\\\s"]{0,16})\(')
 
 
 def catalogue_words():
@@ -34,8 +36,24 @@ def catalogue_words():
     return {w for w in words if len(w) > 1} - SHARED
 
 
+def raw_prefix(text, i):
+    """Whether the quote at i opens a raw string literal: R, u8R, uR, UR or LR before it, not
+    the end of a longer name."""
+    for prefix in ("u8R", "uR", "UR", "LR", "R"):
+        start = i - len(prefix)
+        if start >= 0 and text.startswith(prefix, start):
+            return start == 0 or not (text[start - 1].isalnum() or text[start - 1] == "_")
+    return False
+
+
+def as_literal(part):
+    """A piece of a raw string, written as an ordinary literal on its line."""
+    return '"' + part.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
 def code_lines(path):
-    """The file's lines with comments blanked out (strings kept)."""
+    """The file's lines with comments blanked out (strings kept). A raw string literal over
+    several lines is kept as one literal on each of its lines."""
     with open(path, encoding="utf-8", errors="replace") as f:
         text = f.read()
     out, i, n, in_block = [], 0, len(text), False
@@ -58,6 +76,21 @@ def code_lines(path):
             j = text.find("\n", i)
             i = n if j < 0 else j
             continue
+        if c == '"' and raw_prefix(text, i):
+            m = RAW_OPENING.match(text, i)
+            if m:
+                begin = m.end()
+                end = text.find(")" + m.group(1) + '"', begin)
+                if end < 0:
+                    end = n
+                parts = text[begin:end].split("\n")
+                for k, part in enumerate(parts):
+                    if k > 0:
+                        out.append("".join(line))
+                        line = []
+                    line.append(as_literal(part))
+                i = min(n, end + len(m.group(1)) + 2)
+                continue
         if c == '"':
             m = LITERAL.match(text, i)
             if m:

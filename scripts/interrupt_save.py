@@ -14,9 +14,10 @@ commands: `save` (Carl from level 3 to 5), `new` (a new player Dora's first save
     full      from that call on, every write and sync of a file fails with ENOSPC
 
 A run is counted when, afterwards, a knowledge file and the hall of fame disagree (a file of
-level L > 0 without the entry of level L, or an entry without its file), when the message is
-"schrijffout" or "verwijderen KNfile mislukt" although the command's change was made (or the
-message says it was done although it was not), and when a file no longer reads; then the player
+level L > 0 without the entry of level L, or an entry without its file), when the status
+`quintor-lab save` prints says the command failed (the message "schrijffout" or "verwijderen
+KNfile mislukt") although its change was made, or says "saved" or "deleted" although it was not,
+and when a file no longer reads; then the player
 gives the command once more, uninterrupted (as the owner of the file when it is there, else
 under the name as a new player), and the disagreements left after that are counted too
 (`leftAfterNext`). Prints one JSON
@@ -81,17 +82,17 @@ class Bench:
             args += ["-e", "inject=" + inj]
         args += [self.lab] + self.command(which) + ["--password-stdin", "--empty-password"]
         run(args, input="\n", env=self.env)
-        calls, message = [], None
+        calls, status = [], None
         for line in open("trace.txt", errors="replace"):
             m = LINE.match(line)
             if not m:
                 continue
             calls.append((m.group(2), line))
             if m.group(2) == "write" and line.split("(", 1)[1].startswith("1, "):
-                found = re.search(r'\\"message\\":\\"([^\\"]*)\\"', line)
+                found = re.search(r'\\"status\\":\\"([^\\"]*)\\"', line)
                 if found:
-                    message = found.group(1)
-        return calls, message
+                    status = found.group(1)
+        return calls, status
 
     def levels(self):
         files = {}
@@ -138,7 +139,7 @@ class Bench:
                                                                         last[kind]))
                 if not injections:
                     continue
-            _, message = self.traced(which, injections)
+            _, status = self.traced(which, injections)
             files, ranking = self.levels()
             counts["runs"] += 1
             if any(v < 0 for v in files.values()):
@@ -148,12 +149,12 @@ class Bench:
                 counts["disagree"] += 1
             if which == "delete":
                 changed = "Carl" not in files
-                ok = message == "kennisfile verwijderd"
+                ok = status == "deleted"
             else:
                 target = "Carl" if which == "save" else "Dora"
                 changed = files.get(target) == 5
-                ok = message == "kennis opgeslagen"
-            if message is not None and not ok and changed:
+                ok = status == "saved"
+            if status is not None and not ok and changed:
                 counts["failureAlthoughDone"] += 1
             if ok and not changed:
                 counts["doneAlthoughNot"] += 1

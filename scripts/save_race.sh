@@ -9,7 +9,8 @@
 #   players  two new players, Anna and Bert, save together. A run fails when the hall of fame
 #            does not afterwards hold both.
 #   name     two new players both take the free name Anna, with different passwords. A run
-#            fails when both were told "kennis opgeslagen" (two owners of one file).
+#            fails when both were told "kennis opgeslagen" (status saved: two owners of one
+#            file).
 #   delete   the owner Carl deletes his file at level 0 while the new player Anna saves. A run
 #            fails when the hall of fame does not afterwards hold Anna alone.
 #   owner    the owner Carl saves from two copies, at levels 3 and 5.
@@ -21,7 +22,8 @@
 #            protects the file with a password at level 5. A run fails when the file ends
 #            without the password (the first copy replaced a file it may no longer replace).
 #   protectdelete  the same with the first copy deleting at level 0: fails when the second
-#            copy was told "kennis opgeslagen" and the file is then gone or unprotected.
+#            copy was told "kennis opgeslagen" (status saved) and the file is then gone or
+#            unprotected.
 #
 # Prints {"race":"..","runs":N,"failures":K} and exits 1 when a run failed.
 set -euo pipefail
@@ -112,7 +114,7 @@ while [ "$done_runs" -lt "$runs" ]; do
     name)
         race_pair "geheimA" "geheimB" -- --data d --name Anna --patterns p.txt \
             -- --data d --name Anna --patterns p.txt
-        if grep -q '"kennis opgeslagen"' a.json && grep -q '"kennis opgeslagen"' b.json; then
+        if grep -q '"status":"saved"' a.json && grep -q '"status":"saved"' b.json; then
             failures=$((failures + 1))
         fi
         ;;
@@ -151,7 +153,7 @@ while [ "$done_runs" -lt "$runs" ]; do
         race_pair "" "geheim" -- --data d --open d/Carl.fivo --patterns empty.txt \
             -- --data d --open d/Carl.fivo --patterns p5.txt
         # The second copy may find the file gone before it opens it; then it protects nothing.
-        if grep -q '"kennis opgeslagen"' b.json && ! carl_protected; then
+        if grep -q '"status":"saved"' b.json && ! carl_protected; then
             failures=$((failures + 1))
         fi
         ;;

@@ -6,8 +6,8 @@
 #   scripts/two_accounts.sh LAB [ROUNDS]
 #
 # Prints one JSON line per folder: the saves each account was told were done, those that said
-# "schrijffout", those that said so although that account's knowledge file was written, and
-# whether the hall of fame ends with both players.
+# "schrijffout" (status writeFailed or savedUnranked), those that said so although that
+# account's knowledge file was written, and whether the hall of fame ends with both players.
 set -euo pipefail
 lab="$(realpath "$1")"
 rounds="${2:-10}"
@@ -29,7 +29,7 @@ as() {
     echo | setpriv --reuid="$uid" --regid="$group" --groups="$group" --inh-caps=-all \
         env HOME="$work" bash -c 'umask "$0"; exec "$@"' "$mask" \
         "$lab" save "$@" --password-stdin --empty-password |
-        sed -n 's/^{"message":"\([^"]*\)".*/\1/p'
+        sed -n 's/.*"status":"\([^"]*\)".*/\1/p'
 }
 level() { "$lab" verify "$1" 2>/dev/null | grep -o '"level":[0-9]*' | grep -o '[0-9]*$' || echo 0; }
 
@@ -41,15 +41,15 @@ run() {
     local -a done=(0 0) failed=(0 0) written=(0 0)
     for ((r = 1; r <= rounds; r++)); do
         for i in 0 1; do
-            local f="$d/${names[$i]}.fivo" before after message
+            local f="$d/${names[$i]}.fivo" before after status
             local -a who=(--name "${names[$i]}")
             [ -e "$f" ] && who=(--open "$f")
             before=$(level "$f")
-            message="$(as "${uids[$i]}" "$mask" --data "$d" "${who[@]}" --patterns "p$(((r - 1) % 12 + 1)).txt")"
+            status="$(as "${uids[$i]}" "$mask" --data "$d" "${who[@]}" --patterns "p$(((r - 1) % 12 + 1)).txt")"
             after=$(level "$f")
-            case "$message" in
-            "kennis opgeslagen") done[i]=$((done[i] + 1)) ;;
-            schrijffout)
+            case "$status" in
+            saved) done[i]=$((done[i] + 1)) ;;
+            writeFailed | savedUnranked)
                 failed[i]=$((failed[i] + 1))
                 [ "$after" != "$before" ] && written[i]=$((written[i] + 1))
                 ;;

@@ -192,8 +192,11 @@ and presses OK, replaces the knowledge by the patterns of FILE, then presses "{s
 answers OK to "{deleteKnowledge}". Refusals, the hall of fame and its lock are the game's
 own. The password and pattern file are taken as by write. When FILE.fivo does not open
 ("{readError}", "checksum error", "format error"), nothing is saved and the exit status is 1.
-{"message":"..","role":"{roleNew}"|"{roleUser}"|"{roleOwner}","level":..}: the message line and the
-role and level after the save (or after the failed open).)"},
+{"message":"..","role":"{roleNew}"|"{roleUser}"|"{roleOwner}","level":..,"status":".."}: the message
+line and the role and level after the save (or after the failed open), and what the last command
+did, one English word that scripts can rely on: "saved", "savedUnranked" (the knowledge file
+written, the hall of fame not), "writeFailed", "deleted", "deletedUnranked", "deleteFailed",
+"nameTaken", "notPermitted", "noName", "folderNotMade", "loadFailed", ...)"},
     };
     return all;
 }

@@ -502,7 +502,8 @@ int saveCommand(const Arguments& args, std::string& output) {
     const SaveOutcome outcome = runSave(request);  // wipes the request's password
     JsonWriter json;
     json.beginObject().field("message", outcome.message).field("role", outcome.role);
-    output = json.field("level", outcome.level).endObject().str();
+    json.field("level", outcome.level).field("status", statusWord(outcome.status));
+    output = json.endObject().str();
     return outcome.openFailed ? 1 : 0;
 }
 

@@ -60,7 +60,7 @@ SaveOutcome runSave(SaveRequest& request) {
         if (opened.status != AccountStatus::loaded) {
             if (request.password) wipePassword(*request.password);
             return {window.message, std::string(words(roleTextId(window.role))),
-                    window.knowledge->table.patternCount, true};
+                    window.knowledge->table.patternCount, true, opened.status};
         }
     }
     // Typed keys reach the field only while it is enabled; an owner's first key makes him new.
@@ -76,11 +76,63 @@ SaveOutcome runSave(SaveRequest& request) {
     if (request.patterns) window.knowledge->table = *request.patterns;
     const AccountOutcome saved = window.account.save(window.typed(), window.knowledge->table);
     window.apply(saved);
-    if (saved.status == AccountStatus::deleteAsked)
-        window.apply(window.account.deleteFile(window.typed()));
+    AccountStatus status = saved.status;
+    if (saved.status == AccountStatus::deleteAsked) {
+        const AccountOutcome deleted = window.account.deleteFile(window.typed());
+        window.apply(deleted);
+        status = deleted.status;
+    }
     wipePassword(window.password);
     return {window.message, std::string(words(roleTextId(window.role))),
-            window.knowledge->table.patternCount};
+            window.knowledge->table.patternCount, false, status};
+}
+
+std::string_view statusWord(AccountStatus status) {
+    switch (status) {
+        case AccountStatus::nothing:
+            return "nothing";
+        case AccountStatus::noName:
+            return "noName";
+        case AccountStatus::notPermitted:
+            return "notPermitted";
+        case AccountStatus::folderNotMade:
+            return "folderNotMade";
+        case AccountStatus::nameTaken:
+            return "nameTaken";
+        case AccountStatus::cancelled:
+            return "cancelled";
+        case AccountStatus::fileNotFound:
+            return "fileNotFound";
+        case AccountStatus::loaded:
+            return "loaded";
+        case AccountStatus::loadFailed:
+            return "loadFailed";
+        case AccountStatus::saved:
+            return "saved";
+        case AccountStatus::savedUnranked:
+            return "savedUnranked";
+        case AccountStatus::writeFailed:
+            return "writeFailed";
+        case AccountStatus::deleteAsked:
+            return "deleteAsked";
+        case AccountStatus::deleted:
+            return "deleted";
+        case AccountStatus::deletedUnranked:
+            return "deletedUnranked";
+        case AccountStatus::deleteFailed:
+            return "deleteFailed";
+        case AccountStatus::passwordOk:
+            return "passwordOk";
+        case AccountStatus::passwordWrong:
+            return "passwordWrong";
+        case AccountStatus::nameRestored:
+            return "nameRestored";
+        case AccountStatus::newName:
+            return "newName";
+        case AccountStatus::accountReset:
+            return "accountReset";
+    }
+    return "nothing";
 }
 
 }  // namespace quintor::lab

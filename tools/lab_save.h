@@ -4,8 +4,10 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "learn/knowledge.h"
+#include "store/store.h"
 
 namespace quintor::lab {
 
@@ -22,7 +24,13 @@ struct SaveOutcome {
     std::string role;     // "nieuw", "gebruiker" or "eigenaar"
     int level = 0;
     bool openFailed = false;  // the file to open did not load: nothing was saved
+    // What the last command did: the save, the delete it asked for, or the open that failed.
+    AccountStatus status = AccountStatus::nothing;
 };
+
+// A stable English word for each status, the enumerator's own name ("saved", "writeFailed"):
+// what scripts decide by, where the message line is the player's Dutch text.
+std::string_view statusWord(AccountStatus status);
 
 // Wipes the request's password once it is typed into the (headless) password field; the
 // field's copy is wiped when the save is over.

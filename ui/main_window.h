@@ -104,8 +104,6 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     }
     // Sets the role outside a command and shows it.
     void setPlayerRole(PlayerRole role);
-    // The role text and the name field's state for `role`.
-    void showRole(PlayerRole role);
     // The message line.
     void showMessage(int style, std::string_view text);
     // A cell of the board drawn with its stone, or empty.
@@ -116,9 +114,6 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     // Whether a store command is under way on the worker thread: the window goes on painting,
     // but takes no input and does not close until its outcome is applied.
     bool accountCommandRunning() const { return static_cast<bool>(afterCommand_); }
-    void pwBtnClick();
-    void OpenImageClick();
-    void saveImageClick();
 
     // ---- The ports
     // GameView: what the game reports, mapped to the widgets of the part that shows it.
@@ -141,16 +136,6 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     void pauseShown(bool waiting) override;
     void closingPauseOver() override;
 
-    // The account fields (main_window_account.cpp).
-    std::string nameText() const;
-    void setNameText(std::string_view text);
-    void setNameEnabled(bool enabled);
-    std::string passwordText() const;
-    void setPasswordText(std::string_view text);
-    void setLevelText(std::string_view text);
-    // The level shown, told to a screen reader when it changes.
-    void showLevel(unsigned level);
-
     // TimerPort: animationTimer_ and delayedEventTimer_ of the window.
     void setTimerInterval(TimerId id, unsigned milliseconds) override;
     unsigned timerInterval(TimerId id) const override;
@@ -163,6 +148,20 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     void mouseMoveEvent(QMouseEvent* event) override;  // over labels and other bare parts
 
   private:
+    // The account fields and the file commands (main_window_account.cpp): the role text and
+    // the name field's state for `role`, the fields' texts, the icons' and OK's handlers.
+    void showRole(PlayerRole role);
+    std::string nameText() const;
+    void setNameText(std::string_view text);
+    void setNameEnabled(bool enabled);
+    std::string passwordText() const;
+    void setPasswordText(std::string_view text);
+    void setLevelText(std::string_view text);
+    // The level shown, told to a screen reader when it changes.
+    void showLevel(unsigned level);
+    void pwBtnClick();
+    void OpenImageClick();
+    void saveImageClick();
     // ---- Construction (main_window.cpp), room by room in creation order; each part's
     // controls get their texts, hints and accessible names where they are built.
     void createControls();

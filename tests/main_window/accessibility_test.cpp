@@ -184,7 +184,7 @@ TEST_F(AccessibilityTest, ControlsReadByTheirLabelsCaptionsAndHints) {
     // The status fields and the message line read what they show at the moment.
     form->showMessage(styleRed, "leesfout");
     EXPECT_EQ(of(test::control<QLabel>(*form, "messageLine"))->text(QAccessible::Name), "leesfout");
-    form->setLevelText("12");
+    form->levelShown(12);
     EXPECT_EQ(of(test::control<QLabel>(*form, "levelText"))->text(QAccessible::Name), "level: 12");
 }
 

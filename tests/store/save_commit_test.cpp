@@ -45,15 +45,31 @@ struct Cut {
     bool killedAtLimit = false;            // ... or kill the copy (SIGXFSZ)
 };
 
-// The messages a child's exit status tells apart; any other is 1.
-constexpr const char* doneMessages[] = {"kennis opgeslagen", "kennisfile verwijderd"};
-constexpr int writeError = 2;   // "schrijffout"
+// The outcomes a child's exit status tells apart (by the store command's status); any other
+// is 1.
+constexpr int writeError = 2;   // "schrijffout": nothing written, or the hall of fame not
 constexpr int deleteError = 3;  // "verwijderen KNfile mislukt"
 
+int exitStatusOf(AccountStatus status) {
+    switch (status) {
+        case AccountStatus::saved:
+        case AccountStatus::deleted:
+            return 0;
+        case AccountStatus::writeFailed:
+        case AccountStatus::savedUnranked:
+        case AccountStatus::deletedUnranked:
+            return writeError;
+        case AccountStatus::deleteFailed:
+            return deleteError;
+        default:
+            return 1;
+    }
+}
+
 // One copy of the game in a child process, prepared at once and pressing "bewaren" (OK to
-// "kennis verwijderen?") straight away. Its exit status is 0 when the message line says the
-// save or delete was done, writeError or deleteError for those messages, 1 otherwise; a child
-// that hangs ends by its watchdog.
+// "kennis verwijderen?") straight away. Its exit status is 0 when the save or delete was done,
+// writeError or deleteError when it failed so, 1 otherwise; a child that hangs ends by its
+// watchdog.
 class ChildSave {
   public:
     ChildSave(const QString& program, const std::function<void(Copy&)>& prepare, Cut cut) {
@@ -79,13 +95,11 @@ class ChildSave {
             const rlimit size{cut.fileSizeLimit, cut.fileSizeLimit};
             setrlimit(RLIMIT_FSIZE, &size);
             copy.save();
-            const std::string message = copy.message();
-            for (const char* done : doneMessages)
-                if (message == done) _exit(0);
-            if (message == "schrijffout") _exit(writeError);
-            if (message == "verwijderen KNfile mislukt") _exit(deleteError);
-            std::fprintf(stderr, "copy's message: %s\n", message.c_str());
-            _exit(1);
+            const int exitStatus = exitStatusOf(copy.status());
+            if (exitStatus == 1)
+                std::fprintf(stderr, "copy's status %d, message: %s\n",
+                             static_cast<int>(copy.status()), copy.message().c_str());
+            _exit(exitStatus);
         }
         close(report[1]);
         close(go[0]);

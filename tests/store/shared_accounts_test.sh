@@ -8,7 +8,7 @@
 # umask 022 every member saves, the lock file is readable and writable for everyone whatever
 # the umask, and the hall of fame holds both. A folder with the sticky bit, where one account
 # cannot replace the other's hall of fame: the second account's save changes neither its
-# knowledge file nor the hall of fame, and says "schrijffout".
+# knowledge file nor the hall of fame, and says "schrijffout" (status writeFailed).
 #
 # Needs root (to run as other users) and setpriv; skips (exit 77) without them.
 set -euo pipefail
@@ -39,14 +39,14 @@ fail() {
 }
 
 # as UID UMASK ARGS...: quintor-lab save as that account, with an empty password; prints the
-# message line.
+# save's status.
 as() {
     local uid="$1" mask="$2"
     shift 2
     echo | setpriv --reuid="$uid" --regid="$group" --groups="$group" --inh-caps=-all \
         env HOME="$work" bash -c 'umask "$0"; exec "$@"' "$mask" \
         "$lab" save "$@" --password-stdin --empty-password |
-        sed -n 's/^{"message":"\([^"]*\)".*/\1/p'
+        sed -n 's/.*"status":"\([^"]*\)".*/\1/p'
 }
 ranked() { "$lab" hof "$1/quintor_hall_of_fame" | grep -o '"name":"[^"]*"' | sort | tr '\n' ' '; }
 group_folder() {
@@ -59,13 +59,13 @@ group_folder() {
 for mask in 022 077; do
     d="group$mask"
     group_folder "$d" 2775
-    [ "$(as $anna $mask --data "$d" --name Anna --patterns p.txt)" = "kennis opgeslagen" ] ||
+    [ "$(as $anna $mask --data "$d" --name Anna --patterns p.txt)" = saved ] ||
         fail "umask $mask: Anna's first save"
     [ "$(stat -c %a "$d/quintor_hall_of_fame.lock")" = 666 ] ||
         fail "umask $mask: lock file $(stat -c %a "$d/quintor_hall_of_fame.lock"), not 666"
-    [ "$(as $bert $mask --data "$d" --name Bert --patterns p3.txt)" = "kennis opgeslagen" ] ||
+    [ "$(as $bert $mask --data "$d" --name Bert --patterns p3.txt)" = saved ] ||
         fail "umask $mask: Bert's save after Anna's"
-    [ "$(as $anna $mask --data "$d" --open "$d/Anna.fivo" --patterns p3.txt)" = "kennis opgeslagen" ] ||
+    [ "$(as $anna $mask --data "$d" --open "$d/Anna.fivo" --patterns p3.txt)" = saved ] ||
         fail "umask $mask: Anna's save after Bert's"
     [ "$(ranked "$d")" = '"name":"Anna" "name":"Bert" ' ] || fail "umask $mask: ranking $(ranked "$d")"
 done
@@ -74,16 +74,16 @@ done
 # the lock file lets Bert in whatever the version.
 d=sticky
 group_folder "$d" 3777
-[ "$(as $anna 000 --data "$d" --name Anna --patterns p.txt)" = "kennis opgeslagen" ] ||
+[ "$(as $anna 000 --data "$d" --name Anna --patterns p.txt)" = saved ] ||
     fail "sticky: Anna's first save"
 ranking="$(sha256sum <"$d/quintor_hall_of_fame")"
-message="$(as $bert 000 --data "$d" --name Bert --patterns p3.txt)"
-[ "$message" = "schrijffout" ] || fail "sticky: Bert's save said '$message'"
+status="$(as $bert 000 --data "$d" --name Bert --patterns p3.txt)"
+[ "$status" = writeFailed ] || fail "sticky: Bert's save ended '$status'"
 [ ! -e "$d/Bert.fivo" ] || fail "sticky: Bert's knowledge file written without the ranking"
 [ "$(sha256sum <"$d/quintor_hall_of_fame")" = "$ranking" ] || fail "sticky: ranking changed"
 left="$(find "$d" -name '.*' -type f | wc -l)"
 [ "$left" -eq 0 ] || fail "sticky: $left temporaries left"
-[ "$(as $anna 000 --data "$d" --open "$d/Anna.fivo" --patterns p3.txt)" = "kennis opgeslagen" ] ||
+[ "$(as $anna 000 --data "$d" --open "$d/Anna.fivo" --patterns p3.txt)" = saved ] ||
     fail "sticky: Anna's own save"
 
 [ "$failures" -eq 0 ] && echo "two accounts: all cases passed"

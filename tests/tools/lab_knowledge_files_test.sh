@@ -97,13 +97,14 @@ check_json "$("$lab" hof hof)" \
 mkdir d
 : >empty.txt
 out=$(echo 'geheim' | "$lab" save --data d --name Anna --password-stdin --patterns p.txt)
-[ "$out" = "{\"message\":\"kennis opgeslagen\",\"role\":\"eigenaar\",\"level\":$level}" ] ||
+[ "$out" = "{\"message\":\"kennis opgeslagen\",\"role\":\"eigenaar\",\"level\":$level,\"status\":\"saved\"}" ] ||
     fail "first save: $out"
 expect "$("$lab" save --data d --name Anna --patterns p.txt)" \
-    '{"message":"file bestaat al, kies andere naam","role":"nieuw"'
-expect "$("$lab" save --data d --open d/Anna.fivo)" '{"message":"geen toestemming","role":"gebruiker"'
+    "{\"message\":\"file bestaat al, kies andere naam\",\"role\":\"nieuw\",\"level\":$level,\"status\":\"nameTaken\"}"
+expect "$("$lab" save --data d --open d/Anna.fivo)" \
+    "{\"message\":\"geen toestemming\",\"role\":\"gebruiker\",\"level\":$level,\"status\":\"notPermitted\"}"
 expect "$(echo 'geheim' | "$lab" save --data d --open d/Anna.fivo --password-stdin --patterns empty.txt)" \
-    '{"message":"kennisfile verwijderd","role":"nieuw","level":0}'
+    '{"message":"kennisfile verwijderd","role":"nieuw","level":0,"status":"deleted"}'
 expect "$("$lab" hof d/quintor_hall_of_fame)" '{"entries":[]}'
 for bad in "--name Anna" "--data d --name a-b" "--data nowhere" "--data d extra"; do
     # shellcheck disable=SC2086
@@ -135,13 +136,13 @@ set -e
 [ "$status" -eq 2 ] || fail "empty password line: exit $status"
 [ ! -e d/Pia.fivo ] || fail "an empty password line saved a file"
 expect "$(echo | "$lab" save --data d --name Pia --password-stdin --empty-password --patterns p.txt)" \
-    '{"message":"kennis opgeslagen","role":"eigenaar"'
+    "{\"message\":\"kennis opgeslagen\",\"role\":\"eigenaar\",\"level\":$level,\"status\":\"saved\"}"
 expect "$("$lab" inspect d/Pia.fivo)" '"passwordSet":false'
 set +e
 out=$("$lab" save --data d --open d/nothing.fivo --name Rob --patterns p.txt)
 status=$?
 set -e
-expect "$out" '{"message":"leesfout","role":"nieuw","level":0}'
+expect "$out" '{"message":"leesfout","role":"nieuw","level":0,"status":"loadFailed"}'
 [ "$status" -eq 1 ] || fail "--open of a missing file: exit $status"
 [ ! -e d/Rob.fivo ] || fail "a failed open went on to save"
 
@@ -166,7 +167,8 @@ rm d/quintor_hall_of_fame
 mkfifo d/quintor_hall_of_fame fifo.fivo
 expect_hof_failure d/quintor_hall_of_fame 'quintor-lab: hall of fame d/quintor_hall_of_fame: read error'
 expect "$(timeout 20 "$lab" verify fifo.fivo || true)" '"status":"read error"'
-expect "$(timeout 20 "$lab" save --data d --name Bert --patterns p.txt)" '{"message":"schrijffout"'
+expect "$(timeout 20 "$lab" save --data d --name Bert --patterns p.txt)" \
+    "{\"message\":\"schrijffout\",\"role\":\"nieuw\",\"level\":$level,\"status\":\"writeFailed\"}"
 
 # Two copies saving at the same instant, a few runs of each race.
 expect "$("$races" "$lab" players 4 10)" '"failures":0}'
