@@ -77,15 +77,9 @@ AccountOutcome Store::deleteFile(const Typed& typed) const {
     const WriteOutcome outcome = next.deleteKnowledgeFile(typed.name, typed.password);
     switch (outcome) {
         case WriteOutcome::done:
-        case WriteOutcome::hallOfFameFailed:
-            // The file is gone either way; only the ranking may have stayed behind.
-            if (outcome == WriteOutcome::done) {
-                out.status = AccountStatus::deleted;
-                out.show(TextId::knowledgeFileDeleted, styleBlack);
-            } else {
-                out.status = AccountStatus::deletedUnranked;
-                out.show(TextId::writeError, styleRed);
-            }
+            // The ranking was replaced before the file went: a delete that is done is whole.
+            out.status = AccountStatus::deleted;
+            out.show(TextId::knowledgeFileDeleted, styleBlack);
             next.paths.knowledgePath.clear();
             if (next.playerRole == PlayerRole::owner) {
                 next.proveOwner("", "");

@@ -34,7 +34,8 @@ enum class AccountEvent : std::uint8_t {
 // How a save or a delete of the knowledge file ended.
 enum class WriteOutcome : std::uint8_t {
     done,              // the knowledge file written (or deleted) and the hall of fame updated
-    hallOfFameFailed,  // the knowledge file written (or deleted), the hall of fame not
+    hallOfFameFailed,  // the knowledge file written, the hall of fame not (a delete replaces
+                       // the hall of fame first, so it never ends so)
     failed,            // nothing written or deleted (the lock not taken within lockWaitMs
                        // included): "schrijffout"
     nameTaken,         // another copy made the new name's file first: nothing written
@@ -111,7 +112,6 @@ enum class AccountStatus : std::uint8_t {
     writeFailed,      // nothing written: "schrijffout"
     deleteAsked,      // "bewaren" with no knowledge: ask "kennis verwijderen?", then deleteFile
     deleted,          // "kennisfile verwijderd"
-    deletedUnranked,  // the file deleted, the hall of fame not written: "schrijffout"
     deleteFailed,     // "verwijderen KNfile mislukt"
     // The password and the name field.
     passwordOk,     // "password OK"

@@ -195,7 +195,7 @@ own. The password and pattern file are taken as by write. When FILE.fivo does no
 {"message":"..","role":"{roleNew}"|"{roleUser}"|"{roleOwner}","level":..,"status":".."}: the message
 line and the role and level after the save (or after the failed open), and what the last command
 did, one English word that scripts can rely on: "saved", "savedUnranked" (the knowledge file
-written, the hall of fame not), "writeFailed", "deleted", "deletedUnranked", "deleteFailed",
+written, the hall of fame not), "writeFailed", "deleted", "deleteFailed",
 "nameTaken", "notPermitted", "noName", "folderNotMade", "loadFailed", ...)"},
     };
     return all;

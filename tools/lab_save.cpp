@@ -117,8 +117,6 @@ std::string_view statusWord(AccountStatus status) {
             return "deleteAsked";
         case AccountStatus::deleted:
             return "deleted";
-        case AccountStatus::deletedUnranked:
-            return "deletedUnranked";
         case AccountStatus::deleteFailed:
             return "deleteFailed";
         case AccountStatus::passwordOk:

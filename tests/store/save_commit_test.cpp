@@ -57,7 +57,6 @@ int exitStatusOf(AccountStatus status) {
             return 0;
         case AccountStatus::writeFailed:
         case AccountStatus::savedUnranked:
-        case AccountStatus::deletedUnranked:
             return writeError;
         case AccountStatus::deleteFailed:
             return deleteError;
