@@ -344,7 +344,10 @@ bool Game::playAtMarker() {
 }
 
 void Game::moveMarker(int dx, int dy) {
-    if (inputLocked_ || !marker_.shown) return;
+    // After the end of a game the marker still walks the final position until the next game
+    // (not while a learning pause shows a pattern on the board).
+    const bool reviewing = phase_ == GamePhase::over && !learningPaused();
+    if ((inputLocked_ && !reviewing) || !marker_.shown) return;
     Cell c = marker_.cell;
     c.x = static_cast<std::uint8_t>(std::clamp(c.x + dx, 0, boardLast));
     c.y = static_cast<std::uint8_t>(std::clamp(c.y + dy, 0, boardLast));

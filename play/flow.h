@@ -77,7 +77,8 @@ class Game {
     // Enter or space: a stone on the marker's cell, on the same terms, in a player's turn.
     bool playAtMarker();
     // An arrow key: the marker steps by (dx, dy) within the board and is drawn again; nothing
-    // happens while board input is closed or no marker is shown.
+    // happens while board input is closed (except after the end of a game, when the final
+    // position is reviewed) or no marker is shown.
     void moveMarker(int dx, int dy);
     // Every cell again from the Board, then the marker.
     void repaintBoardCells();

@@ -188,6 +188,54 @@ std::string_view words(TextId id) {
             return "aanvalspatroon level";
         case TextId::upTo:
             return "tot";
+        case TextId::lastMoves:
+            return "laatste zet";
+        case TextId::noMoveYet:
+            return "nog geen zet";
+        case TextId::row:
+            return "rij";
+        case TextId::column:
+            return "kolom";
+        case TextId::diagonal:
+            return "diagonaal";
+        case TextId::noStones:
+            return "geen";
+        case TextId::stonesDown:
+            return "stenen: %1";
+        case TextId::markerOn:
+            return "kader op %1";
+        case TextId::openThree:
+            return "vrije drie";
+        case TextId::fourInLine:
+            return "vier";
+        case TextId::levelIs:
+            return "level %1";
+        case TextId::attackLevelIs:
+            return "aanval, patroon level %1";
+        case TextId::youAreOwner:
+            return "je bent eigenaar";
+        case TextId::youAreUser:
+            return "gebruiker: de computer leert niet van je";
+        case TextId::youAreUserWrongPassword:
+            return "gebruiker: password past niet, de computer leert niet van je";
+        case TextId::youAreNewPlayer:
+            return "nieuwe speler";
+        case TextId::patternIs:
+            return "patroon %1, level %2";
+        case TextId::patternCells:
+            return "moet leeg";
+        case TextId::patternMove:
+            return "zet";
+        case TextId::pausePress:
+            return "pauze: F2 of verder... gaat door";
+        case TextId::cellTaken:
+            return "bezet";
+        case TextId::computerMoving:
+            return "wacht, de computer zet";
+        case TextId::notDuringAGame:
+            return "niet tijdens een partij";
+        case TextId::cannotJump:
+            return "geen vakje";
 
             // ---- The side windows: help, hall of fame, debug view
         case TextId::hallOfFameCaption:

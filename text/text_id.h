@@ -103,6 +103,33 @@ enum class TextId : std::uint16_t {
     gameBoard,
     attackPatternLevel,
     upTo,
+    // What the board's reading keys say.
+    lastMoves,
+    noMoveYet,
+    row,
+    column,
+    diagonal,
+    noStones,
+    stonesDown,  // %1 the number of stones on the board
+    markerOn,    // %1 the marker's cell
+    // The threats a move makes.
+    openThree,
+    fourInLine,
+    // What changes besides the message line, and what is refused.
+    levelIs,        // %1 the level
+    attackLevelIs,  // %1 the level of the attacking pattern
+    youAreOwner,
+    youAreUser,
+    youAreUserWrongPassword,
+    youAreNewPlayer,
+    patternIs,     // %1 number, %2 level
+    patternCells,  // the must-be-empty cells of a pattern
+    patternMove,   // its key cell
+    pausePress,    // a learning pause: what to press
+    cellTaken,
+    computerMoving,
+    notDuringAGame,
+    cannotJump,  // a typed cell name that is not one
 
     // ---- The side windows: help, hall of fame, debug view (ui/)
     hallOfFameCaption,  // the hall of fame's title bar

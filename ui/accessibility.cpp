@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -418,6 +419,28 @@ BoardAccessibility::BoardAccessibility(QWidget* board) : QObject(board), board_(
     setObjectName(QStringLiteral("boardAccessibility"));
     // The board box reads as a table from now on.
     useOwnInterface(board);
+    board->installEventFilter(this);
+}
+
+// The board box taking the focus (a game starting, Tab back from a button) is told as its
+// marker's cell, after the toolkit has told the box itself.
+bool BoardAccessibility::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == board_ && event->type() == QEvent::FocusIn && listened()) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (board_->hasFocus() && markerShown_) sendMarkerFocus();
+            },
+            Qt::QueuedConnection);
+    }
+    return false;
+}
+
+void BoardAccessibility::sendMarkerFocus() {
+    if (QAccessibleInterface* iface = cellInterface(marker_)) {
+        QAccessibleEvent focus(iface, QAccessible::Focus);
+        send(focus);
+    }
 }
 
 BoardAccessibility::~BoardAccessibility() {
@@ -441,7 +464,17 @@ void BoardAccessibility::winLineDrawn(Cell from, Cell to) {
 void BoardAccessibility::cellDrawn(std::uint8_t value, Cell cell) {
     std::uint8_t& shown = cells_[static_cast<std::size_t>(index(cell))];
     if (shown == value) return;
+    const std::uint8_t before = shown;
     shown = value;
+    if (value == cellRed || value == cellBlue) {
+        if (before == cellEmpty) {
+            lastStone_[value] = cell;
+            hasLastStone_[value] = true;
+        }
+    } else {
+        for (const std::uint8_t colour : {cellRed, cellBlue})
+            if (hasLastStone_[colour] && lastStone_[colour] == cell) hasLastStone_[colour] = false;
+    }
     if (!listened()) return;
     QAccessibleInterface* iface = cellInterface(cell);
     if (!iface) return;
@@ -454,7 +487,19 @@ void BoardAccessibility::cellDrawn(std::uint8_t value, Cell cell) {
     }
 }
 
+void BoardAccessibility::say(const QString& text) {
+    if (text.isEmpty() || !listened()) return;
+    sayings_ << text;
+    scheduleNotice();
+}
+
+void BoardAccessibility::threatsMade(const QString& text) {
+    if (!listened()) return;
+    threats_ = text;
+}
+
 void BoardAccessibility::messageShown(const QString& text) {
+    shownMessage_ = text;
     if (text.isEmpty() || !listened()) return;
     pendingMessage_ = text;
     scheduleNotice();
@@ -476,12 +521,16 @@ void BoardAccessibility::sendNotice() {
     // Screen readers do not speak a table cell's new name, so the stone is told here wherever
     // it lies.
     if (stonePending_) parts << cellAccessibleName(placedStone_, value(placedStone_));
+    if (stonePending_ && !threats_.isEmpty()) parts << threats_;
+    threats_.clear();
     // The end of a game names the five: "de computer heeft gewonnen: C5 tot G5".
     if (!winLine_.isEmpty())
         pendingMessage_ = pendingMessage_.isEmpty()
                               ? winLine_
                               : pendingMessage_ + QStringLiteral(": ") + winLine_;
     if (!pendingMessage_.isEmpty()) parts << pendingMessage_;
+    parts << sayings_;
+    sayings_.clear();
     stonePending_ = false;
     pendingMessage_.clear();
     winLine_.clear();
@@ -515,11 +564,102 @@ void BoardAccessibility::markerDrawn(bool shown, Cell cell) {
     if (focusSent_ && focused_ == cell) return;
     focused_ = cell;
     focusSent_ = true;
-    if (!listened()) return;
-    if (QAccessibleInterface* iface = cellInterface(cell)) {
-        QAccessibleEvent focus(iface, QAccessible::Focus);
-        send(focus);
+    // A stone still to be told (the computer's reply, the marker already on the next empty
+    // cell): the stone and whose turn it is are heard, not the cell the marker jumped to.
+    if (!listened() || stonePending_) return;
+    // While a button has the keyboard focus the marker does not take it; the board taking the
+    // focus tells its cell then.
+    if (board_->focusPolicy() != Qt::NoFocus && !board_->hasFocus()) return;
+    sendMarkerFocus();
+}
+
+namespace {
+
+// "E4" of a cell.
+QString cellName(Cell cell) {
+    return QString(QChar('A' + cell.x)) + QString::number(cell.y);
+}
+
+QString colourName(std::uint8_t colour) {
+    return colour == cellRed ? wordsOf(TextId::red) : wordsOf(TextId::blue);
+}
+
+}  // namespace
+
+QString BoardAccessibility::lastMoves() const {
+    QStringList said;
+    for (const std::uint8_t colour : {cellRed, cellBlue})
+        if (hasLastStone_[colour])
+            said << colourName(colour) + QLatin1Char(' ') + cellName(lastStone_[colour]);
+    if (said.isEmpty()) return wordsOf(TextId::noMoveYet);
+    return wordsOf(TextId::lastMoves) + QStringLiteral(": ") + said.join(QStringLiteral(", "));
+}
+
+QString BoardAccessibility::lineThroughMarker(int dx, int dy, const QString& title) const {
+    // Back to the line's first cell, then along it.
+    int x = marker_.x, y = marker_.y;
+    while (x - dx >= 0 && x - dx < boardSize && y - dy >= 0 && y - dy < boardSize) {
+        x -= dx;
+        y -= dy;
     }
+    QStringList stones;
+    for (; x >= 0 && x < boardSize && y >= 0 && y < boardSize; x += dx, y += dy) {
+        const Cell c{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+        if (value(c) == cellRed || value(c) == cellBlue)
+            stones << cellName(c) + QLatin1Char(' ') + colourName(value(c));
+    }
+    if (stones.isEmpty()) return title + QLatin1Char(' ') + wordsOf(TextId::empty);
+    return title + QStringLiteral(": ") + stones.join(QStringLiteral(", "));
+}
+
+QString BoardAccessibility::markerRow() const {
+    return lineThroughMarker(1, 0,
+                             wordsOf(TextId::row) + QLatin1Char(' ') + QString::number(marker_.y));
+}
+
+QString BoardAccessibility::markerColumn() const {
+    return lineThroughMarker(0, 1,
+                             wordsOf(TextId::column) + QLatin1Char(' ') + QChar('A' + marker_.x));
+}
+
+QString BoardAccessibility::markerDiagonals() const {
+    // Each diagonal named by its two ends: "diagonaal A0 tot I8".
+    const auto title = [this](int dx, int dy) {
+        int x = marker_.x, y = marker_.y;
+        while (x - dx >= 0 && x - dx < boardSize && y - dy >= 0 && y - dy < boardSize) {
+            x -= dx;
+            y -= dy;
+        }
+        const Cell from{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+        while (x + dx >= 0 && x + dx < boardSize && y + dy >= 0 && y + dy < boardSize) {
+            x += dx;
+            y += dy;
+        }
+        const Cell to{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+        return wordsOf(TextId::diagonal) + QLatin1Char(' ') + cellName(from) + QLatin1Char(' ') +
+               wordsOf(TextId::upTo) + QLatin1Char(' ') + cellName(to);
+    };
+    return lineThroughMarker(1, 1, title(1, 1)) + QStringLiteral(". ") +
+           lineThroughMarker(1, -1, title(1, -1));
+}
+
+QString BoardAccessibility::stonesOf(std::uint8_t colour) const {
+    QStringList stones;
+    for (std::uint8_t y = 0; y < boardSize; ++y)
+        for (std::uint8_t x = 0; x < boardSize; ++x)
+            if (value(Cell{x, y}) == colour) stones << cellName(Cell{x, y});
+    return colourName(colour) + QStringLiteral(": ") +
+           (stones.isEmpty() ? wordsOf(TextId::noStones) : stones.join(QStringLiteral(", ")));
+}
+
+QString BoardAccessibility::turnAndCount() const {
+    int stones = 0;
+    for (const std::uint8_t v : cells_) stones += v == cellRed || v == cellBlue;
+    QStringList said;
+    if (!shownMessage_.isEmpty()) said << shownMessage_;
+    said << wordsOf(TextId::stonesDown).arg(stones);
+    said << wordsOf(TextId::markerOn).arg(cellName(marker_));
+    return said.join(QStringLiteral(", "));
 }
 
 bool BoardAccessibility::listened() const {

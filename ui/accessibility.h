@@ -6,6 +6,7 @@
 // side windows have interfaces of their own: ui/hall_of_fame_accessible.h, ui/help_accessible.h.)
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -56,6 +57,22 @@ class BoardAccessibility : public QObject {
     // the window's notice; the message line is the window's live status.
     void messageShown(const QString& text);
     const QString& notice() const { return notice_; }
+    // Something else the window tells as it changes (the level, the role, a refused key, what a
+    // reading key reads): it goes out with the next notice, after the stone and the message.
+    void say(const QString& text);
+    // The threats the last stone placed made ("rood vier: D4 E4 F4 G4"): told with the stone.
+    void threatsMade(const QString& text);
+
+    // What the reading keys read, from the board as drawn; nothing moves. The last stone of
+    // each side; the marker's row, column or both diagonals, stones only ("rij 4: B4 blauw, E4
+    // rood", "rij 4 leeg"); every stone of one colour; the status line with the number of
+    // stones and the marker's cell.
+    QString lastMoves() const;
+    QString markerRow() const;
+    QString markerColumn() const;
+    QString markerDiagonals() const;
+    QString stonesOf(std::uint8_t colour) const;
+    QString turnAndCount() const;
 
     // Where the change events go; by default to the toolkit, which passes them on to the
     // desktop's accessibility bus while a client listens.
@@ -73,6 +90,10 @@ class BoardAccessibility : public QObject {
     void scheduleNotice();
     void sendNotice();
     QAccessibleInterface* cellInterface(Cell cell) const;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void sendMarkerFocus();
+    // The stones on the line through the marker in direction (dx, dy), named by `title`.
+    QString lineThroughMarker(int dx, int dy, const QString& title) const;
 
     QWidget* board_;
     std::array<std::uint8_t, cellCount> cells_{};  // by index(): rows from the top, then columns
@@ -85,6 +106,11 @@ class BoardAccessibility : public QObject {
     bool stonePending_ = false;
     QString winLine_;  // "C5 tot G5" until the next notice
     QString pendingMessage_;
+    QString threats_;                  // told with the stone
+    QStringList sayings_;              // told after the message
+    QString shownMessage_;             // what the message line shows
+    std::array<Cell, 3> lastStone_{};  // by colour (red 1, blue 2)
+    std::array<bool, 3> hasLastStone_{};
     bool noticeScheduled_ = false;
     QString notice_;
     std::vector<unsigned> sentNotices_;  // the interfaces of the last notices sent

@@ -2,6 +2,8 @@
 
 #include <QAbstractItemView>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QLibraryInfo>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -21,6 +23,24 @@ ToolkitDialogs::~ToolkitDialogs() {
     delete fileDialog_;
 }
 
+namespace {
+
+// A screen reader reads a file list by its current item. A list without one takes the item
+// after the first as it gets the focus, and none at all when the folder holds one file: the
+// first file is made the current item (nothing selected, no name typed) once the folder is read.
+void markFirstFile(QFileDialog& dialog) {
+    for (auto* view : dialog.findChildren<QAbstractItemView*>()) {
+        QItemSelectionModel* selection = view->selectionModel();
+        const QModelIndex folder = view->rootIndex();
+        if (!selection || !view->model() || !folder.isValid()) continue;
+        if (view->currentIndex().isValid() && view->currentIndex().parent() == folder) continue;
+        const QModelIndex first = view->model()->index(0, 0, folder);
+        if (first.isValid()) selection->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+    }
+}
+
+}  // namespace
+
 void ToolkitDialogs::prepareFileDialog(const QString& startFolder) {
     if (fileDialog_) return;
     fileDialog_ = new QFileDialog(parent_, QString(), startFolder, knowledgeFileNameFilter());
@@ -29,6 +49,11 @@ void ToolkitDialogs::prepareFileDialog(const QString& startFolder) {
     fileDialog_->setFileMode(QFileDialog::AnyFile);
     fileDialog_->setDefaultSuffix(QString::fromLatin1(
         knowledgeFileExtension.data(), static_cast<qsizetype>(knowledgeFileExtension.size())));
+    if (auto* files = fileDialog_->findChild<QFileSystemModel*>()) {
+        QFileDialog* dialog = fileDialog_;
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, dialog,
+                         [dialog] { markFirstFile(*dialog); });
+    }
     // Its style and its (unmapped) window too: the first open then only shows it.
     fileDialog_->ensurePolished();
     fileDialog_->winId();
@@ -44,6 +69,8 @@ std::optional<QString> ToolkitDialogs::chooseKnowledgeFile(const QString& startF
             if (view->selectionModel()) view->selectionModel()->clear();
         if (auto* name = fileDialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
             name->clear();
+        // A folder read before is not read again.
+        markFirstFile(*fileDialog_);
     }
     QFileDialog& dialog = *fileDialog_;
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

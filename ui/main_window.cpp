@@ -222,6 +222,7 @@ void MainWindow::showMessage(int style, std::string_view text) {
 }
 
 void MainWindow::gameStarted() {
+    gamebox->setFocusPolicy(Qt::TabFocus);
     gamebox->invalidate();
     gameBtn->setText(wordsOf(TextId::stop));
     for (QWidget* w : {static_cast<QWidget*>(nameEdit), static_cast<QWidget*>(pwEdit),
@@ -233,6 +234,9 @@ void MainWindow::gameStarted() {
 }
 
 void MainWindow::menuShown(bool selfLearning) {
+    // The board is a tab stop only during a game.
+    if (gamebox->hasFocus()) gamebox->clearFocus();
+    gamebox->setFocusPolicy(Qt::NoFocus);
     gameBtn->setText(wordsOf(TextId::start));
     modusgroup->setEnabled(true);
     nameEdit->setEnabled(selfLearning && store_.role() != PlayerRole::user);
@@ -245,17 +249,27 @@ void MainWindow::pauseShown(bool waiting) {
     if (waiting) {
         captionBeforePause_ = gameBtn->text();
         gameBtn->setText(wordsOf(TextId::continueOn));
+        tell(wordsOf(TextId::pausePress));
     } else {
         gameBtn->setText(captionBeforePause_);
     }
 }
 
 void MainWindow::levelShown(unsigned level) {
-    levelText->setText(QString::number(level));
+    showLevel(level);
+}
+
+void MainWindow::showLevel(unsigned level) {
+    const QString text = QString::number(level);
+    if (levelText->text() == text) return;
+    levelText->setText(text);
+    tell(wordsOf(TextId::levelIs).arg(level));
 }
 
 void MainWindow::attackLevelShown(std::optional<unsigned> level) {
-    attackLevelLabel->setText(level ? QString::number(*level) : QString());
+    const QString text = level ? QString::number(*level) : QString();
+    if (level && attackLevelLabel->text() != text) tell(wordsOf(TextId::attackLevelIs).arg(*level));
+    attackLevelLabel->setText(text);
 }
 
 // ---- Closing

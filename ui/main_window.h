@@ -157,6 +157,8 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     std::string passwordText() const;
     void setPasswordText(std::string_view text);
     void setLevelText(std::string_view text);
+    // The level shown, told to a screen reader when it changes.
+    void showLevel(unsigned level);
     void pwBtnClick();
     void OpenImageClick();
     void saveImageClick();
@@ -205,6 +207,15 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     // Returns the character the focused control is to receive, 0 for none.
     int FormKeyPress(int ch);
     bool previewKey(QKeyEvent* key);
+    // Whether a button (a picture, a speed button, the check box, a radio item) has the focus.
+    bool buttonFocused() const;
+    // Home, End, the side arrows (with Shift to select, with Ctrl by word), Backspace and
+    // Ctrl+A in a text field.
+    static bool editingKey(const QKeyEvent* key);
+    // The board's reading keys and a typed cell name (main_window_board.cpp).
+    bool readingKey(int qtKey);
+    // Told to a screen reader with the window's next notice; nothing on screen.
+    void tell(const QString& text);
 
     // ---- The turn indicator (main_window_turn.cpp)
     void labelBall(widgets::Picture& ball, const QString& letter);
@@ -325,6 +336,9 @@ class MainWindow : public QWidget, public GameView, public TimerPort {
     std::function<void(const AccountOutcome&)> afterCommand_;
     QWidget* hoveredIcon_ = nullptr;
     CellAt hover_;
+    int typedColumn_ = -1;  // a column letter typed on the board, waiting for its row digit
+    std::optional<PlayerRole> roleShown_;  // the role a screen reader was last told
+    bool passwordRefused_ = false;         // an opened file refused the password typed
 };
 
 }  // namespace quintor

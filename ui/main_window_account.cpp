@@ -54,6 +54,14 @@ void MainWindow::setPlayerRole(PlayerRole role) {
 
 void MainWindow::showRole(PlayerRole role) {
     roleText->setText(wordsOf(roleTextId(role)));
+    // A screen reader hears the role when it changes, with why after a refused password.
+    if (roleShown_ && *roleShown_ != role) {
+        tell(wordsOf(role == PlayerRole::owner ? TextId::youAreOwner
+                     : role == PlayerRole::user
+                         ? passwordRefused_ ? TextId::youAreUserWrongPassword : TextId::youAreUser
+                         : TextId::youAreNewPlayer));
+    }
+    roleShown_ = role;
     setNameEnabled(role == PlayerRole::newPlayer || role == PlayerRole::owner);
 }
 
@@ -83,6 +91,9 @@ void MainWindow::accountCommandFinished() {
 }
 
 void MainWindow::applyAccountOutcome(const AccountOutcome& outcome) {
+    // A file opened as a user although a password was typed: the password did not fit.
+    passwordRefused_ = outcome.status == AccountStatus::loaded &&
+                       outcome.account.role() == PlayerRole::user && !pwEdit->text().isEmpty();
     store_ = outcome.account;
     // In the order the command changed them, as a screen reader hears of them.
     for (const AccountField field : outcome.order) {
@@ -100,10 +111,11 @@ void MainWindow::applyAccountOutcome(const AccountOutcome& outcome) {
                 showRole(store_.role());
                 break;
             case AccountField::level:
-                levelText->setText(QString::number(*outcome.level));
+                showLevel(*outcome.level);
                 break;
         }
     }
+    passwordRefused_ = false;
     if (outcome.repaintBoard) repaintBoardCells();
     installKnowledge(outcome, game_);
 }

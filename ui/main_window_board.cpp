@@ -4,9 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "game/threats.h"
 #include "store/password.h"
 #include "ui/accessibility.h"
 #include "ui/main_window.h"
+#include "ui/words.h"
 
 namespace quintor {
 
@@ -29,13 +31,19 @@ void MainWindow::createBoard() {
     // What a screen reader reads of the board: its cells as drawn, the marker where the player
     // moves it.
     auto* board = new BoardAccessibility(gamebox);
-    board->takesInput = [this] { return game_.boardInputOpen(); };
+    // After the end of a game the marker walks the final position until the next game.
+    board->takesInput = [this] {
+        return game_.boardInputOpen() ||
+               (game_.phase() == GamePhase::over && !game_.learningPaused());
+    };
 }
 
 // ---- Painting
 
 void MainWindow::gameboxPaint() {
     dropFocus();
+    // During a game the board takes the focus, a stop on the way to the game button by Tab.
+    if (gamebox->focusPolicy() != Qt::NoFocus) gamebox->setFocus(Qt::OtherFocusReason);
     widgets::Canvas& c = gamebox->canvas();
     c.fillRect(0, 0, boardPixels, boardPixels, boardColour);
     drawBoardGrid(c, boardPixels, boardPixels);
@@ -79,6 +87,22 @@ void MainWindow::dropFocus() {
 
 void MainWindow::stonePlaced(Cell cell, std::uint8_t colour) {
     drawCell(colour, cell);
+    auto* a = BoardAccessibility::of(gamebox);
+    if (!a) return;
+    // The threats the stone made, told with it: "rood vier: D4 E4 F4 G4".
+    const Threats threats = threatsMadeBy(game_.board(), cell);
+    QStringList said;
+    for (std::uint8_t i = 0; i < threats.count; ++i) {
+        const Threat& t = threats.threat[i];
+        QStringList stones;
+        for (std::uint8_t n = 0; n < t.stoneCount; ++n)
+            stones << cellAccessibleName(t.stones[n], cellEmpty).section(QLatin1Char(','), 0, 0);
+        said << (t.colour == cellRed ? wordsOf(TextId::red) : wordsOf(TextId::blue)) +
+                    QLatin1Char(' ') +
+                    wordsOf(t.kind == ThreatKind::four ? TextId::fourInLine : TextId::openThree) +
+                    QStringLiteral(": ") + stones.join(QLatin1Char(' '));
+    }
+    a->threatsMade(said.join(QStringLiteral(". ")));
 }
 
 void MainWindow::boardShown(const Board& board) {
@@ -176,11 +200,74 @@ bool MainWindow::FormKeyDown(int qtKey) {
                 return true;
         }
     }
+    if (readingKey(qtKey)) return true;
+    // A focused button takes Space and Return itself; the board takes them when it has the
+    // focus (or nothing has).
+    if (buttonFocused() &&
+        (qtKey == Qt::Key_Space || qtKey == Qt::Key_Return || qtKey == Qt::Key_Enter))
+        return false;
     // Every other key draws the marker again where it is.
     const int dx = qtKey == Qt::Key_Left ? -1 : qtKey == Qt::Key_Right ? 1 : 0;
     const int dy = qtKey == Qt::Key_Up ? -1 : qtKey == Qt::Key_Down ? 1 : 0;
+    if ((dx != 0 || dy != 0) && !game_.boardInputOpen() && game_.phase() != GamePhase::over)
+        tell(wordsOf(TextId::computerMoving));
     game_.moveMarker(dx, dy);
     return true;
+}
+
+// The keys that read the board without moving the marker, and a cell's name typed to jump to
+// it ("e4": its column letter, then its row digit). True when the key was one of them.
+bool MainWindow::readingKey(int qtKey) {
+    const BoardAccessibility* board = BoardAccessibility::of(gamebox);
+    if (!board) return false;
+    const int column = typedColumn_;
+    typedColumn_ = -1;
+    switch (qtKey) {
+        case Qt::Key_L:
+            tell(board->lastMoves());
+            return true;
+        case Qt::Key_R:
+            tell(board->markerRow());
+            return true;
+        case Qt::Key_K:
+            tell(board->markerColumn());
+            return true;
+        case Qt::Key_X:
+            tell(board->markerDiagonals());
+            return true;
+        case Qt::Key_N:
+            tell(board->stonesOf(cellRed));
+            return true;
+        case Qt::Key_M:
+            tell(board->stonesOf(cellBlue));
+            return true;
+        case Qt::Key_W:
+            tell(board->turnAndCount());
+            return true;
+        default:
+            break;
+    }
+    if (qtKey >= Qt::Key_A && qtKey < Qt::Key_A + boardSize) {
+        typedColumn_ = qtKey - Qt::Key_A;
+        return true;
+    }
+    if (column >= 0 && qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) {
+        const int row = qtKey - Qt::Key_0;
+        if (row >= boardSize) {
+            tell(wordsOf(TextId::cannotJump));
+        } else if (!game_.boardInputOpen() && game_.phase() != GamePhase::over) {
+            tell(wordsOf(TextId::computerMoving));
+        } else {
+            const Cell at = game_.markerCell();
+            game_.moveMarker(column - at.x, row - at.y);
+        }
+        return true;
+    }
+    return false;
+}
+
+void MainWindow::tell(const QString& text) {
+    if (auto* a = BoardAccessibility::of(gamebox)) a->say(text);
 }
 
 int MainWindow::FormKeyPress(int ch) {
@@ -188,10 +275,41 @@ int MainWindow::FormKeyPress(int ch) {
         ch = filterNameKey(ch);
     } else if (pwEdit->hasFocus()) {
         ch = filterPasswordKey(ch);
-    } else if ((ch == typedReturn || ch == typedSpace) && game_.playAtMarker()) {
-        hover_.valid = 0;
+    } else if ((ch == typedReturn || ch == typedSpace) && !buttonFocused() && !game_.inMenu()) {
+        if (game_.playAtMarker()) {
+            hover_.valid = 0;
+        } else if (!game_.boardInputOpen() && game_.phase() != GamePhase::over) {
+            tell(wordsOf(TextId::computerMoving));
+        } else if (game_.phase() != GamePhase::over &&
+                   game_.board().at(game_.markerCell()) != cellEmpty) {
+            tell(wordsOf(TextId::cellTaken));
+        }
     }
     return ch;
+}
+
+bool MainWindow::editingKey(const QKeyEvent* key) {
+    if (key->matches(QKeySequence::SelectAll)) return true;
+    const Qt::KeyboardModifiers moves =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::KeypadModifier;
+    if (key->modifiers() & ~moves) return false;
+    switch (key->key()) {
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            return true;
+        case Qt::Key_Backspace:
+            return !(key->modifiers() & Qt::ControlModifier);
+        default:
+            return false;
+    }
+}
+
+bool MainWindow::buttonFocused() const {
+    const QWidget* f = focusWidget();
+    return qobject_cast<const QAbstractButton*>(f) ||
+           qobject_cast<const widgets::PictureButton*>(f);
 }
 
 int MainWindow::filterNameKey(int ch) {
@@ -208,6 +326,8 @@ int MainWindow::filterPasswordKey(int ch) {
 bool MainWindow::previewKey(QKeyEvent* key) {
     // Focus navigation keys are the toolkit's own; the window's key handlers never see them.
     if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) return false;
+    // The text fields' usual editing keys move and select within the field; they type nothing.
+    if ((nameEdit->hasFocus() || pwEdit->hasFocus()) && editingKey(key)) return false;
     const bool swallowed = FormKeyDown(key->key());
     int typed = 0;
     const QString text = key->text();
@@ -251,9 +371,10 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         return true;
     }
     if (event->type() != QEvent::KeyPress) return false;
-    // A key goes first to the focused control, or to the window when none has the focus; a key
-    // the control leaves alone travels on to its parents and is not handled again.
-    QWidget* first = focusWidget() ? focusWidget() : this;
+    // A key goes first to the focused control, or to the window when none has the focus or the
+    // board has it (the board leaves its keys to the window); a key the control leaves alone
+    // travels on to its parents and is not handled again.
+    QWidget* first = focusWidget() && focusWidget() != gamebox ? focusWidget() : this;
     if (watched != first) return false;
     return previewKey(static_cast<QKeyEvent*>(event));
 }

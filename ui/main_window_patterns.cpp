@@ -118,6 +118,35 @@ void MainWindow::patternShown(int number, const ErrorPattern* pattern) {
     c.lineTo(X + 50, Y + 5);
     patternLevelText->setText(QString::number(v.header.level));
     patternNumberText->setText(QString::number(number));
+    // What a screen reader hears of it: "patroon 3, level 2: rood E4, blauw D4 F4, moet leeg
+    // C4 G4, zet H4".
+    QStringList red, stone, empty;
+    const auto name = [](int x, int y) { return QString(QChar('A' + x)) + QString::number(y); };
+    for (int y = 0; y < boardSize; ++y) {
+        for (int x = 0; x < boardSize; ++x) {
+            switch (v.grid.at(x, y)) {
+                case codeEmpty:
+                    empty << name(x, y);
+                    break;
+                case codeRed:
+                    red << name(x, y);
+                    break;
+                case codeStone:
+                    stone << name(x, y);
+                    break;
+                default:
+                    break;
+            }
+        }
+    }
+    QStringList said{wordsOf(TextId::patternIs).arg(number).arg(v.header.level)};
+    const std::pair<TextId, const QStringList*> groups[] = {
+        {TextId::red, &red}, {TextId::blue, &stone}, {TextId::patternCells, &empty}};
+    for (const auto& [id, cells] : groups)
+        if (!cells->isEmpty())
+            said << wordsOf(id) + QLatin1Char(' ') + cells->join(QLatin1Char(' '));
+    said << wordsOf(TextId::patternMove) + QLatin1Char(' ') + name(v.header.moveX, v.header.moveY);
+    tell(said.join(QStringLiteral(", ")));
 }
 
 void MainWindow::mutationShown(const Mutation& mutation) {

@@ -84,9 +84,21 @@ void MainWindow::createDesktopKeys() {
         addAction(action);
     };
     using K = QKeySequence;
-    key("helpKey", K::keyBindings(K::HelpContents), K(Qt::Key_F1), [this] { HelpImageClick(); });
-    key("openKey", K::keyBindings(K::Open), K(Qt::CTRL | Qt::Key_O), [this] { OpenImageClick(); });
-    key("saveKey", K::keyBindings(K::Save), K(Qt::CTRL | Qt::Key_S), [this] { saveImageClick(); });
+    // Help, open and save act only in the menu; during a game a screen reader hears why not.
+    auto inMenu = [this](void (MainWindow::*act)()) {
+        return [this, act] {
+            if (game_.inMenu())
+                (this->*act)();
+            else
+                tell(wordsOf(TextId::notDuringAGame));
+        };
+    };
+    key("helpKey", K::keyBindings(K::HelpContents), K(Qt::Key_F1),
+        inMenu(&MainWindow::HelpImageClick));
+    key("openKey", K::keyBindings(K::Open), K(Qt::CTRL | Qt::Key_O),
+        inMenu(&MainWindow::OpenImageClick));
+    key("saveKey", K::keyBindings(K::Save), K(Qt::CTRL | Qt::Key_S),
+        inMenu(&MainWindow::saveImageClick));
     key("closeKey", K::keyBindings(K::Quit), K(Qt::CTRL | Qt::Key_Q), [this] { close(); });
     key("gameKey", K::keyBindings(K::New) << K(Qt::Key_F2), K(Qt::CTRL | Qt::Key_N),
         [this] { gameBtn->click(); });

@@ -149,6 +149,43 @@ class Bus:
         return None
 
 
+def line_words(cells, at, dx, dy, title):
+    """What a reading key says of the line through `at`: its stones only."""
+    x, y = at
+    while 0 <= x - dx < 9 and 0 <= y - dy < 9:
+        x, y = x - dx, y - dy
+    stones = []
+    while 0 <= x < 9 and 0 <= y < 9:
+        if cells[(x, y)]:
+            stones.append(f"{name_of(x, y)} {'rood' if cells[(x, y)] == 1 else 'blauw'}")
+        x, y = x + dx, y + dy
+    return f"{title}: {', '.join(stones)}" if stones else f"{title} leeg"
+
+
+def read_keys(orca_log, board, marker):
+    """The reading keys, each heard as it reads the board, the marker left where it is."""
+    cells, at = board(), marker()
+    ordered = sorted(cells, key=lambda c: (c[1], c[0]))
+    reds = ", ".join(name_of(*c) for c in ordered if cells[c] == 1) or "geen"
+    blues = ", ".join(name_of(*c) for c in ordered if cells[c] == 2) or "geen"
+    expected = [
+        ("r", line_words(cells, at, 1, 0, f"rij {at[1]}")),
+        ("k", line_words(cells, at, 0, 1, f"kolom {'ABCDEFGHI'[at[0]]}")),
+        ("n", f"rood: {reds}"),
+        ("m", f"blauw: {blues}"),
+        ("l", "laatste zet: rood "),
+        ("x", "diagonaal "),
+        ("w", f"blauw aan zet ..., stenen: {sum(1 for v in cells.values() if v)}, "
+              f"kader op {name_of(*at)}"),
+    ]
+    for name, words in expected:
+        mark = orca_log.mark()
+        key(name)
+        said = orca_log.hear_text(words, mark)
+        print(f"orca e2e: reading key {name}: {next(x for x in said if words in x)!r}")
+    assert marker() == at, "a reading key moved the marker"
+
+
 def key(*keys):
     subprocess.run(["xdotool", "key", "--delay", "150", *keys], check=True)
 
@@ -381,10 +418,40 @@ def play(session, binary, lab):
         game_button = bus.find(frame, "push button", "start")
         cells_said = []
         won = None
+        replies = []  # (the player's stone, the computer's, whether Orca named it in order)
+        arrows = []  # the arrow presses of each of blue's moves
+        read_checked = False
         for game in range(1, 5):
             mark = orca_log.mark()
             key("F2")
             orca_log.hear_text("blauw aan zet", mark)
+            # The board takes the focus, heard as the marker's cell.
+            orca_log.hear("the marker's cell", mark, lambda s: any(CELL.match(x) for x in s))
+            if game == 1:
+                # The board has the focus; Tab goes to "stop" and Shift+Tab back to the board,
+                # and Space on the focused "stop" stops the game: no stone placed.
+                bus.poll("the marker", lambda: marker() is not None)
+                mark = orca_log.mark()
+                key("Tab")
+                bus.poll("the focus on stop", lambda: focused(game_button))
+                orca_log.hear_text("stop push button", mark)
+                mark = orca_log.mark()
+                key("shift+Tab")
+                at = marker()
+                orca_log.hear(f"the board's cell {name_of(*at)}", mark, lambda s: any(
+                    x.startswith(name_of(*at) + ",") for x in s))
+                mark = orca_log.mark()
+                key("Tab")
+                orca_log.hear_text("stop push button", mark)
+                key("space")
+                orca_log.hear_text("menu: maak selecties", mark)
+                said = orca_log.since(mark)
+                assert not any(", blauw" in x for x in said), f"Space placed a stone: {said}"
+                print(f"orca e2e: Tab to the game button and back, Space stopped: {said}")
+                mark = orca_log.mark()
+                key("F2")
+                orca_log.hear_text("blauw aan zet", mark)
+                orca_log.hear("the marker's cell", mark, lambda s: any(CELL.match(x) for x in s))
             while True:
                 b = bus.poll("blue's turn or the end", lambda: (
                     (status.name.startswith("blauw aan zet") and marker() is not None) or
@@ -393,6 +460,15 @@ def play(session, binary, lab):
                     break
                 target = blue_move(b)
                 at = marker()
+                presses = 0
+                # A cell far away is typed by its name (the marker jumps), a near one walked.
+                if abs(target[0] - at[0]) + abs(target[1] - at[1]) > 2 and len(arrows) >= 2:
+                    mark = orca_log.mark()
+                    key(name_of(*target)[0].lower(), name_of(*target)[1])
+                    bus.poll(f"the marker on {name_of(*target)}", lambda: marker() == target)
+                    orca_log.hear(name_of(*target), mark, lambda s: any(
+                        x.startswith(name_of(*target) + ",") for x in s))
+                    at = target
                 while at != target:
                     dx = (target[0] > at[0]) - (target[0] < at[0])
                     dy = (target[1] > at[1]) - (target[1] < at[1])
@@ -408,12 +484,15 @@ def play(session, binary, lab):
                     assert cells == [cells[0]] and cells[0].startswith(name_of(*nxt)), \
                         f"{step} to {name_of(*nxt)}: Orca said {said}"
                     cells_said.append((step, cells[0]))
+                    presses += 1
                     at = nxt
+                arrows.append(presses)
                 # The stone placed, then the computer's reply, each with its colour;
                 # the computer's choice is not spoken while it blinks.
                 mark = orca_log.mark()
                 key("Return")
                 orca_log.hear_text(f"{name_of(*target)}, blauw", mark)
+                last_stone = target
                 after = bus.poll("the computer's stone or the end", lambda: (
                     status.name.startswith("blauw aan zet") or "gewonnen" in status.name or
                     "einde" in status.name) and board())
@@ -423,7 +502,21 @@ def play(session, binary, lab):
                     said = orca_log.hear_text(f"{red}, rood", mark)
                     assert not any(s.startswith(f"{red}, leeg") for s in said), \
                         f"the computer's choice was spoken while it blinked: {said}"
-                    print(f"orca e2e: {name_of(*target)} blauw, {red} rood")
+                    # Its stone, then whose turn it is, in one notice; no cell read between
+                    # the player's stone and it.
+                    mine = next(i for i, x in enumerate(said) if f"{name_of(*target)}, blauw" in x)
+                    theirs = next(i for i, x in enumerate(said) if f"{red}, rood" in x)
+                    between = [x for x in said[mine + 1:theirs] if CELL.match(x)]
+                    in_order = not between and (
+                        not status.name.startswith("blauw aan zet") or
+                        re.search(rf"{red}, rood\.( [^.]*\.)? blauw aan zet", said[theirs]))
+                    replies.append((name_of(*target), red, bool(in_order)))
+                    last_stone = reds[0]
+                    assert in_order, f"the reply {red} was not told in order: {said}"
+                    print(f"orca e2e: {name_of(*target)} blauw, {red} rood: {said[theirs]!r}")
+                    if not read_checked and status.name.startswith("blauw aan zet"):
+                        read_checked = True
+                        read_keys(orca_log, board, marker)
             # Who won, and the five.
             end = orca_log.hear("the end of the game", mark, lambda s: any(
                 "gewonnen" in x or "einde" in x for x in s))
@@ -433,6 +526,17 @@ def play(session, binary, lab):
                 assert re.search(r"gewonnen: [A-I][0-8] tot [A-I][0-8]", verdict), verdict
             if five_of(board(), 2):
                 won = verdict
+                # The level rose with the win, and says so.
+                orca_log.hear_text("level ", mark)
+            # The final position is reviewed with the arrows until the next game.
+            final = board()
+            mark = orca_log.mark()
+            key("Left" if last_stone[0] > 0 else "Right")
+            at = bus.poll("the marker after the end", marker)
+            said = orca_log.hear(f"the cell {name_of(*at)}", mark, lambda s: any(
+                x.startswith(name_of(*at) + ",") for x in s))
+            assert final == board(), "the review changed the board"
+            print(f"orca e2e: after the end, Left read {[x for x in said if CELL.match(x)]}")
             # "verder..." through the learning pauses, then "stop": back to the menu.
             while True:
                 bus.poll("the game button", lambda: game_button.name in (
@@ -454,6 +558,12 @@ def play(session, binary, lab):
         mark = orca_log.mark()
         key("ctrl+s")
         orca_log.hear_text("kennis opgeslagen", mark)
+        # The save made the player the file's owner, and that is said.
+        orca_log.hear_text("je bent eigenaar", mark)
+        print(f"orca e2e: arrow presses per move {arrows}: "
+              f"{sum(arrows) / max(1, len(arrows)):.1f}")
+        print(f"orca e2e: {len(replies)} replies, "
+              f"{sum(1 for r in replies if not r[2])} not told in order")
         assert os.path.exists(os.path.join(folder, "quintordata", NAME + ".fivo"))
         print("orca e2e: the knowledge saved with Ctrl+S")
 

@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "tests/main_window/window_test.h"
+#include "tests/support/board_text.h"
 #include "ui/main_window.h"
 
 namespace quintor {
@@ -435,6 +437,160 @@ TEST_F(AccessibilityTest, ThePasswordFieldTellsOnlyItsMaskingCharacter) {
     EXPECT_FALSE(field->text(0, 6).contains(QStringLiteral("geheim")));
     EXPECT_NE(of(test::control<QLineEdit>(*form, "pwEdit"))->text(QAccessible::Value),
               QStringLiteral("geheim"));
+}
+
+// The ear's view of the board: what the reading keys, the threats, the end of a game and the
+// changes besides the message line tell.
+class HeardBoardTest : public AccessibilityTest {
+  protected:
+    void twoPlayers() {
+        toMenu();
+        QTest::mouseClick(test::control<widgets::RadioGroup>(*form, "modusgroup")->item(1),
+                          Qt::LeftButton);
+        start();
+    }
+    // A stone clicked in two-player mode, and the turn handed on.
+    void click(int x, int y) {
+        auto* box = test::control<widgets::PaintBox>(*form, "gamebox");
+        const QPoint p(x * cellPitch + 27, y * cellPitch + 27);
+        QMouseEvent move(QEvent::MouseMove, QPointF(p), box->mapToGlobal(QPointF(p)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(box, &move);
+        QTest::mouseClick(box, Qt::LeftButton, {}, p);
+        fire(TimerId::delayedEvent);
+    }
+    // What one key made the window tell.
+    std::vector<QString> toldBy(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        heard.clear();
+        QTest::keyClick(form.get(), k, modifiers);
+        QCoreApplication::processEvents();
+        return notices();
+    }
+    // A cell's name typed on the board.
+    void type(const char* name) {
+        for (const char* c = name; *c; ++c)
+            QTest::keyClick(form.get(), *c >= 'a' ? Qt::Key(Qt::Key_A + (*c - 'a'))
+                                                  : Qt::Key(Qt::Key_0 + (*c - '0')));
+        QCoreApplication::processEvents();
+    }
+};
+
+using Said = std::vector<QString>;
+
+TEST_F(HeardBoardTest, TheComputersStoneAndTheTurnAreHeardBeforeAnyCell) {
+    toMenu();
+    start();
+    key(Qt::Key_Return);
+    heard.clear();
+    computerAnswers();
+    // The stone and whose turn it is; the cell the marker jumped to is not read.
+    for (const Heard& h : heard) EXPECT_NE(h.type, QAccessible::Focus) << h;
+    ASSERT_FALSE(notices().empty());
+    EXPECT_TRUE(notices().back().endsWith(", rood. blauw aan zet ..."))
+        << notices().back().toStdString();
+    // The next arrow reads the cell it goes to.
+    const Cell at = game().markerCell();
+    heard.clear();
+    key(at.x < 8 ? Qt::Key_Right : Qt::Key_Left);
+    ASSERT_EQ(onTheBoard().size(), 1u);
+    EXPECT_EQ(onTheBoard()[0].type, QAccessible::Focus);
+}
+
+TEST_F(HeardBoardTest, AfterTheEndTheMarkerStillWalksTheFinalPositionUntilTheNextGame) {
+    twoPlayers();
+    for (int y = 0; y < 4; ++y) {
+        click(0, y);  // red down column A
+        click(8, y);  // blue down column I
+    }
+    click(0, 4);
+    ASSERT_EQ(game().phase(), GamePhase::over);
+    const Cell end = game().markerCell();
+    heard.clear();
+    key(Qt::Key_Right);
+    EXPECT_EQ(game().markerCell(), (Cell{std::uint8_t(end.x + 1), end.y}));
+    EXPECT_EQ(onTheBoard(), (std::vector<Heard>{{QAccessible::Focus, "B4, leeg"}}));
+    key(Qt::Key_Up);
+    EXPECT_EQ(onTheBoard().back(), (Heard{QAccessible::Focus, "B3, leeg"}));
+    start();  // "stop": the menu, no marker
+    heard.clear();
+    key(Qt::Key_Left);
+    EXPECT_TRUE(onTheBoard().empty());
+}
+
+TEST_F(HeardBoardTest, ReadingKeysReadTheBoardWithoutMovingTheMarker) {
+    twoPlayers();
+    EXPECT_EQ(toldBy(Qt::Key_L), Said{"nog geen zet"});
+    click(4, 4);  // red E4
+    click(1, 4);  // blue B4
+    click(4, 3);  // red E3
+    type("e4");   // the marker jumps to E4
+    ASSERT_EQ(game().markerCell(), (Cell{4, 4}));
+    EXPECT_EQ(toldBy(Qt::Key_R), Said{"rij 4: B4 blauw, E4 rood"});
+    EXPECT_EQ(toldBy(Qt::Key_K), Said{"kolom E: E3 rood, E4 rood"});
+    EXPECT_EQ(toldBy(Qt::Key_X),
+              Said{"diagonaal A0 tot I8: E4 rood. diagonaal A8 tot I0: E4 rood"});
+    EXPECT_EQ(toldBy(Qt::Key_N), Said{"rood: E3, E4"});
+    EXPECT_EQ(toldBy(Qt::Key_M), Said{"blauw: B4"});
+    EXPECT_EQ(toldBy(Qt::Key_L), Said{"laatste zet: rood E3, blauw B4"});
+    EXPECT_EQ(toldBy(Qt::Key_W), Said{"blauw aan zet ..., stenen: 3, kader op E4"});
+    type("a0");
+    EXPECT_EQ(toldBy(Qt::Key_R), Said{"rij 0 leeg"});
+    EXPECT_EQ(game().markerCell(), (Cell{0, 0}));
+    // Not a cell: the row after the letter is 9.
+    type("a");
+    EXPECT_EQ(toldBy(Qt::Key_9), Said{"geen vakje"});
+    EXPECT_EQ(game().markerCell(), (Cell{0, 0}));
+}
+
+TEST_F(HeardBoardTest, AMoveThatMakesAnOpenThreeOrAFourSaysSoWithItsStone) {
+    twoPlayers();
+    click(3, 4);  // red D4
+    click(0, 0);
+    click(4, 4);  // red E4
+    click(0, 1);
+    heard.clear();
+    click(5, 4);  // red F4: an open three
+    EXPECT_EQ(notices().front().toStdString(),
+              "F4, rood. rood vrije drie: D4 E4 F4. blauw aan zet ...");
+    click(0, 2);
+    heard.clear();
+    click(6, 4);  // red G4: a four
+    EXPECT_EQ(notices().front().toStdString(),
+              "G4, rood. rood vier: D4 E4 F4 G4. blauw aan zet ...");
+}
+
+TEST_F(HeardBoardTest, TheLevelTheRoleTheAttackThePatternAndAPauseAreToldWhenTheyChange) {
+    toMenu();
+    auto told = [this](const std::function<void()>& change) {
+        heard.clear();
+        change();
+        QCoreApplication::processEvents();
+        return notices();
+    };
+    EXPECT_EQ(told([&] { form->levelShown(3); }), Said{"level 3"});
+    EXPECT_EQ(told([&] { form->levelShown(3); }), Said{});
+    EXPECT_EQ(told([&] { form->setPlayerRole(PlayerRole::owner); }), Said{"je bent eigenaar"});
+    EXPECT_EQ(told([&] { form->setPlayerRole(PlayerRole::user); }),
+              Said{"gebruiker: de computer leert niet van je"});
+    EXPECT_EQ(told([&] { form->attackLevelShown(2); }), Said{"aanval, patroon level 2"});
+    const ErrorPattern pattern = test::makePattern({"BBK"}, 2);
+    EXPECT_EQ(told([&] { form->patternShown(1, &pattern); }),
+              Said{"patroon 1, level 2, blauw A0 B0, moet leeg C0, zet C0"});
+    EXPECT_EQ(told([&] { form->pauseShown(true); }), Said{"pauze: F2 of verder... gaat door"});
+}
+
+TEST_F(HeardBoardTest, ARefusedKeyIsTold) {
+    toMenu();
+    start();
+    key(Qt::Key_Return);  // blue on A0; the computer is to move
+    EXPECT_EQ(toldBy(Qt::Key_Right), Said{"wacht, de computer zet"});
+    EXPECT_EQ(toldBy(Qt::Key_Return), Said{"wacht, de computer zet"});
+    computerAnswers();
+    type("a0");
+    EXPECT_EQ(toldBy(Qt::Key_Return), Said{"bezet"});
+    QApplication::setActiveWindow(form.get());
+    EXPECT_EQ(toldBy(Qt::Key_S, Qt::ControlModifier), Said{"niet tijdens een partij"});
+    EXPECT_EQ(toldBy(Qt::Key_F1), Said{"niet tijdens een partij"});
 }
 
 }  // namespace

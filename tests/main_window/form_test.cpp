@@ -342,19 +342,33 @@ TEST_F(FormTest, TwoPlayerGameWithTheKeyboardEndsWithYellowRings) {
     EXPECT_FALSE(near(board(7 * 55 + 27, 4 * 55 + 6), QColor(255, 255, 0), 60));
 }
 
-TEST_F(FormTest, MenuKeysReachTheNameField) {
+// The text fields take the usual editing keys; the characters they allow stay as they are.
+TEST_F(FormTest, MenuKeysReachTheNameFieldWithTheUsualEditingKeys) {
     startupDelayOver();
     QApplication::setActiveWindow(form.get());
-    test::control<QLineEdit>(*form, "nameEdit")->setFocus();
-    ASSERT_TRUE(test::control<QLineEdit>(*form, "nameEdit")->hasFocus());
-    QTest::keyClicks(test::control<QLineEdit>(*form, "nameEdit"), "abc");
-    QTest::keyClick(test::control<QLineEdit>(*form, "nameEdit"),
-                    Qt::Key_Left);  // passed on: the cursor moves
-    QTest::keyClicks(test::control<QLineEdit>(*form, "nameEdit"), "X");
-    QTest::keyClick(test::control<QLineEdit>(*form, "nameEdit"),
-                    Qt::Key_Home);  // swallowed: the cursor stays
-    QTest::keyClicks(test::control<QLineEdit>(*form, "nameEdit"), "Y");
-    EXPECT_EQ(test::control<QLineEdit>(*form, "nameEdit")->text().toStdString(), "abXYc");
+    for (const char* name : {"nameEdit", "pwEdit"}) {
+        SCOPED_TRACE(name);
+        auto* field = test::control<QLineEdit>(*form, name);
+        field->setFocus();
+        ASSERT_TRUE(field->hasFocus());
+        QTest::keyClicks(field, "abc");
+        QTest::keyClick(field, Qt::Key_Left);  // passed on: the cursor moves
+        QTest::keyClicks(field, "X");
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClicks(field, "Y");
+        EXPECT_EQ(field->text().toStdString(), "YabXc");
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Backspace);  // the two selected characters go
+        EXPECT_EQ(field->text().toStdString(), "Yab");
+        QTest::keyClicks(field, " .");  // refused, as before
+        EXPECT_EQ(field->text().toStdString(), "Yab");
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(field->selectedText().toStdString(), "Yab");
+        QTest::keyClick(field, Qt::Key_Backspace);
+        EXPECT_EQ(field->text().toStdString(), "");
+    }
     EXPECT_EQ(game().phase(), GamePhase::menu);
 }
 

@@ -201,18 +201,36 @@ TEST_F(KeyboardTest, DesktopKeysReachTheToolbarTheGameButtonAndTheClose) {
     EXPECT_FALSE(form->isVisible());
 }
 
-TEST_F(KeyboardTest, DuringAGameTheBoardKeepsItsKeysWhateverHasTheFocus) {
+// During a game the board has the focus and takes the arrows, Return and Space; Tab goes on to
+// the game button and Shift+Tab back, and a focused button takes Space and Return itself (the
+// arrows stay the board's).
+TEST_F(KeyboardTest, DuringAGameAFocusedButtonTakesSpaceAndReturnAndTabReachesTheBoard) {
+    auto* board = test::control<widgets::PaintBox>(*form, "gamebox");
+    auto* gameBtn = test::control<widgets::SpeedButton>(*form, "gameBtn");
+    for (Qt::Key press : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(press);
+        key(Qt::Key_F2);
+        board->paintNow();
+        ASSERT_NE(game().phase(), GamePhase::menu);
+        ASSERT_TRUE(board->hasFocus());
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), gameBtn);
+        const Cell before = game().markerCell();
+        key(Qt::Key_Right);
+        EXPECT_EQ(game().markerCell().x, before.x + 1);
+        key(press);  // "stop", and no stone
+        EXPECT_EQ(game().phase(), GamePhase::menu);
+        EXPECT_EQ(gameBtn->text(), QStringLiteral("start"));
+    }
     key(Qt::Key_F2);
-    ASSERT_NE(game().phase(), GamePhase::menu);
-    focus(test::control<widgets::SpeedButton>(*form, "gameBtn"));
-    const Cell before = game().markerCell();
-    key(Qt::Key_Right);
-    EXPECT_EQ(game().markerCell().x, before.x + 1);
-    EXPECT_EQ(test::control<widgets::SpeedButton>(*form, "gameBtn")->text(),
-              QStringLiteral("stop"));  // Return, Space stay the board's
-    key(Qt::Key_Space);
-    EXPECT_EQ(test::control<widgets::SpeedButton>(*form, "gameBtn")->text(),
-              QStringLiteral("stop"));
+    board->paintNow();
+    key(Qt::Key_Tab);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(board->hasFocus());
+    const Cell at = game().markerCell();
+    key(Qt::Key_Return);
+    EXPECT_EQ(game().board().at(at), cellBlue);
+    EXPECT_EQ(gameBtn->text(), QStringLiteral("stop"));
 }
 
 // A focused control shows a frame; nothing else of the window changes.

@@ -3,6 +3,7 @@
 // to a temporary program folder; the dialogs are answered by a fake.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -25,6 +27,7 @@
 #include "store/hall_of_fame.h"
 #include "tests/main_window/window_test.h"
 #include "tests/support/store_fakes.h"
+#include "ui/accessibility.h"
 #include "ui/debug_window.h"
 #include "ui/dialogs.h"
 #include "ui/hall_of_fame_window.h"
@@ -515,6 +518,29 @@ TEST_F(KnowledgeWindow, RolesAfterOpeningWithAndWithoutThePassword) {
     EXPECT_EQ(messageColour(), QColor(255, 0, 0));
 }
 
+// A screen reader hears the role and the level change, and why a file opens for a user.
+TEST_F(KnowledgeWindow, OpeningWithAWrongPasswordSaysWhyTheRoleIsUser) {
+    menu();
+    saveAs("Piet", QStringLiteral("ge#heim"), 2);
+    run();
+    menu();
+    std::vector<QString> told;
+    BoardAccessibility::of(test::control<widgets::PaintBox>(*form, "gamebox"))->eventSink =
+        [&](QAccessibleEvent& e) {
+            if (e.type() == QAccessible::ObjectShow)
+                told.push_back(e.accessibleInterface()->text(QAccessible::Name));
+        };
+    type(pwEdit(), QStringLiteral("geheim"));
+    dialogs.chosenFile = fileOf("Piet");
+    click(openIcon());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(role(), "gebruiker");
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back().toStdString(),
+              "kennis geladen. gebruiker: password past niet, de computer leert niet van je. "
+              "level 2");
+}
+
 TEST_F(KnowledgeWindow, UserDeleteKeyAndClearingAll) {
     ASSERT_NO_FATAL_FAILURE(openAsUser());
     nameEdit()->setText(QStringLiteral("Ander"));
@@ -781,6 +807,48 @@ TEST(ToolkitDialogsTest, QuestionAndFileChooser) {
 
     QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
     EXPECT_FALSE(dialogs.chooseKnowledgeFile(dir.path()).has_value());
+}
+
+// A screen reader reads the file list by its current item: the one file of a folder is it,
+// opened first or again, and nothing is selected.
+TEST(ToolkitDialogsTest, TheOnlyFileOfTheFolderIsTheListsCurrentItem) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.path() + QStringLiteral("/Orca1.fivo"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ToolkitDialogs dialogs(nullptr);
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        QStringList current;
+        bool selected = true;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(chooser, nullptr);
+            const auto views = chooser->findChildren<QAbstractItemView*>();
+            const auto named = [&] {
+                current.clear();
+                selected = false;
+                for (auto* view : views) {
+                    if (view->objectName() != QStringLiteral("listView") &&
+                        view->objectName() != QStringLiteral("treeView"))
+                        continue;
+                    current << view->currentIndex().data().toString();
+                    selected = selected || view->selectionModel()->hasSelection();
+                }
+                return !current.isEmpty() && !current.contains(QString());
+            };
+            EXPECT_TRUE(QTest::qWaitFor(named, 10000));
+            auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QString());  // no name typed
+            chooser->reject();
+        });
+        EXPECT_FALSE(dialogs.chooseKnowledgeFile(dir.path()).has_value());
+        EXPECT_EQ(current,
+                  (QStringList{QStringLiteral("Orca1.fivo"), QStringLiteral("Orca1.fivo")}));
+        EXPECT_FALSE(selected);
+    }
 }
 
 }  // namespace
