@@ -3,12 +3,13 @@
 // text protocol on stdin and stdout as `quintor-lab selfplay --opponent-cmd` drives it: START 9,
 // INFO (read and ignored), ABOUT, BEGIN, TURN x,y, BOARD ... DONE, TAKEBACK x,y, RESTART, END.
 //
-// Search: iterative-deepening alpha-beta (negamax) over the cells near the stones, ordered by a
-// window evaluation (every run of five cells that holds stones of one colour only), with an
-// immediate win taken, a single threat of the other side answered at once (without spending
-// depth), two such threats scored as lost, and moves that make a four searched one ply deeper.
-// Every search is bounded by a node count, not by a clock, so the same commands always give the
-// same answers; a seed (first argument, default 1) only breaks ties between equal root moves.
+// Search: a win by fours, then by threats of open fours, is looked for first; else
+// iterative-deepening alpha-beta (negamax) over the cells near the stones, ordered by a window
+// evaluation (every run of five cells that holds stones of one colour only), with an immediate win
+// taken, a single threat of the other side answered at once (without spending depth), two such
+// threats scored as lost, and moves that make a four searched one ply deeper. Every search is
+// bounded by a node count, not by a clock, so the same commands always give the same answers; a
+// seed (first argument, default 1) only breaks ties between equal root moves.
 //
 // Usage: strong_engine [SEED [NODES]]   (NODES per move, default 30000)
 #include <algorithm>
@@ -135,6 +136,13 @@ class Position {
         return found;
     }
 
+    // Whether a stone of `side` on the empty cell c leaves a window one stone short of five.
+    bool makesFour(int c, int side) const {
+        for (int w : windows().through[c])
+            if (count_[side - 1][w] == 3 && count_[other(side) - 1][w] == 0) return true;
+        return false;
+    }
+
     // The whole board's worth for `side`, who is to move.
     int evaluate(int side) const {
         const int own = worth_[side - 1], opp = worth_[other(side) - 1];
@@ -215,6 +223,14 @@ class Searcher {
         int wins[4];
         if (p.winningCells(side, wins, 1) > 0) return wins[0];
         if (p.winningCells(other(side), wins, 1) > 0) return wins[0];
+        // A win by fours alone, if there is one within reach.
+        nodes_ = 0;
+        stopped_ = false;
+        int first = -1;
+        if (fours(p, side, rootFours, &first) && first >= 0) return first;
+        nodes_ = 0;
+        stopped_ = false;
+        if (threats(p, side, rootThreats, &first) && first >= 0) return first;
         int moves[cells];
         const int n = p.candidates(moves);
         if (n == 0) return -1;
@@ -252,6 +268,153 @@ class Searcher {
     }
 
   private:
+    static constexpr int rootFours = 14;
+    static constexpr int leafFours = 4;
+    static constexpr int rootThreats = 5;
+
+    // Whether `side`, to move, wins by a row of fours (each answered by the one cell that
+    // stops it) within `left` fours; the first four into *first.
+    bool fours(Position& p, int side, int left, int* first) {
+        if (left <= 0 || ++nodes_ > budget_) {
+            if (left > 0) stopped_ = true;
+            return false;
+        }
+        int threats[2];
+        if (p.winningCells(side, threats, 1) > 0) {
+            if (first) *first = threats[0];
+            return true;
+        }
+        const int against = p.winningCells(other(side), threats, 2);
+        if (against >= 2) return false;
+        int moves[cells];
+        int n = 0;
+        if (against == 1) {
+            if (p.makesFour(threats[0], side)) moves[n++] = threats[0];
+        } else {
+            int all[cells];
+            const int m = p.candidates(all);
+            for (int i = 0; i < m; ++i)
+                if (p.makesFour(all[i], side)) moves[n++] = all[i];
+        }
+        for (int i = 0; i < n; ++i) {
+            const int c = moves[i];
+            p.place(c, side);
+            int answer[2];
+            const int open = p.winningCells(side, answer, 2);
+            bool won = open >= 2;
+            if (!won && open == 1 && !p.fiveThrough(c, side)) {
+                // The other side's only answer, unless it has a five of its own first.
+                int its[1];
+                if (p.winningCells(other(side), its, 1) == 0) {
+                    p.place(answer[0], other(side));
+                    won = fours(p, side, left - 1, nullptr);
+                    p.remove(answer[0]);
+                }
+            }
+            p.remove(c);
+            if (won) {
+                if (first) *first = c;
+                return true;
+            }
+            if (stopped_) return false;
+        }
+        return false;
+    }
+
+    // Whether a stone of `side` now on c threatens an open four: a cell that would give it two
+    // cells of five.
+    bool threatensOpenFour(Position& p, int c, int side) {
+        for (int w : windows().through[c]) {
+            if (p.count(side, w) != 3 || p.count(other(side), w) != 0) continue;
+            for (int e : windows().cellsOf[w]) {
+                if (p.at(e) != empty) continue;
+                p.place(e, side);
+                int open[2];
+                const bool two = p.winningCells(side, open, 2) >= 2;
+                p.remove(e);
+                if (two) return true;
+            }
+        }
+        return false;
+    }
+
+    // Whether `side`, to move, wins by fours and threats of open fours within `left` of them:
+    // after a threat every answer of the other side is tried (each cell of a window that holds
+    // three of `side`'s stones and nothing else, and each four of its own).
+    bool threats(Position& p, int side, int left, int* first) {
+        if (fours(p, side, std::min(left, 8), first)) return true;
+        if (stopped_ || left <= 1) return false;
+        if (++nodes_ > budget_) {
+            stopped_ = true;
+            return false;
+        }
+        int its[2];
+        if (p.winningCells(other(side), its, 1) > 0) return false;
+        int all[cells];
+        const int m = p.candidates(all);
+        std::pair<int, int> order[cells];
+        int n = 0;
+        for (int i = 0; i < m; ++i) order[n++] = {p.cellWorth(all[i], side), all[i]};
+        std::sort(order, order + n, std::greater<>());
+        const auto o = other(side);
+        for (int i = 0; i < n; ++i) {
+            const int c = order[i].second;
+            p.place(c, side);
+            bool won = false;
+            if (threatensOpenFour(p, c, side)) {
+                // Every answer that might stop it.
+                bool seen[cells] = {};
+                int answers[cells];
+                int k = 0;
+                const auto& all5 = windows().cellsOf;
+                for (std::size_t w = 0; w < all5.size(); ++w) {
+                    if (p.count(side, static_cast<int>(w)) != 3 ||
+                        p.count(o, static_cast<int>(w)) != 0)
+                        continue;
+                    for (int e : all5[w])
+                        if (p.at(e) == empty && !seen[e]) {
+                            seen[e] = true;
+                            answers[k++] = e;
+                        }
+                }
+                int near[cells];
+                const int q = p.candidates(near);
+                for (int j = 0; j < q; ++j)
+                    if (!seen[near[j]] && p.makesFour(near[j], o)) {
+                        seen[near[j]] = true;
+                        answers[k++] = near[j];
+                    }
+                won = k > 0;
+                for (int j = 0; j < k && won; ++j) {
+                    p.place(answers[j], o);
+                    int blocks[2];
+                    const int against = p.winningCells(o, blocks, 2);
+                    if (against == 0) {
+                        won = threats(p, side, left - 1, nullptr);
+                    } else if (against == 1 && p.at(blocks[0]) == empty) {
+                        // The four must be stopped first; the stop itself need not threaten.
+                        p.place(blocks[0], side);
+                        int again[1];
+                        won =
+                            p.winningCells(o, again, 1) == 0 && threats(p, side, left - 1, nullptr);
+                        p.remove(blocks[0]);
+                    } else {
+                        won = false;
+                    }
+                    p.remove(answers[j]);
+                    if (stopped_) won = false;
+                }
+            }
+            p.remove(c);
+            if (won) {
+                if (first) *first = c;
+                return true;
+            }
+            if (stopped_) return false;
+        }
+        return false;
+    }
+
     int search(Position& p, int side, int depth, int alpha, int beta, int ply) {
         if (++nodes_ > budget_) {
             stopped_ = true;
@@ -270,7 +433,11 @@ class Searcher {
             moves[n++] = threats[0];
             ++depth;
         } else {
-            if (depth <= 0) return p.evaluate(side);
+            if (depth <= 0) {
+                const bool won = fours(p, side, leafFours, nullptr);
+                if (stopped_) return 0;
+                return won ? win - ply - 2 * leafFours : p.evaluate(side);
+            }
             int all[cells];
             const int m = p.candidates(all);
             std::pair<int, int> order[cells];
