@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -513,8 +514,16 @@ int main(int argc, char** argv) {
     Searcher searcher(nodes > 0 ? nodes : 30000);
 
     auto say = [](const std::string& line) { std::cout << line << '\n' << std::flush; };
+    // The answer to every position met before, for the rest of the run: games against a
+    // learner repeat their openings, and the same position always gets the same move.
+    std::unordered_map<std::string, int> answered;
     auto play = [&]() {
-        const int c = searcher.bestMove(position, mine, random);
+        std::string key(cells, '.');
+        for (int i = 0; i < cells; ++i) key[i] = static_cast<char>('0' + position.at(i));
+        const auto known = answered.find(key);
+        const int c =
+            known != answered.end() ? known->second : searcher.bestMove(position, mine, random);
+        if (known == answered.end() && answered.size() < 2'000'000) answered.emplace(key, c);
         if (c < 0) return say("ERROR the board is full");
         position.place(c, mine);
         say(std::to_string(c % size) + "," + std::to_string(c / size));
