@@ -4,14 +4,20 @@
 // painting with its input locked, and applies the outcome when it arrives. The dialogs around a
 // command (the file chooser, "kennis verwijderen?", "kennisfile opslaan?") are asked here, on
 // the window's thread, between its steps.
+#include <QRegularExpressionValidator>
 #include <QtConcurrent/QtConcurrentRun>
 #include <utility>
 
 #include "store/password.h"
+#include "ui/accessibility.h"
 #include "ui/main_window.h"
+#include "ui/main_window_build.h"
 #include "ui/words.h"
 
 namespace quintor {
+
+using build::label;
+using build::speedButton;
 
 namespace {
 
@@ -23,6 +29,60 @@ QString latin1(std::string_view text) {
 }  // namespace
 
 // ---- The account fields
+
+// Knowledge file and level, the name and the password.
+void MainWindow::createAccountFields() {
+    label(this, wordsOf(TextId::knowledgeFile), 544, 8);
+    roleText = new widgets::StaticText(this);
+    widgets::setFont(roleText, arial(15, QColor(128, 0, 128), true));
+    widgets::place(roleText, 544, 32, 81, 20);
+    label(this, wordsOf(TextId::level), 632, 20);
+    levelText = new widgets::StaticText(this, Qt::AlignHCenter);
+    widgets::setFont(levelText, arial(19, Qt::black, true));
+    levelText->setText(QStringLiteral("0"));
+    widgets::place(levelText, 664, 16, 41, 24);
+    attackLevelLabel = new QLabel(wordsOf(TextId::equalsSign), this);
+    widgets::setFont(attackLevelLabel, arial(13, markerRed, true));
+    widgets::place(attackLevelLabel, 664, 44, 32, 16);
+    readWithCaption(roleText, wordsOf(TextId::knowledgeFile));
+    readWithCaption(levelText, wordsOf(TextId::level));
+    readWithCaption(attackLevelLabel, wordsOf(TextId::attackPatternLevel));
+
+    label(this, wordsOf(TextId::newName), 544, 66);
+    nameEdit = new QLineEdit(this);
+    nameEdit->setMaxLength(nameMaxLength);
+    // Typed keys are filtered on their way in; the validator keeps pasted or dropped text to
+    // the same characters.
+    nameEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[A-Za-z0-9]{0,10}")), nameEdit));
+    // Every change of the name must pass the account logic first (an owner who edits it becomes
+    // a new player), and only typed keys do: the name cannot be pasted, dropped or composed.
+    nameEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    nameEdit->setAcceptDrops(false);
+    nameEdit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    widgets::setFont(nameEdit, arial(16, Qt::black, true));
+    widgets::place(nameEdit, 544, 88, 161, 27);
+    nameEdit->setAccessibleName(wordsOf(TextId::newName));
+    // The account logic hears of an edit only when the text really changed (a key the field
+    // refuses, such as an 11th character or Backspace at its start, changes no role).
+    connect(nameEdit, &QLineEdit::textEdited, this, [this] { nameEditChanged(); });
+    connect(nameEdit, &QLineEdit::textChanged, this,
+            [this] { nameBeforeEdit_ = nameEdit->text(); });
+    label(this, wordsOf(TextId::password), 544, 123);
+    pwBtn = speedButton(this, wordsOf(TextId::ok), arial(11, QColor(0, 128, 0), true), 680, 120, 24,
+                        20, wordsOf(TextId::verifyNewPassword));
+    pwBtn->onClick = unlessWaiting([this] { pwBtnClick(); });
+    pwEdit = new QLineEdit(this);
+    pwEdit->setMaxLength(passwordMaxLength);
+    pwEdit->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[!#$%&*/0-9A-Za-z-]{0,10}")), pwEdit));
+    pwEdit->setEchoMode(QLineEdit::Password);
+    pwEdit->setStyleSheet(QStringLiteral("lineedit-password-character: 8226"));
+    widgets::place(pwEdit, 544, 144, 161, 27);
+    pwEdit->setAccessibleName(wordsOf(TextId::password));
+    // Tab goes from the name to the password and then to its "OK".
+    QWidget::setTabOrder(pwEdit, pwBtn);
+}
 
 std::string MainWindow::nameText() const {
     return nameEdit->text().toLatin1().toStdString();
