@@ -6,6 +6,7 @@
 #include <QScrollBar>
 #include <vector>
 
+#include "ui/accessible_items.h"
 #include "ui/hall_of_fame_window.h"
 #include "ui/words.h"
 
@@ -70,39 +71,18 @@ class RankingEntryAccessible : public QAccessibleInterface {
     int item_;
 };
 
-class RankingAccessible : public QAccessibleWidget {
+class RankingAccessible : public ItemsAccessible<RankingEntryAccessible> {
   public:
-    explicit RankingAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::List) {}
-    ~RankingAccessible() override {
-        for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit RankingAccessible(QWidget* box) : ItemsAccessible(box, QAccessible::List) {}
     int childCount() const override {
         HallOfFameWindow* form = hallOfFameOf(widget());
         return form ? form->hallOfFameCount() : 0;
     }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) return nullptr;
-        while (static_cast<int>(ids_.size()) <= index) {
-            ids_.push_back(QAccessible::registerAccessibleInterface(
-                new RankingEntryAccessible(widget(), static_cast<int>(ids_.size()))));
-        }
-        return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)]);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (std::size_t i = 0; i < ids_.size(); ++i) {
-            if (QAccessible::accessibleInterface(ids_[i]) == child) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override {
         HallOfFameWindow* form = hallOfFameOf(widget());
         const int entry = form ? form->readEntry() : -1;
         return entry >= 0 ? child(entry) : nullptr;
     }
-
-  private:
-    mutable std::vector<QAccessible::Id> ids_;
 };
 
 QAccessibleInterface* rankingFactory(const QString&, QObject* object) {

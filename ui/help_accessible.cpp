@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <vector>
 
+#include "ui/accessible_items.h"
 #include "ui/help_window.h"
 #include "ui/words.h"
 
@@ -88,31 +89,13 @@ class HelpLineAccessible : public QAccessibleInterface {
 };
 
 // The page box: its body lines as children, the chosen link the focused one.
-class HelpPageAccessible : public QAccessibleWidget {
+class HelpPageAccessible : public ItemsAccessible<HelpLineAccessible> {
   public:
-    explicit HelpPageAccessible(QWidget* box) : QAccessibleWidget(box, QAccessible::Grouping) {}
-    ~HelpPageAccessible() override {
-        for (QAccessible::Id id : ids_) QAccessible::deleteAccessibleInterface(id);
-    }
+    explicit HelpPageAccessible(QWidget* box) : ItemsAccessible(box, QAccessible::Grouping) {}
     int childCount() const override {
         HelpWindow* form = helpWindowOf(widget());
         return form ? static_cast<int>(bodyLines(*form).size()) : 0;
     }
-    QAccessibleInterface* child(int index) const override {
-        if (index < 0 || index >= childCount()) return nullptr;
-        while (static_cast<int>(ids_.size()) <= index) {
-            ids_.push_back(QAccessible::registerAccessibleInterface(
-                new HelpLineAccessible(widget(), static_cast<int>(ids_.size()))));
-        }
-        return QAccessible::accessibleInterface(ids_[static_cast<std::size_t>(index)]);
-    }
-    int indexOfChild(const QAccessibleInterface* child) const override {
-        for (std::size_t i = 0; i < ids_.size(); ++i) {
-            if (QAccessible::accessibleInterface(ids_[i]) == child) return static_cast<int>(i);
-        }
-        return -1;
-    }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QAccessibleInterface* focusChild() const override {
         HelpWindow* form = helpWindowOf(widget());
         const int chosen = form ? form->viewer().highlightedLine() : 0;
@@ -127,9 +110,6 @@ class HelpPageAccessible : public QAccessibleWidget {
         }
         return nullptr;
     }
-
-  private:
-    mutable std::vector<QAccessible::Id> ids_;
 };
 
 // The window's notice: nothing on screen, the window's last child; it tells the page turned

@@ -33,8 +33,8 @@ SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*)'\s*\{")
 CELL = re.compile(r"^[A-I][0-8], (leeg|rood|blauw)\.?$")
 # Starts Orca with its debug output in the file argv[1], written line by line, its settings in
 # the folder argv[2] and the process name argv[3]. Orca names its process "orca" and refuses to
-# start while another "orca" of the user runs (with --replace it kills every one): this one runs
-# alone on buses of its own, so it takes a name of its own and looks for no other.
+# start while another "orca" of the user runs; taking over would end the user's own. This one
+# runs alone on buses of its own, so it takes a name of its own and looks for no other.
 ORCA_LAUNCHER = '''import builtins, sys
 log, prefs, process_name = sys.argv[1:4]
 real_open = builtins.open
