@@ -16,6 +16,9 @@ if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 fi
+# The resource compiler stamps each embedded file with its modification time, which a fresh clone
+# sets anew; one fixed stamp keeps its output, and so the compiler cache, the same.
+export QT_RCC_SOURCE_DATE_OVERRIDE=1
 cmake -S . -B build-test -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DBUILD_TESTING=ON \
   -DQUINTOR_SANITIZE=ON -DQUINTOR_WERROR=$werror >/dev/null
 cmake --build build-test -j2

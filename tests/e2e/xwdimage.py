@@ -39,14 +39,37 @@ class Shot:
             out.append((v & m) >> shift)
         return tuple(out)
 
-    def save_png(self, path, box=None):
-        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
-        rows = []
-        for y in range(y0, y1):
+    def _channel_bytes(self):
+        """For each of red, green and blue, which byte of a pixel holds it, when every mask is
+        one whole byte (as in every TrueColor screen xwd writes here); None otherwise."""
+        width = 4 if self._step == 4 else 3
+        offsets = []
+        for m in self._masks:
+            shift = (m & -m).bit_length() - 1
+            if m >> shift != 0xff or shift % 8:
+                return None
+            k = shift // 8  # byte k of the value, counted from its lowest
+            offsets.append(k if self._order == "<" else width - 1 - k)
+        return offsets
+
+    def _row(self, y, x0, x1, channels):
+        """One PNG row: the filter byte, then red, green and blue of each pixel."""
+        if channels is None:
             row = bytearray(b"\0")
             for x in range(x0, x1):
                 row += bytes(self.pixel(x, y))
-            rows.append(bytes(row))
+            return bytes(row)
+        start = y * self._bpl
+        raw = self._pixels[start + x0 * self._step:start + x1 * self._step]
+        out = bytearray(3 * (x1 - x0))
+        for i, offset in enumerate(channels):
+            out[i::3] = raw[offset::self._step]
+        return b"\0" + bytes(out)
+
+    def save_png(self, path, box=None):
+        x0, y0, x1, y1 = box or (0, 0, self.width, self.height)
+        channels = self._channel_bytes()
+        rows = [self._row(y, x0, x1, channels) for y in range(y0, y1)]
 
         def chunk(kind, payload):
             return (struct.pack(">I", len(payload)) + kind + payload +

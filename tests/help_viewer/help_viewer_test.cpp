@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/beside_test.h"
 #include "ui/help/help_codec.h"
 
 using namespace quintor::help;
@@ -119,13 +120,14 @@ TEST(HelpCodec, EveryByteSurvivesTheStoredForm) {
 }
 
 TEST(HelpContent, TheShippedManualUnscramblesToItsSourceAndFillsPages) {
-    std::ifstream in(QUINTOR_HELP_STORED, std::ios::binary);
-    ASSERT_TRUE(in) << QUINTOR_HELP_STORED;
+    const std::string stored = quintor::test::besideTest(QUINTOR_HELP_STORED);
+    std::ifstream in(stored, std::ios::binary);
+    ASSERT_TRUE(in) << stored;
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(unscrambleLine(line));
     ASSERT_GE(lines.size() / linesPerPage + 1, 6u) << "the manual has at least six pages";
     // Every page starts with its title from the source.
-    std::ifstream source(QUINTOR_HELP_SOURCE);
+    std::ifstream source(quintor::test::besideTest(QUINTOR_HELP_SOURCE));
     std::vector<std::string> titles;
     for (std::string line; std::getline(source, line);)
         if (line.rfind("= ", 0) == 0) titles.push_back(line.substr(2));
@@ -313,7 +315,7 @@ TEST(HelpViewer, ALineReadsAsItsDrawnCharactersWithTabsAsSpaces) {
     EXPECT_EQ(viewer.lineText(25), "");
 
     // Over the whole shipped manual, the text read is the text drawn, page by page.
-    std::ifstream in(QUINTOR_HELP_STORED, std::ios::binary);
+    std::ifstream in(quintor::test::besideTest(QUINTOR_HELP_STORED), std::ios::binary);
     std::vector<std::string> manual;
     for (std::string line; std::getline(in, line);) manual.push_back(line);
     viewer.showHelp(manual);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/beside_test.h"
 #include "ui/help/help_codec.h"
 #include "ui/widgets/canvas.h"
 
@@ -46,7 +47,7 @@ class HelpWindowTest : public ::testing::Test {
 
 TEST_F(HelpWindowTest, OpensAtPageOneOfTheShippedContent) {
     // The title of page 1 is the first "= " line of the source.
-    QFile source(QStringLiteral(QUINTOR_HELP_SOURCE));
+    QFile source(QString::fromStdString(test::besideTest(QUINTOR_HELP_SOURCE)));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly | QIODevice::Text));
     QString firstTitle;
     while (firstTitle.isEmpty() && !source.atEnd()) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "tests/support/beside_test.h"
 #include "tools/gomocup.h"
 
 namespace quintor::lab {
@@ -20,7 +21,7 @@ struct EngineRun {
     // A short turn for the engine that never answers; room for a busy machine otherwise.
     EngineOptions options(const std::string& mode) const {
         EngineOptions o;
-        o.command = {QUINTOR_LAB_TEST_ENGINE, mode, pidFile};
+        o.command = {test::besideTest(QUINTOR_LAB_TEST_ENGINE), mode, pidFile};
         o.turnMs = mode == "silent" ? 50 : 2000;
         return o;
     }
