@@ -24,7 +24,16 @@ cmake -S . -B build-test -G Ninja "${launcher[@]}" -DCMAKE_BUILD_TYPE=Debug -DBU
 cmake --build build-test -j2
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The file readers under libFuzzer, about 30 s each (QUINTOR_FUZZ_SECONDS), side by side.
-scripts/fuzz.sh
-cd build-test
-ctest --output-on-failure -j2
+# The file readers under libFuzzer, side by side, beside the tests at the lowest priority: they
+# take the processor time the tests leave while they wait on the program's timers. 90 s each
+# (QUINTOR_FUZZ_SECONDS), within the tests' own time.
+scripts/fuzz.sh --build
+QUINTOR_FUZZ_SECONDS="${QUINTOR_FUZZ_SECONDS:-90}" QUINTOR_FUZZ_NICE=19 scripts/fuzz.sh --run &
+fuzzing=$!
+tests=0
+(cd build-test && ctest --output-on-failure -j2) || tests=$?
+fuzzed=0
+wait "$fuzzing" || fuzzed=$?
+[ "$tests" = 0 ] || echo "ctest FAILED"
+[ "$fuzzed" = 0 ] || echo "fuzzing FAILED"
+[ "$tests" = 0 ] && [ "$fuzzed" = 0 ]
