@@ -42,14 +42,13 @@ class Shot:
     def _channel_bytes(self):
         """For each of red, green and blue, which byte of a pixel holds it, when every mask is
         one whole byte (as in every TrueColor screen xwd writes here); None otherwise."""
-        width = 4 if self._step == 4 else 3
         offsets = []
         for m in self._masks:
             shift = (m & -m).bit_length() - 1
             if m >> shift != 0xff or shift % 8:
                 return None
             k = shift // 8  # byte k of the value, counted from its lowest
-            offsets.append(k if self._order == "<" else width - 1 - k)
+            offsets.append(k if self._order == "<" else self._step - 1 - k)
         return offsets
 
     def _row(self, y, x0, x1, channels):
